@@ -1,0 +1,24 @@
+// Command-line options of the vellamora program.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vella {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;       // private storage; empty: SDL's pref path
+    std::string playScript;    // --play FILE
+    std::string shotsDir;      // where relative screenshot names go
+    std::string settingsFile;  // --settings FILE
+    std::string packagesDir;   // where the shipped packages are
+    bool help = false;
+};
+
+// Returns the options, or an error message in `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usageText();
+
+}  // namespace vella

@@ -1,0 +1,110 @@
+// Dynamic value of the game's save objects and clip properties.
+// Lists and maps are shared by reference (a level's save is the very map its
+// shard and the record hold); copying a Value copies the reference, deepCopy()
+// copies the tree.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace vella {
+
+class Value;
+using List = std::vector<Value>;
+using Map = std::map<std::string, Value>;
+
+struct Undefined {
+    bool operator==(const Undefined&) const = default;
+};
+struct Null {
+    bool operator==(const Null&) const = default;
+};
+
+class Value {
+public:
+    enum class Kind { Undefined, Null, Bool, Int, Number, Text, Array, Object };
+
+    Value() = default;
+    Value(Null) : v_(Null{}) {}
+    Value(bool b) : v_(b) {}
+    Value(int i) : v_(static_cast<int64_t>(i)) {}
+    Value(int64_t i) : v_(i) {}
+    Value(double d) : v_(d) {}
+    Value(const char* s) : v_(std::string(s)) {}
+    Value(std::string s) : v_(std::move(s)) {}
+
+    static Value null() { return Value(Null{}); }
+    static Value newList();
+    static Value newList(std::initializer_list<Value> items);
+    static Value newMap();
+    static Value newMap(std::initializer_list<std::pair<const std::string, Value>> items);
+
+    Kind kind() const { return static_cast<Kind>(v_.index()); }
+    bool isUndefined() const { return kind() == Kind::Undefined; }
+    bool isNull() const { return kind() == Kind::Null; }
+    bool isBool() const { return kind() == Kind::Bool; }
+    bool isInt() const { return kind() == Kind::Int; }
+    bool isNumeric() const { return kind() == Kind::Int || kind() == Kind::Number; }
+    bool isText() const { return kind() == Kind::Text; }
+    bool isList() const { return kind() == Kind::Array; }
+    bool isMap() const { return kind() == Kind::Object; }
+
+    // Loose conversions in the manner of the original scripts: a missing or
+    // unconvertible value gives the fallback.
+    bool truthy() const;
+    int64_t toInt(int64_t fallback = 0) const;
+    double toNumber(double fallback = 0) const;
+    std::string toText() const;
+
+    // Strict reads: nothing unless the value has exactly that kind.
+    std::optional<bool> getBool() const;
+    std::optional<int64_t> getInt() const;  // Int, or a Number with no fraction
+    std::optional<double> getNumber() const;
+    const std::string* getText() const;
+
+    // Lists. On a value that is not a list: size 0, at() undefined, push ignored.
+    size_t size() const;
+    Value at(size_t i) const;
+    void push(Value v);
+    void setAt(size_t i, Value v);  // grows the list with undefined
+    int indexOf(const Value& v) const;  // -1 when absent
+    bool contains(const Value& v) const { return indexOf(v) >= 0; }
+    List* list();
+    const List* list() const;
+
+    // Maps. On a value that is not a map: get() undefined, set ignored.
+    Value get(const std::string& key) const;
+    void set(const std::string& key, Value v);
+    bool has(const std::string& key) const;
+    void erase(const std::string& key);
+    Map* map();
+    const Map* map() const;
+
+    Value deepCopy() const;
+    // Lists and maps compare by identity; numbers as numbers; text never
+    // equals a number.
+    bool operator==(const Value& o) const;
+    bool sameRef(const Value& o) const;
+    bool deepEquals(const Value& o) const;
+
+    // JSON: undefined entries of maps are dropped, of lists written as null.
+    // Cycles and absurd depth throw std::runtime_error.
+    nlohmann::json toJson() const;
+    static Value fromJson(const nlohmann::json& j);
+    std::string dump() const;  // compact JSON text
+
+private:
+    using ListPtr = std::shared_ptr<List>;
+    using MapPtr = std::shared_ptr<Map>;
+    std::variant<Undefined, Null, bool, int64_t, double, std::string, ListPtr, MapPtr> v_;
+};
+
+}  // namespace vella
