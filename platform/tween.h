@@ -16,8 +16,8 @@ namespace vella {
 enum class Ease { Linear, QuadIn, QuadOut, QuadInOut, CubicOut, BackOut, BounceOut, ElasticOut, SineInOut };
 
 struct TweenTo {
-    std::optional<double> x, y, scaleX, scaleY, alpha;
-    std::optional<bool> visibleAtStart, visibleAtEnd;
+    std::optional<double> x{}, y{}, scaleX{}, scaleY{}, alpha{};
+    std::optional<bool> visibleAtStart{}, visibleAtEnd{};
 };
 
 using TweenId = uint64_t;

@@ -1,0 +1,360 @@
+// The display tree on the virtual clock: the frame-script rule, pointer
+// dispatch and bubbling, dragging, overlap tests, localised clips, and owned
+// timers and tweens.
+#include <gtest/gtest.h>
+
+#include "platform/library.h"
+#include "platform/runtime.h"
+#include "platform/tween.h"
+
+using namespace vella;
+
+namespace {
+
+SymbolDef timeline(const std::string& linkage, int frames, std::vector<FrameLabel> labels) {
+    SymbolDef d;
+    d.linkage = linkage;
+    d.frames = frames;
+    d.labels = std::move(labels);
+    return d;
+}
+
+Drawing box(double x, double y, double w, double h) {
+    Drawing d;
+    d.box = {x, y, w, h};
+    d.fill = {200, 200, 200, 255};
+    return d;
+}
+
+struct World : ::testing::Test {
+    VirtualClock clock;
+    Runtime rt{clock};
+    std::shared_ptr<ClassSpace> space = std::make_shared<ClassSpace>("test");
+    std::string trace;
+
+    // A five-frame clip with labels a..e and a script on each that notes it.
+    ClipPtr labelled() {
+        space->define(timeline("five", 5, {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}}));
+        ClipPtr c = space->create("five");
+        for (int f = 1; f <= 5; ++f) c->addFrameScript(f, [this, f] { trace += char('a' + f - 1); });
+        rt.stage().addChild(c);
+        rt.flushScripts();
+        trace.clear();
+        return c;
+    }
+};
+
+TEST_F(World, ArrivalScriptRunsAfterTheMovingHandlerReturns) {
+    ClipPtr c = labelled();
+    rt.handle([&] {
+        c->gotoAndStop("c");
+        EXPECT_EQ(c->currentFrame(), 3);  // moved at once
+        EXPECT_EQ(c->currentLabel(), "c");
+        EXPECT_EQ(trace, "");  // but its script waits
+    });
+    EXPECT_EQ(trace, "c");
+}
+
+TEST_F(World, SeveralGotosInOneHandlerRunOnlyTheLastLabelsScript) {
+    ClipPtr c = labelled();
+    rt.handle([&] {
+        c->gotoAndStop("b");
+        c->gotoAndStop("d");
+        c->gotoAndStop("e");
+    });
+    EXPECT_EQ(trace, "e");
+}
+
+TEST_F(World, GoingToTheFrameShownOrBackToItRunsNothing) {
+    ClipPtr c = labelled();
+    rt.handle([&] { c->gotoAndStop("a"); });
+    rt.handle([&] {
+        c->gotoAndStop("c");
+        c->gotoAndStop("a");
+    });
+    EXPECT_EQ(trace, "");
+}
+
+TEST_F(World, PlayingRunsEachReachedFramesScript) {
+    ClipPtr c = labelled();
+    c->play();
+    rt.advance(rt.frameMs() * 4);
+    EXPECT_EQ(trace, "bcde");
+}
+
+TEST_F(World, AScriptMayMoveTheClipOnAndThatScriptRunsToo) {
+    ClipPtr c = labelled();
+    c->addFrameScript(2, [&] {
+        trace += "b";
+        c->gotoAndStop("d");
+    });
+    rt.handle([&] { c->gotoAndStop("b"); });
+    EXPECT_EQ(trace, "bd");
+}
+
+TEST_F(World, NewClipRunsItsFirstFrameScriptOnce) {
+    struct Counter : Clip {
+        int* runs;
+        void construct() override {
+            addFrameScript(1, [this] { ++*runs; });
+        }
+    };
+    int runs = 0;
+    space->define(timeline("counted", 2, {}));
+    auto c = std::make_shared<Counter>();
+    c->runs = &runs;
+    c->applySymbol(space->findSymbol("counted"), space.get());
+    c->construct();
+    rt.noteArrival(c.get(), 0);
+    rt.flushScripts();
+    rt.flushScripts();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(World, TimelineChildrenLiveForTheirFrameSpan) {
+    SymbolDef d = timeline("spans", 3, {{1, "one"}, {3, "three"}});
+    Placement p;
+    p.name = "door";
+    p.from = 2;
+    p.to = 3;
+    p.drawings = {box(0, 0, 10, 10)};
+    d.placements = {p};
+    space->define(d);
+    ClipPtr c = space->create("spans");
+    EXPECT_EQ(c->getChildByName("door"), nullptr);
+    c->gotoAndStop("three");
+    Clip* door = c->getChildByName("door");
+    ASSERT_NE(door, nullptr);
+    c->gotoAndStop(2);
+    EXPECT_EQ(c->getChildByName("door"), door);  // the same instance stays
+    c->gotoAndStop("one");
+    EXPECT_EQ(c->getChildByName("door"), nullptr);
+}
+
+// --- pointer events
+
+struct Pointer : World {
+    ClipPtr panel, button, label;
+    void SetUp() override {
+        panel = std::make_shared<Clip>();
+        panel->name = "panel";
+        panel->x = 100;
+        panel->y = 100;
+        panel->drawings = {box(0, 0, 300, 200)};
+        button = std::make_shared<Clip>();
+        button->name = "button";
+        button->x = 10;
+        button->y = 10;
+        button->drawings = {box(0, 0, 100, 50)};
+        label = std::make_shared<Clip>();
+        label->name = "label";
+        label->drawings = {box(0, 0, 100, 50)};
+        button->addChild(label);
+        panel->addChild(button);
+        rt.stage().addChild(panel);
+    }
+    void tapAt(double sx, double sy) {
+        rt.pointerDown(sx, sy);
+        rt.pointerUp(sx, sy);
+    }
+    void listen(ClipPtr c, PointerType t = PointerType::Click) {
+        c->addEventListener(t, "trace", [this, c](PointerEvent& e) {
+            trace += c->name + "<" + e.target->name + " ";
+        });
+    }
+};
+
+TEST_F(Pointer, InnermostEnabledClipIsTheTargetAndTheEventBubbles) {
+    listen(label);
+    listen(button);
+    listen(panel);
+    tapAt(120, 120);
+    EXPECT_EQ(trace, "label<label button<label panel<label ");
+}
+
+TEST_F(Pointer, DisabledClipPassesTheTouchToWhatIsUnderIt) {
+    listen(button);
+    label->mouseEnabled = false;
+    tapAt(120, 120);
+    EXPECT_EQ(trace, "button<button ");
+}
+
+TEST_F(Pointer, ParentTakingNoChildInputIsTheTargetItself) {
+    listen(label);
+    listen(button);
+    button->mouseChildren = false;
+    tapAt(120, 120);
+    EXPECT_EQ(trace, "button<button ");
+}
+
+TEST_F(Pointer, ClipWithAllInputOffGivesNothingToItsChildren) {
+    listen(label);
+    listen(button);
+    listen(panel);
+    button->setInput(false);
+    tapAt(120, 120);
+    EXPECT_EQ(trace, "panel<panel ");
+}
+
+TEST_F(Pointer, HiddenClipsTakeNoTouches) {
+    listen(panel);
+    listen(button);
+    button->visible = false;
+    tapAt(120, 120);
+    EXPECT_EQ(trace, "panel<panel ");
+}
+
+TEST_F(Pointer, AddingTheSameListenerTwiceRunsItOnce) {
+    listen(button);
+    listen(button);
+    tapAt(120, 120);
+    EXPECT_EQ(trace, "button<label ");
+}
+
+TEST_F(Pointer, ClickNeedsPressAndReleaseOnTheSameClip) {
+    listen(button, PointerType::Click);
+    listen(panel, PointerType::Release);
+    rt.pointerDown(120, 120);
+    rt.pointerUp(350, 250);  // released on the panel, off the button
+    EXPECT_EQ(trace, "panel<panel ");
+}
+
+TEST_F(Pointer, HandlerMayRemoveTheClipsItIsBubblingThrough) {
+    button->addEventListener(PointerType::Press, "remove", [&](PointerEvent&) {
+        panel->removeChild(button.get());
+        button.reset();
+        trace += "removed ";
+    });
+    listen(panel, PointerType::Press);
+    rt.pointerDown(120, 120);
+    EXPECT_EQ(trace, "removed panel<label ");
+}
+
+TEST_F(Pointer, ListenerWithADeadOwnerNeverRuns) {
+    auto owner = std::make_unique<Owner>();
+    button->addEventListener(PointerType::Click, "owned", *owner, [&](PointerEvent&) { trace += "ran"; });
+    owner.reset();
+    tapAt(120, 120);
+    EXPECT_EQ(trace, "");
+}
+
+TEST_F(Pointer, PointerLeavingTheStageReachesStageListeners) {
+    rt.stage().addEventListener(PointerType::StageLeave, "leave", [&](PointerEvent&) { trace += "left"; });
+    rt.pointerLeave();
+    EXPECT_EQ(trace, "left");
+}
+
+TEST_F(Pointer, DragFollowsThePointerInsideItsBounds) {
+    rt.pointerDown(120, 120);
+    rt.startDrag(button.get(), false, Rect{0, 0, 50, 0});  // a horizontal rail
+    struct Step {
+        double px, py, x, y;
+    } steps[] = {{140, 120, 30, 0}, {400, 300, 50, 0}, {0, 0, 0, 0}};
+    for (auto s : steps) {
+        rt.pointerMove(s.px, s.py);
+        EXPECT_DOUBLE_EQ(button->x, s.x) << s.px;
+        EXPECT_DOUBLE_EQ(button->y, s.y) << s.py;
+    }
+    rt.stopDrag();
+    rt.pointerMove(200, 200);
+    EXPECT_DOUBLE_EQ(button->x, 0);
+}
+
+TEST_F(Pointer, OverlapTestCountsHiddenChildren) {
+    auto target = std::make_shared<Clip>();
+    target->drawings = {box(500, 500, 20, 20)};
+    rt.stage().addChild(target);
+    EXPECT_FALSE(panel->hitTestObject(*target));
+    auto hidden = std::make_shared<Clip>();
+    hidden->visible = false;
+    hidden->x = 395;
+    hidden->y = 395;
+    hidden->drawings = {box(0, 0, 10, 10)};
+    panel->addChild(hidden);  // reaches 505,505 on the stage
+    EXPECT_TRUE(panel->hitTestObject(*target));
+}
+
+TEST_F(Pointer, ScaledParentsMapStageCoordinates) {
+    panel->scaleX = panel->scaleY = 2;
+    listen(button);
+    tapAt(100 + 2 * 10 + 150, 100 + 2 * 10 + 10);  // inside the doubled button
+    EXPECT_EQ(trace, "button<label ");
+    Rect r = button->stageBounds();
+    EXPECT_EQ(r, (Rect{120, 120, 200, 100}));
+}
+
+// --- localised clips
+
+TEST_F(World, LocalisedClipShowsTheCurrentLanguageFrame) {
+    SymbolDef d = timeline("hello", 3, {{1, "english"}, {2, "french"}, {3, "Hindi"}});
+    d.localised = true;
+    space->define(d);
+    rt.language = "french";
+    EXPECT_EQ(space->create("hello")->currentLabel(), "french");
+    rt.language = "Hindi";
+    ClipPtr c = space->create("hello");
+    EXPECT_EQ(c->currentLabel(), "Hindi");
+    c->localise("klingon");  // an unknown language leaves it where it is
+    EXPECT_EQ(c->currentLabel(), "Hindi");
+    c->localise("english");
+    EXPECT_EQ(c->currentFrame(), 1);
+}
+
+// --- owned callbacks
+
+TEST_F(World, TimerAndTweenOfADestroyedOwnerNeverCallBack) {
+    int calls = 0;
+    auto c = std::make_shared<Clip>();
+    rt.stage().addChild(c);
+    rt.scheduler().delay(c->owner, 100, [&] { ++calls; });
+    rt.tweens().start(c, TweenTo{.x = 300}, 500, Ease::QuadOut, [&] { ++calls; });
+    auto other = std::make_shared<Clip>();
+    Owner level;
+    rt.tweens().start(other, TweenTo{.y = 10}, 200, Ease::Linear, [&] { ++calls; }, &level);
+    rt.advance(50);
+    c->removeFromParent();
+    c.reset();
+    level.cancelAll();
+    rt.advance(1000);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(rt.tweens().activeCount(), 0u);
+}
+
+TEST_F(World, TweenReachesItsTargetAndSetsVisibility) {
+    auto c = std::make_shared<Clip>();
+    rt.stage().addChild(c);
+    bool done = false;
+    rt.tweens().start(c, TweenTo{.x = 100, .scaleX = 2, .visibleAtStart = true, .visibleAtEnd = false}, 300,
+                      Ease::QuadOut, [&] { done = true; });
+    rt.advance(150);
+    EXPECT_GT(c->x, 50);  // eased out: past half way at half time
+    EXPECT_LT(c->x, 100);
+    EXPECT_TRUE(c->visible);
+    rt.advance(200);
+    EXPECT_TRUE(done);
+    EXPECT_DOUBLE_EQ(c->x, 100);
+    EXPECT_DOUBLE_EQ(c->scaleX, 2);
+    EXPECT_FALSE(c->visible);
+}
+
+TEST_F(World, EnterFrameHandlersRunEachFrameUntilRemoved) {
+    int frames = 0;
+    Owner o;
+    TimerId id = rt.onEnterFrame(o, [&] { ++frames; });
+    rt.advance(rt.frameMs() * 3);
+    EXPECT_EQ(frames, 3);
+    rt.removeEnterFrame(id);
+    rt.advance(rt.frameMs() * 3);
+    EXPECT_EQ(frames, 3);
+}
+
+TEST_F(World, DelaysFireAtTheirExactTimeBetweenFrames) {
+    std::vector<int64_t> at;
+    Owner o;
+    rt.scheduler().delay(o, 1500, [&] { at.push_back(clock.nowMs()); });
+    rt.scheduler().delay(o, 2001, [&] { at.push_back(clock.nowMs()); });
+    rt.advance(5000);
+    EXPECT_EQ(at, (std::vector<int64_t>{1500, 2001}));
+}
+
+}  // namespace
