@@ -1,0 +1,53 @@
+// The one bridge shared by the shell, the common UI package and every level:
+// the running level's pause flag, the language of the last level load, and the
+// forwards of the in-level panels' buttons to the shell.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/clip.h"
+#include "shell/shell_api.h"
+
+namespace vella {
+
+class CommonCode : public Clip {
+public:
+    static std::shared_ptr<CommonCode> getInstance();
+    // A new run (or test) starts from a fresh bridge.
+    static void resetInstance();
+
+    ShellApi* rootAccess = nullptr;
+    bool pausevar = false;
+    std::string Language = "english";
+    std::string Langstr;
+    bool effctsound = true;
+    bool bgsoundon = true;
+    bool isMobilePlatform = true;
+
+    void Menupausegame() { pausevar = true; }
+    void funpausegame() { pausevar = false; }
+    void GotoTitle();
+    void GotoLevels();
+    void storepanel();
+    void exit_FromGame();
+    void funRateUs();
+    void EmailQel1();
+    void FbQel1();
+    void InstaQel1();
+    void TweetQel1();
+    void WatsappQel1();
+
+private:
+    static std::shared_ptr<CommonCode> objInstance;
+};
+
+// The document class of the common UI package: its first frame takes the
+// singleton, which the shell then reads as commonObj.
+class CuiRoot : public Clip {
+public:
+    std::shared_ptr<CommonCode> commonObj;
+    void construct() override;
+};
+
+}  // namespace vella

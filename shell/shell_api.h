@@ -1,0 +1,42 @@
+// What the shell offers to clips that live outside its own class: the bridge,
+// the small clips of the common packages and, later, the levels. AppShell is
+// the one implementation.
+#pragma once
+
+#include <string>
+
+namespace vella {
+
+class Clip;
+
+class ShellApi {
+public:
+    virtual ~ShellApi() = default;
+
+    // Sound
+    virtual void btnSoundFun() = 0;
+    virtual void Playsound1(const std::string& name) = 0;
+    virtual void soundOff() = 0;
+
+    // Leaving a level for the title (MenuVar) or the map (LevelVar)
+    bool MenuVar = false;
+    bool LevelVar = false;
+    virtual void MainMenu() = 0;
+
+    // Forwards of the in-level settings panel
+    virtual void store_reset() = 0;
+    virtual void exitFun() = 0;
+    virtual void rateusFun() = 0;
+    virtual void EmailQel1c() = 0;
+    virtual void FbQel1c() = 0;
+    virtual void InstaQel1c() = 0;
+    virtual void TweetQel1c() = 0;
+    virtual void WatsappQel1c() = 0;
+
+    virtual const std::string& currentLanguage() const = 0;
+};
+
+// The shell a placed clip sits in: the nearest ancestor that is one.
+ShellApi* findShell(Clip* c);
+
+}  // namespace vella
