@@ -1,10 +1,11 @@
-// The HTTP client against a real server on loopback: text, downloads with progress, failures, owners and addresses.
+// The HTTP client and the reachability monitor against a real server on loopback: text, downloads with progress, failures, owners, addresses.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
 #include "platform/http.h"
+#include "platform/reachability.h"
 #include "tests/loopback_server.h"
 
 using namespace vella;
@@ -199,4 +200,83 @@ TEST(HttpClient, CallbacksMayCancelOrStartTransfers) {
     EXPECT_EQ(progressCalls, 1);
     EXPECT_FALSE(finished);
     EXPECT_EQ(second.text.value_or(""), "second");
+}
+
+namespace {
+
+// Drives timers and transfers on real time until done() or the limit.
+template <class Done>
+bool runLoop(Scheduler& s, HttpClient& http, Done done, int limitMs = 5000) {
+    return pumpUntil(
+        http,
+        [&] {
+            s.runDue();
+            return done();
+        },
+        limitMs);
+}
+
+}  // namespace
+
+TEST(ReachabilityMonitor, ReportsTheFirstVerdictThenOnlyChanges) {
+    LoopbackServer server;
+    server.route("/probe", Route{200, "up"});
+    SystemClock clock;
+    Scheduler scheduler(clock);
+    HttpClient http;
+    ReachabilityMonitor monitor(http, scheduler, server.url("/probe"), 30, 500);
+    std::vector<std::string> heard;
+    monitor.onStatus = [&](const std::string& code) { heard.push_back(code); };
+
+    monitor.start();
+    ASSERT_TRUE(runLoop(scheduler, http, [&] { return server.hits("/probe") >= 4; }));
+    EXPECT_EQ(heard, std::vector<std::string>{"available"});
+    EXPECT_TRUE(monitor.available());
+
+    server.route("/probe", Route{503, "down"});
+    ASSERT_TRUE(runLoop(scheduler, http, [&] { return heard.size() >= 2; }));
+    EXPECT_EQ(heard.back(), "unavailable");
+    EXPECT_FALSE(monitor.available());
+
+    // Stopped: silent. Started again: the first verdict is told even when unchanged.
+    monitor.stop();
+    const int hitsAtStop = server.hits("/probe");
+    runLoop(scheduler, http, [] { return false; }, 150);
+    EXPECT_LE(server.hits("/probe"), hitsAtStop + 1);  // at most the probe already on the wire
+    EXPECT_EQ(heard.size(), 2u);
+    monitor.start();
+    ASSERT_TRUE(runLoop(scheduler, http, [&] { return heard.size() >= 3; }));
+    EXPECT_EQ(heard.back(), "unavailable");
+}
+
+TEST(ReachabilityMonitor, AnAddressThatRefusesConnectionsIsUnavailable) {
+    SystemClock clock;
+    Scheduler scheduler(clock);
+    HttpClient http;
+    ReachabilityMonitor monitor(http, scheduler,
+                                "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/", 1000, 500);
+    std::vector<std::string> heard;
+    monitor.onStatus = [&](const std::string& code) { heard.push_back(code); };
+    monitor.start();
+    ASSERT_TRUE(runLoop(scheduler, http, [&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<std::string>{"unavailable"});
+}
+
+TEST(ReachabilityMonitor, DestroyedMonitorLeavesNoTimersOrTransfers) {
+    LoopbackServer server;
+    server.route("/probe", LoopbackServer::stalled());
+    SystemClock clock;
+    Scheduler scheduler(clock);
+    HttpClient http;
+    bool heard = false;
+    {
+        ReachabilityMonitor monitor(http, scheduler, server.url("/probe"), 20, 5000);
+        monitor.onStatus = [&](const std::string&) { heard = true; };
+        monitor.start();
+        runLoop(scheduler, http, [&] { return server.hits("/probe") >= 1; });
+    }
+    http.pump();
+    EXPECT_EQ(http.activeCount(), 0u);
+    EXPECT_EQ(scheduler.liveCount(), 0u);
+    EXPECT_FALSE(heard);
 }
