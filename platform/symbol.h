@@ -20,6 +20,7 @@ struct TextStyle {
     TextAlign align = TextAlign::Left;
     bool bold = false;
     bool wrap = true;
+    bool operator==(const TextStyle&) const = default;
 };
 
 // Something a clip draws itself, on the frames [from, to].
@@ -34,6 +35,7 @@ struct Drawing {
     std::string text;   // Text: the words; Image: the file, relative to the package
     TextStyle style;
     int from = 1, to = INT_MAX;
+    bool operator==(const Drawing&) const = default;
 };
 
 // A named child a timeline places on the frames [from, to]. With an empty
@@ -47,11 +49,13 @@ struct Placement {
     bool textField = false;
     std::vector<Drawing> drawings;
     int from = 1, to = INT_MAX;
+    bool operator==(const Placement&) const = default;
 };
 
 struct FrameLabel {
     int frame = 1;
     std::string name;
+    bool operator==(const FrameLabel&) const = default;
 };
 
 struct SymbolDef {
@@ -70,6 +74,7 @@ struct SymbolDef {
             if (l.name == label) return l.frame;
         return 0;
     }
+    bool operator==(const SymbolDef&) const = default;
 };
 
 struct SoundDef {
@@ -79,6 +84,7 @@ struct SoundDef {
     double toneHz = 440;
     int toneMs = 120;
     std::string wave = "sine";  // sine, square, triangle, noise
+    bool operator==(const SoundDef&) const = default;
 };
 
 }  // namespace vella

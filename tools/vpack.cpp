@@ -1,13 +1,155 @@
+// The package builder and checker run by the build.
+//   vpack compile SRC.pkg OUT.vpk   text source -> compiled package; the files
+//                                   it names are copied next to OUT (OUT's
+//                                   name without .vpk is their folder)
+//   vpack check DIR [--needs FILE]  every DIR/*.vpk against what the
+//                                   compiled-in classes need; FILE adds needs,
+//                                   one class a line: "CLASS NEED NEED ..."
+// Exit status 0 when all is well, 1 with one message a line otherwise.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
-int main(int argc, char** argv) {
-    if (argc >= 4 && std::string(argv[1]) == "compile") {
-        std::FILE* in = std::fopen(argv[2], "rb");
-        std::FILE* out = std::fopen(argv[3], "wb");
-        if (!in || !out) return 1;
-        char buf[4096]; size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, n, out);
-        std::fclose(in); std::fclose(out);
+#include <system_error>
+#include <vector>
+
+#include "platform/package.h"
+
+namespace fs = std::filesystem;
+using namespace vella;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: vpack compile SRC.pkg OUT.vpk\n"
+                 "       vpack check DIR [--needs FILE]\n");
+    return 2;
+}
+
+// Written beside the target and renamed over it, so a failed build never
+// leaves half a package behind.
+bool writeFile(const fs::path& path, const std::string& bytes, std::string& why) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            why = "cannot write " + tmp.string();
+            return false;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        why = "cannot rename " + tmp.string() + ": " + ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+int compile(const std::string& src, const std::string& out) {
+    PackageResult r = parsePackageFile(src);
+    if (!r) {
+        std::fprintf(stderr, "%s\n", r.error.describe().c_str());
+        return 1;
+    }
+    // The files a package names travel with it.
+    const fs::path srcDir = fs::path(src).parent_path();
+    const fs::path folder = packageFolderFor(out);
+    for (const std::string& f : packageFiles(*r.package)) {
+        std::error_code ec;
+        fs::path from = srcDir / f;
+        if (!fs::is_regular_file(from, ec)) {
+            std::fprintf(stderr, "%s: the file \"%s\" is not there (looked for %s)\n", src.c_str(), f.c_str(),
+                         from.string().c_str());
+            return 1;
+        }
+        fs::create_directories((folder / f).parent_path(), ec);
+        fs::copy_file(from, folder / f, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::fprintf(stderr, "%s: cannot copy \"%s\": %s\n", src.c_str(), f.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+    std::string why;
+    if (!writeFile(out, compilePackage(*r.package), why)) {
+        std::fprintf(stderr, "%s: %s\n", src.c_str(), why.c_str());
+        return 1;
     }
     return 0;
+}
+
+bool readNeeds(const std::string& path, ClassNeeds& needs, std::vector<std::string>& problems) {
+    std::ifstream in(path);
+    if (!in) {
+        problems.push_back(path + ": cannot read the needs file");
+        return false;
+    }
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string cls, need;
+        if (!(words >> cls)) continue;
+        auto& list = needs[cls];
+        while (words >> need) list.push_back(need);
+    }
+    return true;
+}
+
+int check(const std::string& dir, const std::string& needsFile) {
+    std::vector<std::string> problems;
+    std::vector<Package> packages;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".vpk") files.push_back(it->path());
+    if (ec) {
+        std::fprintf(stderr, "%s: cannot list the folder: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        PackageResult r = readCompiledFile(f.string());
+        if (!r) {
+            problems.push_back(r.error.describe());
+            continue;
+        }
+        const fs::path folder = packageFolderFor(f.string());
+        for (const std::string& name : packageFiles(*r.package))
+            if (!fs::is_regular_file(folder / name, ec))
+                problems.push_back(f.string() + ": the file \"" + name + "\" is not in " + folder.string());
+        packages.push_back(std::move(*r.package));
+    }
+    ClassNeeds needs = registeredClassNeeds();
+    if (!needsFile.empty()) readNeeds(needsFile, needs, problems);
+    auto found = checkPackages(packages, needs);
+    problems.insert(problems.end(), found.begin(), found.end());
+    for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!problems.empty()) {
+        std::fprintf(stderr, "vpack: %zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
+                     dir.c_str());
+        return 1;
+    }
+    size_t symbols = 0;
+    for (const auto& p : packages) symbols += p.symbols.size();
+    std::printf("vpack: %zu packages, %zu symbols, checked against %zu classes\n", packages.size(), symbols,
+                needs.size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "compile") return compile(args[1], args[2]);
+    if (args.size() == 2 && args[0] == "check") return check(args[1], "");
+    if (args.size() == 4 && args[0] == "check" && args[2] == "--needs") return check(args[1], args[3]);
+    return usage();
 }

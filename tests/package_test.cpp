@@ -1,0 +1,674 @@
+// Package sources, the compiled form, the checker (in process and through vpack), and loading into class spaces.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/library.h"
+#include "platform/package.h"
+#include "platform/runtime.h"
+
+using namespace vella;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "vella-pkg-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        fs::path p = path / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Package parse(const std::string& src) {
+    PackageResult r = parsePackageSource(src, "test.pkg");
+    EXPECT_TRUE(r) << r.error.describe();
+    return r ? *r.package : Package{};
+}
+
+const SymbolDef* symbolNamed(const Package& p, const std::string& linkage) {
+    for (const auto& s : p.symbols)
+        if (s.linkage == linkage) return &s;
+    return nullptr;
+}
+
+// Everything the format can say, files included.
+const char* const kRich = R"(# a comment line
+package rich   # a comment after a statement
+
+symbol panel {
+    class Panel
+    frames 4
+    autoplay
+    label 1 "closed"
+    label 3 "game page"
+    rect -5 0 400 300.5 fill 102030 line ffffff80 width 1.5
+    roundrect 0 0 10 10 radius 3 on 2
+    ellipse 1 2 3 4 fill black on 2-end
+    text 0 0 100 20 "say \"hi\"\n\u{1F600}" size 12 color ff0000 align right bold nowrap on 3-4
+    image 0 0 64 64 "art/door.png" on 4
+    child btn symbol button at 10 20 scale 2 0.5 hidden on 2-3
+    child plain at 1 1 {
+        rect 0 0 5 5 fill white
+        image 0 0 5 5 "art/dot.png"
+    }
+    child txt1 at 50 60 {
+        class LocalisedLabel
+        localised 0 0 200 30 size 20 align center {
+            english "Play"
+            arabic  "العب"
+            "chineseT" "開始"
+        }
+    }
+    field VerTxt 10 280 120 16 "v1.0" size 10 color white
+}
+
+symbol button
+sound click tone hz 880 ms 60 wave square
+sound beep tone
+sound music file "sounds/main loop.ogg"
+)";
+
+TEST(PackageSource, LocalisedBlockBecomesOneLabelledFramePerLanguage) {
+    Package p = parse(R"(package p
+symbol caption {
+    localised 0 0 300 40 size 20 color ffffff align center {
+        english  "Settings"
+        arabic   "الإعدادات"
+        Hindi    "सेटिंग्स"
+    }
+})");
+    const SymbolDef* s = symbolNamed(p, "caption");
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->localised);
+    EXPECT_EQ(s->frames, 3);
+    ASSERT_EQ(s->labels.size(), 3u);
+    const char* langs[] = {"english", "arabic", "Hindi"};
+    const char* texts[] = {"Settings", "الإعدادات", "सेटिंग्स"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(s->frameOf(langs[k]), k + 1);
+        const Drawing& d = s->drawings[k];
+        EXPECT_EQ(d.kind, Drawing::Kind::Text);
+        EXPECT_EQ(d.text, texts[k]);
+        EXPECT_EQ(d.from, k + 1);
+        EXPECT_EQ(d.to, k + 1);
+        EXPECT_EQ(d.style.size, 20);
+        EXPECT_EQ(d.style.align, TextAlign::Center);
+        EXPECT_EQ(d.box, (Rect{0, 0, 300, 40}));
+    }
+}
+
+TEST(PackageSource, ReadsEveryStatementIntoTheSymbol) {
+    Package p = parse(kRich);
+    EXPECT_EQ(p.name, "rich");
+    const SymbolDef* s = symbolNamed(p, "panel");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->className, "Panel");
+    EXPECT_EQ(s->package, "rich");
+    EXPECT_EQ(s->frames, 4);
+    EXPECT_TRUE(s->autoplay);
+    EXPECT_EQ(s->frameOf("game page"), 3);
+    ASSERT_EQ(s->drawings.size(), 5u);
+    EXPECT_EQ(s->drawings[0].box, (Rect{-5, 0, 400, 300.5}));
+    EXPECT_EQ(s->drawings[0].line, (Color{255, 255, 255, 128}));
+    EXPECT_EQ(s->drawings[0].lineWidth, 1.5);
+    EXPECT_EQ(s->drawings[2].to, INT_MAX);
+    const Drawing& t = s->drawings[3];
+    EXPECT_EQ(t.text, "say \"hi\"\n\xF0\x9F\x98\x80");
+    EXPECT_EQ(t.style.color, (Color{255, 0, 0, 255}));
+    EXPECT_TRUE(t.style.bold);
+    EXPECT_FALSE(t.style.wrap);
+    EXPECT_EQ(s->drawings[4].text, "art/door.png");
+
+    ASSERT_EQ(s->placements.size(), 4u);
+    const Placement& btn = s->placements[0];
+    EXPECT_EQ(btn.symbol, "button");
+    EXPECT_EQ(btn.x, 10);
+    EXPECT_EQ(btn.scaleX, 2);
+    EXPECT_EQ(btn.scaleY, 0.5);
+    EXPECT_FALSE(btn.visible);
+    EXPECT_EQ(btn.from, 2);
+    EXPECT_EQ(btn.to, 3);
+    EXPECT_EQ(s->placements[1].drawings.size(), 2u);
+
+    // The localised child is a symbol of its own, bound to its class.
+    const Placement& label = s->placements[2];
+    EXPECT_EQ(label.symbol, "panel/txt1");
+    EXPECT_TRUE(label.drawings.empty());
+    const SymbolDef* inner = symbolNamed(p, "panel/txt1");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->className, "LocalisedLabel");
+    EXPECT_TRUE(inner->localised);
+    EXPECT_EQ(inner->frameOf("chineseT"), 3);
+
+    const Placement& field = s->placements[3];
+    EXPECT_TRUE(field.textField);
+    EXPECT_EQ(field.x, 10);
+    EXPECT_EQ(field.y, 280);
+    ASSERT_EQ(field.drawings.size(), 1u);
+    EXPECT_EQ(field.drawings[0].box, (Rect{0, 0, 120, 16}));
+    EXPECT_EQ(field.drawings[0].text, "v1.0");
+
+    ASSERT_EQ(p.sounds.size(), 3u);
+    EXPECT_EQ(p.sounds[0].toneHz, 880);
+    EXPECT_EQ(p.sounds[0].wave, "square");
+    EXPECT_EQ(p.sounds[1].toneHz, 440);  // the defaults
+    EXPECT_EQ(p.sounds[1].toneMs, 120);
+    EXPECT_EQ(p.sounds[2].file, "sounds/main loop.ogg");
+    EXPECT_EQ(packageFiles(p), (std::vector<std::string>{"art/door.png", "art/dot.png", "sounds/main loop.ogg"}));
+}
+
+TEST(PackageSource, FrameCountCoversLabelsAndSpansWhenNotGiven) {
+    Package p = parse("package p\nsymbol a {\n label 2 \"x\"\n rect 0 0 1 1 on 5-7\n child c on 9-end\n}\n");
+    EXPECT_EQ(p.symbols[0].frames, 9);
+}
+
+TEST(PackageSource, RejectsBadSourcesWithTheLineAndTheReason) {
+    struct Case {
+        const char* src;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"symbol a\n", 1, "must start with 'package NAME'"},
+        {"package a b\n", 1, "unexpected \"b\""},
+        {"package ../x\n", 1, "only letters"},
+        {"package p\npackage q\n", 2, "named twice"},
+        {"package p\nwidget w\n", 2, "unknown statement \"widget\""},
+        {"package p\nsymbol a {\n rect 0 0 1 1\n", 2, "never closed"},
+        {"package p\nsymbol a {\n}\n}\n", 4, "closes nothing"},
+        {"package p\nsymbol a { rect 0 0 1 1 }\n", 2, "'{' must end the line that opens a block"},
+        {"package p\nsymbol a {\n rect 0 0 1 1 }\n}\n", 3, "'}' must stand on a line of its own"},
+        {"package p\nsymbol a\nsymbol a\n", 3, "defined twice (first on line 2)"},
+        {"package p\nsymbol a/b\n", 2, "may not hold '/'"},
+        {"package p\nsymbol a {\n frames 2\n label 3 x\n}\n", 4, "reaches frame 3, but the symbol has 2 frames"},
+        {"package p\nsymbol a {\n label 1 x\n label 2 x\n}\n", 4, "given twice"},
+        {"package p\nsymbol a {\n label 1 x\n label 1 y\n}\n", 4, "already has the label \"x\""},
+        {"package p\nsymbol a {\n rect 0 0 1 1 align center\n}\n", 3, "\"align\" has no meaning on a rect"},
+        {"package p\nsymbol a {\n rect 0 0 -1 1\n}\n", 3, "the width -1 is out of range"},
+        {"package p\nsymbol a {\n rect 0 0 1 nan\n}\n", 3, "expected the height (a number)"},
+        {"package p\nsymbol a {\n rect 0 0 1 1 fill #ff0000\n}\n", 3, "expected a colour"},
+        {"package p\nsymbol a {\n rect 0 0 1 1 fill red\n}\n", 3, "RRGGBB"},
+        {"package p\nsymbol a {\n rect 0 0 1 1 on 3-2\n}\n", 3, "ends before it starts"},
+        {"package p\nsymbol a {\n rect 0 0 1 1 fill none fill none\n}\n", 3, "\"fill\" is given twice"},
+        {"package p\nsymbol a {\n text 0 0 1 1 \"open\n}\n", 3, "not closed on its line"},
+        {"package p\nsymbol a {\n text 0 0 1 1 \"\\q\"\n}\n", 3, "unknown escape \\q"},
+        {"package p\nsymbol a {\n text 0 0 1 1 \"\\u{D800}\"\n}\n", 3, "not a character"},
+        {"package p\nsymbol a {\n text 0 0 1 1 \"\xC3\x28\"\n}\n", 3, "not valid UTF-8"},
+        {"package p\nsymbol a {\n image 0 0 1 1 \"../secret.png\"\n}\n", 3, "'..'"},
+        {"package p\nsymbol a {\n image 0 0 1 1 \"/etc/passwd\"\n}\n", 3, "relative to the package"},
+        {"package p\nsymbol a {\n child c {\n  child d\n }\n}\n", 4, "unknown statement \"child\" in a child"},
+        {"package p\nsymbol a {\n child c {\n  rect 0 0 1 1 on 2\n }\n}\n", 4, "'on' has no meaning here"},
+        {"package p\nsymbol a {\n child c {\n  class LocalisedLabel\n }\n}\n", 4, "only with a localised block"},
+        {"package p\nsymbol a {\n child c on 1-3\n child c on 3\n}\n", 4, "placed twice on the same frames"},
+        {"package p\nsymbol a {\n localised 0 0 1 1 {\n }\n}\n", 3, "at least one language"},
+        {"package p\nsymbol a {\n localised 0 0 1 1 {\n  english \"a\"\n  english \"b\"\n }\n}\n", 5, "given twice"},
+        {"package p\nsymbol a {\n localised 0 0 1 1 {\n  english\n }\n}\n", 4, "expected the text"},
+        {"package p\nsymbol a {\n localised 0 0 1 1 { \n  english \"a\"\n }\n localised 0 0 1 1 {\n  x \"b\"\n }\n}\n",
+         6, "one localised block"},
+        {"package p\nsound s tone hz 0\n", 2, "the pitch 0 is out of range"},
+        {"package p\nsound s tone wave sawtooth\n", 2, "not sine, square"},
+        {"package p\nsound s beep\n", 2, "'tone ...' or 'file"},
+        {"package p\nsound s tone\nsound s tone\n", 3, "defined twice"},
+        {"package p\nsymbol a {\n frames 100001\n}\n", 3, "out of range"},
+        {"package p\n\x01\n", 2, "control character"},
+    };
+    for (const Case& c : cases) {
+        PackageResult r = parsePackageSource(c.src, "bad.pkg");
+        ASSERT_FALSE(r) << c.src;
+        EXPECT_EQ(r.error.line, c.line) << c.src << "\n" << r.error.describe();
+        EXPECT_NE(r.error.message.find(c.says), std::string::npos) << c.src << "\n" << r.error.describe();
+        EXPECT_EQ(r.error.describe().rfind("bad.pkg:" + std::to_string(c.line) + ": ", 0), 0u) << r.error.describe();
+    }
+}
+
+TEST(PackageSource, ValidatesLimitsOfWhatReachesTheGame) {
+    Package p = parse(kRich);
+    struct Case {
+        const char* why;
+        std::function<void(Package&)> damage;
+    };
+    const Case cases[] = {
+        {"a linkage name is empty", [](Package& q) { q.symbols[0].linkage.clear(); }},
+        {"defined twice", [](Package& q) { q.symbols[1].linkage = q.symbols[0].linkage; }},
+        {"outside the symbol's", [](Package& q) { q.symbols[0].labels[0].frame = 99; }},
+        {"past the last frame", [](Package& q) { q.symbols[0].drawings[0].from = 5; }},
+        {"box out of range", [](Package& q) { q.symbols[0].drawings[0].box.w = -1; }},
+        {"position or scale", [](Package& q) { q.symbols[0].placements[0].x = 1e300; }},
+        {"the file name", [](Package& q) { q.sounds[2].file = "a/../../b"; }},
+        {"text size", [](Package& q) { q.symbols[0].drawings[3].style.size = 0; }},
+    };
+    EXPECT_EQ(validatePackage(p), "");
+    for (const Case& c : cases) {
+        Package q = p;
+        c.damage(q);
+        EXPECT_NE(validatePackage(q).find(c.why), std::string::npos) << c.why << ": " << validatePackage(q);
+    }
+}
+
+// ------------------------------------------------------------ compiled form
+
+TEST(CompiledPackage, RoundTripKeepsEverySymbolAndSound) {
+    Package p = parse(kRich);
+    std::string bytes = compilePackage(p);
+    PackageResult back = readCompiledPackage(bytes);
+    ASSERT_TRUE(back) << back.error.describe();
+    EXPECT_EQ(*back.package, p);
+    EXPECT_EQ(compilePackage(*back.package), bytes);
+}
+
+TEST(CompiledPackage, TheBuildsCompiledSampleMatchesItsSource) {
+    PackageResult src = parsePackageFile(std::string(VELLA_SOURCE_DIR) + "/tests/data/package_sample.pkg");
+    ASSERT_TRUE(src) << src.error.describe();
+    PackageResult built = readCompiledFile(std::string(VELLA_DEFAULT_DATA) + "/packages/package_sample.vpk");
+    ASSERT_TRUE(built) << built.error.describe();
+    EXPECT_EQ(*built.package, *src.package);
+}
+
+TEST(CompiledPackage, EveryTruncationIsALoadError) {
+    std::string bytes = compilePackage(parse(kRich));
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        PackageResult r = readCompiledPackage(std::string_view(bytes).substr(0, n));
+        ASSERT_FALSE(r) << n;
+        ASSERT_FALSE(r.error.message.empty());
+    }
+    EXPECT_FALSE(readCompiledPackage(bytes + "x"));
+}
+
+TEST(CompiledPackage, EveryChangedByteIsALoadError) {
+    std::string bytes = compilePackage(parse(kRich));
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        std::string bad = bytes;
+        bad[k] = static_cast<char>(bad[k] ^ 0x41);
+        ASSERT_FALSE(readCompiledPackage(bad)) << k;
+    }
+}
+
+TEST(CompiledPackage, PastTheChecksumDamagedStructureIsRejectedSafely) {
+    // What a bad writer, not a bad disk, could produce: the checksum is right
+    // but the contents are not. Whatever is accepted must be a sound package.
+    std::string bytes = compilePackage(parse(kRich));
+    int accepted = 0;
+    for (size_t k = 28; k < bytes.size(); ++k)
+        for (unsigned char v : {0x00, 0x01, 0x7F, 0xFF}) {
+            std::string bad = bytes;
+            bad[k] = static_cast<char>(v);
+            PackageResult r = readCompiledPackage(bad, "x", {.verifyChecksum = false});
+            if (r) {
+                ++accepted;
+                ASSERT_EQ(validatePackage(*r.package), "") << k;
+            } else {
+                ASSERT_EQ(r.error.message.rfind("damaged package: ", 0), 0u) << r.error.message;
+            }
+        }
+    EXPECT_GT(accepted, 0);  // numbers and colours may change freely
+}
+
+TEST(CompiledPackage, HeaderProblemsSayWhatIsWrong) {
+    std::string good = compilePackage(parse(kRich));
+    auto with = [&](size_t at, char v) {
+        std::string b = good;
+        b[at] = v;
+        return b;
+    };
+    struct Case {
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", "empty"},
+        {"package p\nsymbol a\n", "not a compiled package"},
+        {with(4, 2), "compiled format 2; this program reads format 1"},
+        {with(6, 1), "unknown header flags"},
+        {with(8, static_cast<char>(good[8] + 1)), "the header says"},
+        {with(good.size() - 1, static_cast<char>(good.back() ^ 1)), "checksum does not match"},
+    };
+    for (const Case& c : cases) {
+        PackageResult r = readCompiledPackage(c.bytes, "x.vpk");
+        ASSERT_FALSE(r);
+        EXPECT_NE(r.error.message.find(c.says), std::string::npos) << r.error.message;
+        EXPECT_EQ(r.error.file, "x.vpk");
+    }
+}
+
+// ------------------------------------------------------------ checking
+
+const char* const kShellSource = R"(package shell
+symbol popup {
+    class Popup
+    label 1 "closed"
+    child btnClose symbol close_button
+    child body {
+        rect 0 0 10 10
+    }
+}
+symbol close_button {
+    child icon
+}
+symbol Banner
+sound click tone
+)";
+
+TEST(PackageCheck, FindsEachMissingPieceAndNamesIt) {
+    struct Case {
+        const char* what;
+        ClassNeeds classes;
+        std::string extra;  // appended to the package
+        std::vector<std::string> says;  // empty: no problems
+    };
+    const ClassNeeds base{{"Popup", {}}, {"Banner", {}}};
+    auto plus = [&](const std::string& cls, std::vector<std::string> needs) {
+        ClassNeeds c = base;
+        c[cls] = std::move(needs);
+        return c;
+    };
+    const Case cases[] = {
+        {"everything present",
+         plus("Popup", {"label:closed", "child:btnClose", "child:btnClose.icon", "child:body", "symbol:close_button",
+                        "sound:click"}),
+         "", {}},
+        {"missing label", plus("Popup", {"label:open"}), "",
+         {"class Popup needs the frame label \"open\" on symbol \"popup\" (package shell)"}},
+        {"missing child", plus("Popup", {"child:btnOk"}), "", {"\"btnOk\" is missing"}},
+        {"missing grandchild", plus("Popup", {"child:btnClose.glow"}), "", {"\"glow\" under \"btnClose\" is missing"}},
+        {"below a plain clip", plus("Popup", {"child:body.x"}), "", {"a plain clip with no children"}},
+        {"missing symbol", plus("Other", {"symbol:exit_panel_mc"}), "", {"needs the symbol \"exit_panel_mc\""}},
+        {"missing sound", plus("Other", {"sound:Mainsound"}), "", {"needs the sound \"Mainsound\""}},
+        {"bound by linkage name", plus("Banner", {"label:shown"}), "", {"on symbol \"Banner\""}},
+        {"unreadable need", plus("Popup", {"frame:3"}), "", {"not label:, child:, symbol: or sound:"}},
+        {"unknown class", base, "symbol x {\n class Nope\n}\n", {"names the class \"Nope\", which the program does not have"}},
+        {"undefined child symbol", base, "symbol y {\n child k symbol ghost\n}\n",
+         {"places the child \"k\" as the symbol \"ghost\", which no package defines"}},
+    };
+    for (const Case& c : cases) {
+        Package p = parse(std::string(kShellSource) + c.extra);
+        auto problems = checkPackages({p}, c.classes);
+        ASSERT_EQ(problems.size(), c.says.size()) << c.what << ": " << (problems.empty() ? "" : problems[0]);
+        for (size_t k = 0; k < c.says.size(); ++k)
+            EXPECT_NE(problems[k].find(c.says[k]), std::string::npos) << c.what << ": " << problems[k];
+    }
+}
+
+TEST(PackageCheck, FollowsChildSymbolsAcrossPackages) {
+    Package shell = parse(kShellSource);
+    Package level = parse("package level\nsymbol room {\n class Room\n child exit symbol popup\n}\n");
+    ClassNeeds classes{{"Popup", {}}, {"Room", {"child:exit.btnClose.icon"}}};
+    EXPECT_TRUE(checkPackages({shell, level}, classes).empty());
+    classes["Room"] = {"child:exit.btnClose.ring"};
+    auto problems = checkPackages({shell, level}, classes);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("\"ring\" under \"exit.btnClose\""), std::string::npos) << problems[0];
+}
+
+struct Ran {
+    int status;
+    std::string output;
+};
+
+Ran run(const std::string& cmd) {
+    Ran r{-1, {}};
+    std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+
+TEST(Vpack, CheckFailsNamingTheLabelAClassNeeds) {
+    TempDir dir;
+    const fs::path out = dir.path / "out";
+    std::string needs = dir.write("needs.txt", "# class and what it needs\nTestDoor label:open child:knob\n");
+    auto compileWith = [&](const std::string& body) {
+        std::string src = dir.write("door.pkg", "package door\nsymbol door_mc {\n class TestDoor\n" + body +
+                                                    " child knob\n}\n");
+        return run(std::string(VELLA_VPACK) + " compile " + q(src) + " " + q(out / "door.vpk"));
+    };
+    Ran c = compileWith(" label 1 closed\n");
+    ASSERT_EQ(c.status, 0) << c.output;
+    Ran check = run(std::string(VELLA_VPACK) + " check " + q(out) + " --needs " + q(needs));
+    EXPECT_EQ(check.status, 1) << check.output;
+    EXPECT_NE(check.output.find("class TestDoor needs the frame label \"open\" on symbol \"door_mc\""), std::string::npos)
+        << check.output;
+
+    ASSERT_EQ(compileWith(" label 1 closed\n label 2 open\n").status, 0);
+    check = run(std::string(VELLA_VPACK) + " check " + q(out) + " --needs " + q(needs));
+    EXPECT_EQ(check.status, 0) << check.output;
+
+    // Without the extra needs the class is unknown to the program.
+    check = run(std::string(VELLA_VPACK) + " check " + q(out));
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.output.find("\"TestDoor\", which the program does not have"), std::string::npos) << check.output;
+}
+
+TEST(Vpack, CompileReportsFileAndLineAndLeavesNoOutput) {
+    TempDir dir;
+    std::string src = dir.write("bad.pkg", "package bad\nsymbol a {\n label 0 x\n}\n");
+    Ran r = run(std::string(VELLA_VPACK) + " compile " + q(src) + " " + q(dir.path / "bad.vpk"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(src + ":3: a frame number 0 is out of range"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir.path / "bad.vpk"));
+}
+
+TEST(Vpack, CompileCarriesTheNamedFilesAndCheckFindsThemMissing) {
+    TempDir dir;
+    std::string src = dir.write("src/art.pkg", "package art\nsymbol pic {\n image 0 0 8 8 \"img/a.png\"\n}\n"
+                                               "sound hum file \"snd/hum.ogg\"\n");
+    const fs::path out = dir.path / "out";
+    const std::string compile = std::string(VELLA_VPACK) + " compile " + q(src) + " " + q(out / "art.vpk");
+    Ran r = run(compile);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("the file \"img/a.png\" is not there"), std::string::npos) << r.output;
+
+    dir.write("src/img/a.png", "png");
+    dir.write("src/snd/hum.ogg", "ogg");
+    r = run(compile);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(slurp((out / "art" / "img" / "a.png").string()), "png");
+    EXPECT_EQ(slurp((out / "art" / "snd" / "hum.ogg").string()), "ogg");
+    EXPECT_EQ(run(std::string(VELLA_VPACK) + " check " + q(out)).status, 0);
+
+    fs::remove(out / "art" / "snd" / "hum.ogg");
+    r = run(std::string(VELLA_VPACK) + " check " + q(out));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("\"snd/hum.ogg\" is not in"), std::string::npos) << r.output;
+}
+
+// ------------------------------------------------------------ loading
+
+struct Loading : ::testing::Test {
+    VirtualClock clock;
+    Runtime rt{clock};
+    TempDir dir;
+    std::shared_ptr<ClassSpace> space = std::make_shared<ClassSpace>("shell");
+    std::vector<std::string> trace;
+    LoadReport report;
+
+    std::unique_ptr<PackageLoader> loader(std::weak_ptr<ClassSpace> into) {
+        auto l = std::make_unique<PackageLoader>(std::move(into));
+        l->onProgress = [this](uint64_t done, uint64_t total) {
+            trace.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
+        };
+        l->onComplete = [this](const LoadReport& r) {
+            trace.push_back("complete " + r.package);
+            report = r;
+        };
+        l->onError = [this](const PackageError& e) { trace.push_back("error " + e.message); };
+        return l;
+    }
+    std::string compiled(const std::string& name, const std::string& src) {
+        return dir.write(name, compilePackage(parse(src)));
+    }
+};
+
+TEST_F(Loading, ReportsProgressChunkByChunkThenCompletes) {
+    std::string path = compiled("rich.vpk", kRich);
+    const size_t size = fs::file_size(path);
+    auto l = loader(space);
+    l->chunkBytes = size / 3 + 1;
+    l->load(path);
+    EXPECT_TRUE(trace.empty());  // nothing is reported from inside load()
+    EXPECT_TRUE(l->loading());
+    rt.advance(rt.frameMs());
+    ASSERT_EQ(trace.size(), 1u);  // one chunk a frame
+    EXPECT_FALSE(space->has("panel"));
+    rt.advance(10 * rt.frameMs());
+    const std::string total = "/" + std::to_string(size);
+    EXPECT_EQ(trace, (std::vector<std::string>{"progress " + std::to_string(l->chunkBytes) + total,
+                                               "progress " + std::to_string(2 * l->chunkBytes) + total,
+                                               "progress " + std::to_string(size) + total, "complete rich"}));
+    EXPECT_FALSE(l->loading());
+    EXPECT_TRUE(space->has("panel"));
+    EXPECT_TRUE(space->has("panel/txt1"));
+    EXPECT_NE(space->findSound("click"), nullptr);
+    EXPECT_EQ(space->baseDir("rich"), (dir.path / "rich").string());
+    EXPECT_EQ(report.symbols, 3u);
+    EXPECT_EQ(report.sounds, 3u);
+    EXPECT_EQ(report.warnings.size(), 1u);  // the class Panel is not in this program
+}
+
+TEST_F(Loading, UnreadableOrDamagedFilesAreErrorsAndDefineNothing) {
+    std::string good = compilePackage(parse(kRich));
+    fs::create_directories(dir.path / "folder.vpk");
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {(dir.path / "missing.vpk").string(), "no such file"},
+        {(dir.path / "folder.vpk").string(), "not a file"},
+        {dir.write("empty.vpk", ""), "empty"},
+        {dir.write("text.vpk", kRich), "not a compiled package"},
+        {dir.write("cut.vpk", good.substr(0, good.size() / 2)), "damaged package"},
+        {dir.write("flipped.vpk", std::string(good).replace(good.size() / 2, 1, "\x7f")), "checksum"},
+    };
+    for (const Case& c : cases) {
+        trace.clear();
+        auto l = loader(space);
+        l->chunkBytes = 64;
+        l->load(c.path);
+        rt.advance(2000);
+        ASSERT_FALSE(trace.empty()) << c.path;
+        EXPECT_EQ(trace.back().rfind("error ", 0), 0u) << c.path << ": " << trace.back();
+        EXPECT_NE(trace.back().find(c.says), std::string::npos) << trace.back();
+        EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](auto& t) { return t.rfind("error", 0) == 0; }), 1);
+        EXPECT_FALSE(l->loading());
+    }
+    EXPECT_TRUE(space->symbols().empty());
+    EXPECT_TRUE(space->sounds().empty());
+}
+
+TEST_F(Loading, ALoaderThatIsGoneOrCancelledReportsNothing) {
+    std::string path = compiled("rich.vpk", kRich);
+    auto gone = loader(space);
+    gone->chunkBytes = 100;
+    gone->load(path);
+    rt.advance(rt.frameMs());
+    ASSERT_EQ(trace.size(), 1u);
+    trace.clear();
+    gone.reset();
+    auto cancelled = loader(space);
+    cancelled->load(path);
+    cancelled->cancel();
+    rt.advance(5000);
+    EXPECT_EQ(trace.size(), 0u);
+    EXPECT_FALSE(space->has("panel"));
+}
+
+TEST_F(Loading, DroppingTheSpaceAbandonsTheLoad) {
+    std::string path = compiled("rich.vpk", kRich);
+    auto child = std::make_shared<ClassSpace>("level", space);
+    auto l = loader(child);
+    l->chunkBytes = 100;
+    l->load(path);
+    rt.advance(rt.frameMs());
+    child.reset();
+    rt.advance(5000);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), "error the class space was unloaded before the package was in");
+}
+
+TEST_F(Loading, BytesInMemoryLoadAndUnknownClassesBecomePlainClips) {
+    auto l = loader(space);
+    std::string bytes = compilePackage(parse("package remote\nsymbol gift {\n class NotInThisProgram\n frames 2\n}\n"
+                                             "symbol hello {\n class LocalisedLabel\n}\n"));
+    const std::string size = std::to_string(bytes.size());
+    l->loadBytes(bytes, "/cache/remote");
+    EXPECT_TRUE(trace.empty());
+    rt.advance(rt.frameMs());
+    EXPECT_EQ(trace, (std::vector<std::string>{"progress " + size + "/" + size, "complete remote"}));
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_NE(report.warnings[0].find("\"NotInThisProgram\""), std::string::npos);
+    EXPECT_EQ(space->findSymbol("gift")->className, "");
+    EXPECT_EQ(space->findSymbol("hello")->className, "LocalisedLabel");
+    ClipPtr gift = space->create("gift");
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->totalFrames(), 2);
+    EXPECT_EQ(space->baseDir("remote"), "/cache/remote");
+
+    trace.clear();
+    l->loadBytes("garbage", "/cache/remote");
+    rt.advance(rt.frameMs());
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(trace.back().find("error not a compiled package"), std::string::npos) << trace.back();
+}
+
+TEST_F(Loading, ChildSpaceFallsBackToTheParentAndUnloadingDropsItsSymbols) {
+    auto shellLoader = loader(space);
+    shellLoader->load(compiled("shell.vpk", kShellSource));
+    rt.advance(rt.frameMs());
+    ASSERT_EQ(trace.back(), "complete shell");
+
+    auto level = std::make_shared<ClassSpace>("level", space);
+    auto levelLoader = loader(level);
+    levelLoader->load(compiled("level.vpk", "package level\nsymbol room {\n child exit symbol popup\n}\n"
+                                            "sound click_1 tone\n"));
+    rt.advance(rt.frameMs());
+    ASSERT_EQ(trace.back(), "complete level");
+
+    EXPECT_TRUE(level->has("popup"));  // the shell's, seen from the level
+    EXPECT_FALSE(space->has("room"));
+    EXPECT_EQ(space->findSound("click_1"), nullptr);
+    {
+        ClipPtr room = level->create("room");
+        ASSERT_NE(room, nullptr);
+        Clip* btn = room->find("exit.btnClose.icon");
+        EXPECT_NE(btn, nullptr);  // a level symbol built from shell symbols
+    }
+    std::weak_ptr<ClassSpace> weakLevel = level;
+    std::weak_ptr<const SymbolDef> room = level->findSymbol("room");
+    level.reset();
+    EXPECT_TRUE(weakLevel.expired()) << "something still holds the level's space";
+    EXPECT_TRUE(room.expired());
+    EXPECT_TRUE(space->has("popup"));
+}
+
+}  // namespace
