@@ -1,0 +1,564 @@
+// The save record and the level shards: first start, restore, damaged records, routing, linking and precedence.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object_file.h"
+#include "shell/save_record.h"
+#include "tests/temp_folder.h"
+
+using namespace vella;
+using vella::testing::TempFolder;
+
+namespace {
+
+const char* kRecord = "vellamora.conf";
+const char* kAside = "vellamora.conf.bad";
+
+// A private-storage folder and the shells started on it.
+class SaveFolder : public ::testing::Test {
+protected:
+    TempFolder tmp;
+    ObjectStore files{tmp.path()};  // the test's own view of the folder
+
+    std::unique_ptr<ShellRecord> start(FileSystem& fs = realFileSystem()) {
+        stores_.push_back(std::make_unique<ObjectStore>(tmp.path(), fs));
+        auto rec = std::make_unique<ShellRecord>(*stores_.back());
+        rec->startUp();
+        return rec;
+    }
+    // A shell that has played up to the title once: a valid record.
+    std::unique_ptr<ShellRecord> startPastTitle() {
+        auto rec = start();
+        rec->firstTitleEntry();
+        return rec;
+    }
+    Value onDisk(const std::string& name) {
+        auto v = files.read(name);
+        return v ? *v : Value();
+    }
+    void putRecordText(const std::string& text) { ASSERT_TRUE(files.writeBytes(kRecord, text)); }
+    void putRecord(const Value& v) { ASSERT_TRUE(files.write(kRecord, v)); }
+
+    // The current level entered the way the map and the level entry do it.
+    static void enterLevel(ShellRecord& rec, int level) {
+        rec.ssst = level;
+        if (!rec.arrWaitingRemove.contains(level)) rec.arrWaitingRemove.push(level);
+        rec.sharedobj3.set("arrWaitingRemove", rec.arrWaitingRemove);
+    }
+
+private:
+    std::vector<std::unique_ptr<ObjectStore>> stores_;
+};
+
+class EarlyFrameShell : public ShellRecord {
+public:
+    using ShellRecord::ShellRecord;
+    int frame = 3;
+    int shellFrame() const override { return frame; }
+};
+
+}  // namespace
+
+// ---- first start and title
+
+TEST_F(SaveFolder, FirstStartCreatesAnEmptyRecordAndTenEmptyShards) {
+    auto rec = start();
+    EXPECT_EQ(files.readBytes(kRecord), std::optional<std::string>(""));
+    for (const auto& range : kShardRanges) {
+        EXPECT_EQ(files.readBytes(range.file), std::optional<std::string>("")) << range.file;
+        EXPECT_TRUE(rec->shardFor(range.first)->isMap());
+        EXPECT_EQ(rec->shardFor(range.first)->map()->size(), 0u);
+    }
+    EXPECT_EQ(rec->totalCoins, 30);
+    EXPECT_EQ(rec->Language, "english");
+    EXPECT_EQ(rec->StarArray.size(), 102u);
+    EXPECT_TRUE(rec->sharedobj3.get("data").isMap());
+    EXPECT_FALSE(files.exists(kAside));
+}
+
+TEST_F(SaveFolder, FirstTitleEntryWritesAValidRecordWithThirtyCoins) {
+    auto rec = start();
+    // "purchase" saves before the title: still no "tcoin".
+    rec->ReadPrivacy = true;
+    rec->sharedobj3.set("ReadPrivacy", true);
+    rec->MainStorage();
+    EXPECT_FALSE(onDisk(kRecord).has("tcoin"));
+
+    EXPECT_TRUE(rec->firstTitleEntry());
+    Value disk = onDisk(kRecord);
+    EXPECT_EQ(disk.get("tcoin"), Value(30));
+    EXPECT_EQ(disk.get("totalCoins"), Value(30));
+    EXPECT_EQ(disk.get("IEntered"), Value(true));
+    EXPECT_EQ(disk.get("ReadPrivacy"), Value(true));
+    EXPECT_FALSE(rec->firstTitleEntry()) << "only the first entry ever";
+
+    auto again = start();
+    EXPECT_TRUE(again->IEntered);
+    EXPECT_TRUE(again->ReadPrivacy);
+}
+
+TEST_F(SaveFolder, RecordWrittenBeforeTheTitleRestoresNothingAndIsEmptied) {
+    const std::string early = R"({"data":{},"ReadPrivacy":true,"SessionNumber":2,"totalCoins":30})";
+    putRecordText(early);
+    auto rec = start();
+    EXPECT_FALSE(rec->ReadPrivacy);
+    EXPECT_EQ(rec->SessionNumber, 1);
+    EXPECT_EQ(files.readBytes(kRecord), std::optional<std::string>(""));
+    EXPECT_EQ(files.readBytes(kAside), std::optional<std::string>(early));
+    // The object read stays the record in memory and goes back at the next write.
+    rec->MainStorage();
+    EXPECT_EQ(onDisk(kRecord).get("SessionNumber"), Value(2));
+}
+
+// ---- restore
+
+TEST_F(SaveFolder, SecondStartRestoresEveryField) {
+    struct Case {
+        const char* key;
+        Value stored;
+        std::function<bool(const ShellRecord&)> restored;
+    };
+    auto list = [](std::initializer_list<Value> l) { return Value::newList(l); };
+    Value stars = ShellRecord::newPaddedIdList();
+    stars.setAt(3, 4);
+    Value chapters = ShellRecord::newPaddedIdList();
+    chapters.push(1);
+    chapters.push(2);
+    const std::vector<Case> cases = {
+        {"totalCoins", 57, [](auto& r) { return r.totalCoins == 57; }},
+        {"ssst", 12, [](auto& r) { return r.ssst == 12; }},
+        {"arrcurrentLevel", list({"", 12}), [](auto& r) { return r.arrcurrentLevel.at(1) == Value(12); }},
+        {"arrWaitingRemove", list({1, 2, 3, 12}), [](auto& r) { return r.arrWaitingRemove.contains(12); }},
+        {"currarr", 12, [](auto& r) { return r.currarr == 12; }},
+        {"SstarCount", 8, [](auto& r) { return r.SstarCount == 8; }},
+        {"StarArray", stars, [](auto& r) { return r.StarArray.at(3) == Value(4); }},
+        {"levelComplete", true, [](auto& r) { return r.levelComplete; }},
+        {"lskipvar", true, [](auto& r) { return r.lskipvar; }},
+        {"LearderValue", "7", [](auto& r) { return r.LearderValue == 7; }},
+        {"chapterArr", chapters, [](auto& r) { return r.chapterArr.contains(2); }},
+        {"chapterArr_lock", chapters, [](auto& r) { return r.chapterArr_lock.contains(2); }},
+        {"totalCube", 1, [](auto& r) { return r.totalCube == 1; }},
+        {"SarrShownHint", list({"23", "105"}), [](auto& r) { return r.SarrShownHint.contains("105"); }},
+        {"ZSarrShownHint", list({"31"}), [](auto& r) { return r.ZSarrShownHint.contains("31"); }},
+        {"SSKarrShownHint", list({"42"}), [](auto& r) { return r.SSKarrShownHint.contains("42"); }},
+        {"puzzCountArr", list({"", "241"}), [](auto& r) { return r.puzzCountArr.contains("241"); }},
+        {"puzzAllCount", 1, [](auto& r) { return r.puzzAllCount == 1; }},
+        {"Bagobj_Arr", list({"", 1, 2}), [](auto& r) { return r.Bagobj_Arr.contains(2); }},
+        {"UseBagobj_Arr", list({"", 2}), [](auto& r) { return r.UseBagobj_Arr.contains(2); }},
+        {"AchieveCount", 2, [](auto& r) { return r.AchieveCount == 2; }},
+        {"Arr_achieveFin", list({1, 9}), [](auto& r) { return r.Arr_achieveFin.contains(9); }},
+        {"Arr_isAchieve", list({1}), [](auto& r) { return r.Arr_isAchieve.contains(1); }},
+        {"Arr_isAchieveGet", list({1}), [](auto& r) { return r.Arr_isAchieveGet.contains(1); }},
+        {"Arr_hintUse", list({2, 3}), [](auto& r) { return r.Arr_hintUse.contains(3); }},
+        {"sigil_count", list({"", 0, 1}), [](auto& r) { return r.sigil_count.contains(1); }},
+        {"sigil_collect", list({"", 0, 4}), [](auto& r) { return r.sigil_collect.contains(4); }},
+        {"sigil_cliam", list({"", 0, 5}), [](auto& r) { return r.sigil_cliam.contains(5); }},
+        {"StarBox_Count", 4, [](auto& r) { return r.StarBox_Count == 4; }},
+        {"GsaveTime", 1798675200123.0, [](auto& r) { return r.GsaveTime == 1798675200123.0; }},
+        {"GofferTimeFinish", false, [](auto& r) { return !r.GofferTimeFinish; }},
+        {"isGiftBoxAvaiable", true, [](auto& r) { return r.isGiftBoxAvaiable; }},
+        {"IsUpdateClicked", true, [](auto& r) { return r.IsUpdateClicked; }},
+        {"RewardShown", true, [](auto& r) { return r.RewardShown; }},
+        {"claimstr", 104, [](auto& r) { return r.claimstr == 104; }},
+        {"CloudCheck1", true, [](auto& r) { return r.CloudCheck1; }},
+        {"LastShownPromo", 3.0, [](auto& r) { return r.LastShownPromo == 3.0; }},
+        {"CurChange", "4", [](auto& r) { return r.CurChange == "4"; }},
+        {"ReleasedLevels", "10-15", [](auto& r) { return r.ReleasedLevels == "10-15"; }},
+        {"Language", "czech", [](auto& r) { return r.Language == "czech"; }},
+        {"Langstr", "21", [](auto& r) { return r.Langstr == "21"; }},
+        {"LangPanelSaw", true, [](auto& r) { return r.LangPanelSaw; }},
+        {"effctsound", false, [](auto& r) { return !r.effctsound; }},
+        {"bgsoundon", false, [](auto& r) { return !r.bgsoundon; }},
+        {"ReadPrivacy", true, [](auto& r) { return r.ReadPrivacy; }},
+        {"SessionNumber", 5, [](auto& r) { return r.SessionNumber == 5; }},
+        {"GameOpened", true, [](auto& r) { return r.GameOpened; }},
+        {"IEntered", true, [](auto& r) { return r.IEntered; }},
+        {"Rate_Now", true, [](auto& r) { return r.Rate_Now; }},
+        {"starRating", 3, [](auto& r) { return r.starRating == 3; }},
+        {"level_open1", true, [](auto& r) { return r.level_open1; }},
+        {"completed", Value::newMap({{"Game3", true}}), [](auto& r) { return r.levelCompleted(3) && !r.levelCompleted(4); }},
+    };
+    {
+        auto first = startPastTitle();
+        for (const auto& c : cases) first->sharedobj3.set(c.key, c.stored);
+        first->sharedobj3.set("GtaotalRtime", 5.0);
+        first->sharedobj3.set("tcoin", 99);  // a stale copy: never restored
+        first->totalCoins = 57;
+        first->MainStorage();
+    }
+    auto rec = start();
+    for (const auto& c : cases) EXPECT_TRUE(c.restored(*rec)) << c.key;
+    EXPECT_EQ(rec->GtaotalRtime, 86401) << "worked out again from GsaveTime, never read back";
+    EXPECT_TRUE(rec->refusedKeys().empty());
+    EXPECT_FALSE(files.exists(kAside));
+
+    // The restored lists are the record's own: an append reaches the file
+    // with the next write of any kind.
+    rec->SarrShownHint.push("37");
+    rec->CompletionMap().set("Game7", true);
+    rec->MainStorage();
+    EXPECT_TRUE(onDisk(kRecord).get("SarrShownHint").contains("37"));
+    EXPECT_EQ(onDisk(kRecord).get("completed").get("Game7"), Value(true));
+}
+
+TEST_F(SaveFolder, CoinChangeWithoutItsOwnWriteReachesTheFileWithTheNextWrite) {
+    auto rec = startPastTitle();
+    rec->totalCoins = 12;
+    rec->Rate_Now = true;
+    rec->sharedobj3.set("Rate_Now", true);
+    rec->MainStorage();
+    EXPECT_EQ(onDisk(kRecord).get("totalCoins"), Value(12));
+    EXPECT_EQ(onDisk(kRecord).get("tcoin"), Value(30)) << "tcoin is only refreshed by its writers";
+    EXPECT_EQ(start()->totalCoins, 12);
+}
+
+// ---- damaged records
+
+TEST_F(SaveFolder, UnreadableRecordIsSetAsideAndEmptied) {
+    const std::string valid = R"({"tcoin":30,"totalCoins":41,"Language":"french","data":{}})";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"cut before the last brace", valid.substr(0, valid.size() - 1)},
+        {"not JSON", "tcoin=30;totalCoins=41"},
+        {"a list", "[30,41]"},
+        {"a text", "\"tcoin\""},
+        {"tcoin null", R"({"tcoin":null,"totalCoins":41})"},
+    };
+    for (const auto& c : cases) {
+        files.remove(kAside);
+        putRecordText(c.bytes);
+        auto rec = start();
+        EXPECT_EQ(rec->totalCoins, 30) << c.what;
+        EXPECT_EQ(rec->Language, "english") << c.what;
+        EXPECT_EQ(files.readBytes(kRecord), std::optional<std::string>("")) << c.what;
+        EXPECT_EQ(files.readBytes(kAside), std::optional<std::string>(c.bytes)) << c.what;
+        EXPECT_TRUE(rec->sharedobj3.get("data").isMap()) << c.what;
+    }
+}
+
+TEST_F(SaveFolder, EmptyRecordFileIsAFreshStartAndSetsNothingAside) {
+    ASSERT_TRUE(files.writeBytes(kAside, "older damage"));
+    putRecordText("");
+    auto rec = start();
+    EXPECT_EQ(rec->totalCoins, 30);
+    EXPECT_EQ(files.readBytes(kAside), std::optional<std::string>("older damage"));
+}
+
+TEST_F(SaveFolder, NewerDamageReplacesTheOlderSetAside) {
+    putRecordText("first damage");
+    start();
+    putRecordText("second damage");
+    start();
+    EXPECT_EQ(files.readBytes(kAside), std::optional<std::string>("second damage"));
+}
+
+TEST_F(SaveFolder, KeyOfTheWrongKindKeepsItsDefaultAndTheRestIsRestored) {
+    struct Case {
+        const char* key;
+        Value bad;
+        std::function<bool(const ShellRecord&)> keptDefault;
+    };
+    const std::vector<Case> cases = {
+        {"Language", "klingon", [](auto& r) { return r.Language == "english"; }},
+        {"Language", "English", [](auto& r) { return r.Language == "english"; }},
+        {"Language", 3, [](auto& r) { return r.Language == "english"; }},
+        {"Langstr", "26", [](auto& r) { return r.Langstr.empty(); }},
+        {"Langstr", "0", [](auto& r) { return r.Langstr.empty(); }},
+        {"Langstr", "05", [](auto& r) { return r.Langstr.empty(); }},
+        {"Langstr", 5, [](auto& r) { return r.Langstr.empty(); }},
+        {"ssst", 102, [](auto& r) { return r.ssst == 0; }},
+        {"ssst", -1, [](auto& r) { return r.ssst == 0; }},
+        {"ssst", "twelve", [](auto& r) { return r.ssst == 0; }},
+        {"currarr", 0, [](auto& r) { return r.currarr == 1; }},
+        {"totalCoins", -5, [](auto& r) { return r.totalCoins == 30; }},
+        {"totalCoins", "lots", [](auto& r) { return r.totalCoins == 30; }},
+        {"totalCoins", 1e30, [](auto& r) { return r.totalCoins == 30; }},
+        {"totalCoins", true, [](auto& r) { return r.totalCoins == 30; }},
+        {"totalCoins", Value::newList({40}), [](auto& r) { return r.totalCoins == 30; }},
+        {"SessionNumber", 9, [](auto& r) { return r.SessionNumber == 1; }},
+        {"arrWaitingRemove", Value::newMap({{"1", 1}}), [](auto& r) { return r.arrWaitingRemove.isList() && r.arrWaitingRemove.size() == 0; }},
+        {"chapterArr", "1,2", [](auto& r) { return r.chapterArr.size() == 102; }},
+        {"StarArray", 4, [](auto& r) { return r.StarArray.size() == 102; }},
+        {"completed", Value::newList({"Game3"}), [](auto& r) { return r.CompletionMap().isMap() && !r.levelCompleted(3); }},
+        {"effctsound", "false", [](auto& r) { return r.effctsound; }},
+        {"IEntered", 1, [](auto& r) { return !r.IEntered; }},
+        {"GsaveTime", "yesterday", [](auto& r) { return r.GsaveTime == 0; }},
+        {"LastShownPromo", 7, [](auto& r) { return r.LastShownPromo == 0; }},
+        {"CurChange", 4, [](auto& r) { return r.CurChange == "1"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + Value::newList({c.bad}).dump());
+        files.remove(kAside);
+        Value record = Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"totalCoins", 44},
+                                      {"Language", "german"}, {"Langstr", "4"}, {"ssst", 12},
+                                      {"SarrShownHint", Value::newList({"23"})}});
+        record.set(c.key, c.bad);
+        putRecord(record);
+        const std::string bytes = *files.readBytes(kRecord);
+
+        auto rec = start();
+        EXPECT_TRUE(c.keptDefault(*rec));
+        EXPECT_EQ(rec->refusedKeys(), std::vector<std::string>{c.key});
+        EXPECT_EQ(files.readBytes(kAside), std::optional<std::string>(bytes)) << "damaged bytes kept aside";
+        EXPECT_EQ(files.readBytes(kRecord), std::optional<std::string>(bytes)) << "a valid record is not emptied";
+        // Everything else came back.
+        const std::string key = c.key;
+        if (key != "totalCoins") {
+            EXPECT_EQ(rec->totalCoins, 44);
+        }
+        if (key != "Language") {
+            EXPECT_EQ(rec->Language, "german");
+        }
+        if (key != "Langstr") {
+            EXPECT_EQ(rec->Langstr, "4");
+        }
+        if (key != "ssst") {
+            EXPECT_EQ(rec->ssst, 12);
+        }
+        EXPECT_TRUE(rec->SarrShownHint.contains("23"));
+        // The next write no longer carries the bad value.
+        rec->MainStorage();
+        EXPECT_TRUE(start()->refusedKeys().empty());
+    }
+}
+
+TEST_F(SaveFolder, NumbersStoredAsTextAreConverted) {
+    putRecord(Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"LearderValue", " 7 "}, {"ssst", "12"}, {"totalCoins", 31.9},
+                             {"GsaveTime", "1798675200123"}}));
+    auto rec = start();
+    EXPECT_EQ(rec->LearderValue, 7);
+    EXPECT_EQ(rec->ssst, 12);
+    EXPECT_EQ(rec->totalCoins, 31);
+    EXPECT_EQ(rec->GsaveTime, 1798675200123.0);
+    EXPECT_TRUE(rec->refusedKeys().empty());
+}
+
+TEST_F(SaveFolder, RecordWithoutItsDataMapGetsAFreshOne) {
+    putRecord(Value::newMap({{"tcoin", 30}, {"data", "x"}, {"totalCoins", 50}}));
+    auto rec = start();
+    EXPECT_EQ(rec->totalCoins, 50);
+    EXPECT_TRUE(rec->sharedobj3.get("data").isMap());
+    EXPECT_TRUE(files.exists(kAside));
+}
+
+TEST_F(SaveFolder, FailedWriteKeepsTheOldFileAndTheNextWriteIsWhole) {
+    {
+        auto rec = startPastTitle();
+        rec->totalCoins = 40;
+        rec->MainStorage();
+    }
+    FaultyFileSystem fs;
+    auto rec = start(fs);
+    fs.failPathsContaining(kRecord);
+    rec->totalCoins = 10;
+    rec->SarrShownHint.push("11");
+    rec->sharedobj3.set("SarrShownHint", rec->SarrShownHint);
+    rec->MainStorage();
+    EXPECT_EQ(onDisk(kRecord).get("totalCoins"), Value(40));
+    fs.reset();
+    rec->Rate_Now = true;
+    rec->MainStorage();
+    EXPECT_EQ(onDisk(kRecord).get("totalCoins"), Value(10));
+    EXPECT_TRUE(onDisk(kRecord).get("SarrShownHint").contains("11"));
+}
+
+// ---- shards
+
+TEST_F(SaveFolder, LevelSavesLandInTheirShardFiles) {
+    struct Case {
+        int level;
+        const char* file;
+        bool inRecord;
+    };
+    const Case cases[] = {
+        {1, "File1to10.conf", true},    {10, "File1to10.conf", true},    {11, "File11to20.conf", true},
+        {50, "File41to50.conf", true},  {51, "File51to60.conf", false},  {57, "File51to60.conf", false},
+        {90, "File81to90.conf", false}, {91, "File91to101.conf", false}, {100, "File91to101.conf", false},
+        {101, "File91to101.conf", false},
+    };
+    auto rec = startPastTitle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        EXPECT_STREQ(ShellRecord::shardFileFor(c.level), c.file);
+        enterLevel(*rec, c.level);
+        Value save = Value::newMap({{"saved", "saved"}, {"labelname", "main1"}, {"timeCount", c.level}});
+        rec->storeData1(save);
+
+        EXPECT_TRUE(rec->Game[c.level].sameRef(save));
+        EXPECT_TRUE(rec->shardFor(c.level)->get(gameKey(c.level)).sameRef(save));
+        EXPECT_EQ(onDisk(c.file).get(gameKey(c.level)).get("timeCount"), Value(c.level));
+        const char* field = kShardRanges[*shardIndexFor(c.level)].field;
+        EXPECT_EQ(rec->sharedobj3.get(field).sameRef(*rec->shardFor(c.level)), c.inRecord);
+        EXPECT_EQ(onDisk(kRecord).get(field).get(gameKey(c.level)).get("timeCount").isUndefined(), !c.inRecord);
+    }
+    EXPECT_EQ(files.readBytes("File21to30.conf"), std::optional<std::string>("")) << "untouched ranges stay as created";
+    EXPECT_FALSE(ShellRecord::shardFileFor(0));
+    EXPECT_FALSE(ShellRecord::shardFileFor(102));
+}
+
+TEST_F(SaveFolder, CurrentLevelAloneChoosesTheShard) {
+    auto rec = startPastTitle();
+    enterLevel(*rec, 12);
+    Value save = Value::newMap({{"saved", "saved"}});
+    rec->ssst = 57;
+    rec->storeData1(save);
+    EXPECT_TRUE(onDisk("File51to60.conf").has("Game57"));
+    EXPECT_FALSE(onDisk("File11to20.conf").has("Game12"));
+    EXPECT_FALSE(rec->sharedobj3.has("Object11to20"));
+}
+
+TEST_F(SaveFolder, StoringNoObjectTouchesNothing) {
+    FaultyFileSystem fs;
+    auto rec = start(fs);
+    enterLevel(*rec, 3);
+    const auto before = fs.operations();
+    rec->storeData1();
+    rec->storeData1(Value::null());
+    rec->storeData1(Value::newList());
+    EXPECT_EQ(fs.operations(), before);
+    EXPECT_FALSE(rec->sharedobj3.has("Object1to10"));
+}
+
+TEST_F(SaveFolder, ShardIsLinkedOnlyForAReachedUncompletedLevelAfterStartUp) {
+    struct Case {
+        const char* what;
+        int frame;
+        bool reached, completed;
+        int level;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"reached, not completed", 9, true, false, 23, true},
+        {"during start-up", 7, true, false, 23, false},
+        {"at preloader", 8, true, false, 23, true},
+        {"not reached", 9, false, false, 23, false},
+        {"completed", 9, true, true, 23, false},
+        {"above 50", 9, true, false, 57, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder own;
+        ObjectStore store(own.path());
+        EarlyFrameShell rec(store);
+        rec.startUp();
+        rec.frame = c.frame;
+        rec.ssst = c.level;
+        if (c.reached) rec.arrWaitingRemove.push(c.level);
+        if (c.completed) rec.CompletionMap().set(gameKey(c.level), true);
+        rec.storeData1(Value::newMap({{"saved", "saved"}}));
+        const char* field = kShardRanges[*shardIndexFor(c.level)].field;
+        EXPECT_EQ(rec.sharedobj3.get(field).sameRef(*rec.shardFor(c.level)), c.linked);
+    }
+}
+
+TEST_F(SaveFolder, LinkMadeEarlierStaysWhenACompletedLevelIsReplayed) {
+    auto rec = startPastTitle();
+    enterLevel(*rec, 2);
+    rec->storeData1(Value::newMap({{"saved", "saved"}}));
+    rec->CompletionMap().set("Game4", true);
+    enterLevel(*rec, 4);
+    rec->storeData1(Value::newMap({{"saved", "saved"}, {"replay", true}}));
+    EXPECT_TRUE(rec->sharedobj3.get("Object1to10").sameRef(rec->Object1to10));
+    EXPECT_EQ(onDisk(kRecord).get("Object1to10").get("Game4").get("replay"), Value(true));
+}
+
+TEST_F(SaveFolder, RecordCopyOfAShardWinsOverTheShardFile) {
+    ASSERT_TRUE(files.write("File1to10.conf", Value::newMap({{"Game3", Value::newMap({{"puzzle1", 2}})}})));
+    ASSERT_TRUE(files.write("File31to40.conf", Value::newMap({{"Game33", Value::newMap({{"puzzle1", 9}})}})));
+    putRecord(Value::newMap({{"tcoin", 30}, {"data", Value::newMap()},
+                             {"Object1to10", Value::newMap({{"Game3", Value::newMap({{"puzzle1", 1}})}})}}));
+    auto rec = start();
+    EXPECT_EQ(rec->levelSaveInShard(3).get("puzzle1"), Value(1));
+    EXPECT_TRUE(rec->Object1to10.sameRef(rec->sharedobj3.get("Object1to10")));
+    EXPECT_EQ(rec->levelSaveInShard(33).get("puzzle1"), Value(9)) << "no record copy: the file's shard";
+    EXPECT_EQ(onDisk("File1to10.conf").get("Game3").get("puzzle1"), Value(2)) << "files are not rewritten at start-up";
+}
+
+TEST_F(SaveFolder, ChangeToALevelSaveInMemoryReachesBothFiles) {
+    {
+        auto rec = startPastTitle();
+        enterLevel(*rec, 3);
+        rec->storeData1(Value::newMap({{"saved", "saved"}, {"puzzle1", 0}}));
+    }
+    auto rec = start();
+    rec->ssst = 3;
+    Value save = rec->takeLevelSaveOnPage();
+    ASSERT_TRUE(save.sameRef(rec->levelSaveInShard(3)));
+    ASSERT_TRUE(save.sameRef(rec->sharedobj3.get("Object1to10").get("Game3")));
+
+    save.set("puzzle1", 5);  // the level writes through
+    rec->MainStorage();      // any record write carries it
+    EXPECT_EQ(onDisk(kRecord).get("Object1to10").get("Game3").get("puzzle1"), Value(5));
+    save.set("puzzle1", 6);
+    rec->storeData1(save);   // leaving the level: shard and record both
+    EXPECT_EQ(onDisk("File1to10.conf").get("Game3").get("puzzle1"), Value(6));
+    EXPECT_EQ(onDisk(kRecord).get("Object1to10").get("Game3").get("puzzle1"), Value(6));
+    EXPECT_EQ(start()->levelSaveInShard(3).get("puzzle1"), Value(6));
+}
+
+TEST_F(SaveFolder, StaleShardsOfAnInvalidRecordNeverComeBack) {
+    ASSERT_TRUE(files.write("File1to10.conf", Value::newMap({{"Game3", Value::newMap({{"puzzle1", 2}})}})));
+    putRecord(Value::newMap({{"ReadPrivacy", true}, {"Object1to10", Value::newMap({{"Game3", Value::newMap({{"puzzle1", 1}})}})}}));
+    {
+        auto rec = start();
+        EXPECT_EQ(rec->levelSaveInShard(3).get("puzzle1"), Value(2));
+        rec->firstTitleEntry();
+    }
+    EXPECT_EQ(start()->levelSaveInShard(3).get("puzzle1"), Value(2));
+}
+
+TEST_F(SaveFolder, DamagedShardFileStartsFreshAndKeepsItsBytesAside) {
+    ASSERT_TRUE(files.writeBytes("File31to40.conf", "{\"Game33\":{\"saved\":"));
+    ASSERT_TRUE(files.writeBytes("File41to50.conf", ""));
+    auto rec = start();
+    EXPECT_EQ(rec->Object31to40.map()->size(), 0u);
+    EXPECT_EQ(files.readBytes("File31to40.conf.bad"), std::optional<std::string>("{\"Game33\":{\"saved\":"));
+    EXPECT_EQ(files.readBytes("File31to40.conf"), std::optional<std::string>("{\"Game33\":{\"saved\":")) << "untouched until its next write";
+    EXPECT_FALSE(files.exists("File41to50.conf.bad")) << "an empty file is simply new";
+}
+
+TEST_F(SaveFolder, LevelPageHandsOutTheShardEntryOrANewUnfiledMap) {
+    auto rec = startPastTitle();
+    rec->ssst = 6;
+    Value fresh = rec->takeLevelSaveOnPage();
+    EXPECT_TRUE(fresh.isMap());
+    EXPECT_TRUE(rec->Game[6].sameRef(fresh));
+    EXPECT_FALSE(rec->Object1to10.has("Game6")) << "filed only when the level stores it";
+
+    Value stored = Value::newMap({{"saved", "saved"}});
+    rec->Object1to10.set("Game6", stored);
+    EXPECT_TRUE(rec->takeLevelSaveOnPage().sameRef(stored));
+
+    rec->Object1to10.set("Game6", "junk");
+    EXPECT_FALSE(rec->takeLevelSaveOnPage().sameRef(stored));
+    EXPECT_TRUE(rec->Game[6].isMap()) << "a level is always handed a map";
+
+    // The map screen only follows an existing entry.
+    rec->Game[6] = stored;
+    rec->Object1to10.erase("Game6");
+    rec->takeLevelSaveOnMap();
+    EXPECT_TRUE(rec->Game[6].sameRef(stored));
+}
+
+TEST_F(SaveFolder, FailedShardWriteKeepsTheShardInMemoryForTheNextWrite) {
+    FaultyFileSystem fs;
+    auto rec = start(fs);
+    rec->firstTitleEntry();
+    fs.failPathsContaining("File51to60");
+    enterLevel(*rec, 57);
+    rec->storeData1(Value::newMap({{"saved", "saved"}}));
+    EXPECT_FALSE(onDisk("File51to60.conf").has("Game57"));
+    fs.reset();
+    rec->ssst = 58;
+    rec->storeData1(Value::newMap({{"saved", "saved"}}));
+    EXPECT_TRUE(onDisk("File51to60.conf").has("Game57"));
+    EXPECT_TRUE(onDisk("File51to60.conf").has("Game58"));
+}
