@@ -1,0 +1,174 @@
+// AppShell: the application's document class. A timeline of 15 frames whose
+// labelled frames are the start-up stages and the screens; each frame has a
+// script that runs when the shell arrives there. The shell never plays on by
+// itself: every move is a jump after which it stays.
+//
+//   1 intro          6 "promote"      11 "game page"
+//   2 "declaration"  7 "coremob"      12 "achieve"  13 (never shown)
+//   3 "purchase"     8 "preloader"    14 "settingpanel"
+//   4 "ganalytics"   9 "Title"        15 "LangBg"
+//   5 "admob"       10 "gameselection"
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clip.h"
+#include "platform/library.h"
+#include "platform/package.h"
+#include "platform/reachability.h"
+#include "platform/value.h"
+#include "shell/save_record.h"
+#include "shell/shell_api.h"
+#include "shell/shell_context.h"
+
+namespace vella {
+
+class CommonCode;
+class LevelApi;
+
+class AppShell : public Clip, public ShellRecord, public ShellApi {
+public:
+    // Frame numbers other code compares with.
+    enum Frame {
+        kIntro = 1, kDeclaration, kPurchase, kGanalytics, kAdmob, kPromote, kCoremob, kPreloader,
+        kTitle, kGameSelection, kGamePage, kAchieve, kUnused13, kSettingPanel, kLangBg
+    };
+
+    AppShell();
+    ~AppShell() override;
+    // The services, storage and settings of this run; set before frame 1 runs.
+    void attach(ShellContext ctx);
+    void construct() override;
+
+    ShellContext ctx;
+
+    // --- start-up fields
+    std::string version, CurrentVer, bit = "-(32)", ver_bit, MyAirID;
+    std::string srcUrl;
+    Value coArra = Value::newList();
+    int Achieve_id = 0;
+    std::shared_ptr<ClassSpace> sndAD;
+    std::vector<std::string> arrSwfUrl;
+    int EFFNO = -1;
+    std::shared_ptr<CommonCode> commonObj;
+    std::shared_ptr<PackageLoader> sndloader, cuiLoader;
+    ClipPtr cuiRoot;  // the common UI package's root; never shown
+    std::unique_ptr<ReachabilityMonitor> monitor, CloudMonitor, CloudMonitor2;
+    bool pushSetUp = false;
+    std::vector<std::string> loadFailures;  // shipped packages that would not load
+
+    // --- rewarded video, promotion, services state (filled in by their owners)
+    bool IWantToSeeVideoNow = false, ads_var = false;
+    bool isConnectedToGames = false, isAutoCheck = false, isSignInFailed = false, LoadAndSave = false;
+    bool isSaving = false, isLoading = false;
+    Value sharedobj2 = Value::newMap();
+    int CloudCoinCount = 0, CloudLevelCount = 0, CloudOrLocal = 0;
+    bool isXmlComplete = false;
+    std::string PromoAirID;
+    int PromoRange = 6;
+    bool isNetworkFailed = false;
+    std::string version1;
+    std::string UrlSGet1;
+
+    // --- support mail
+    std::string MyOS, MyManufacturer, MyModel, MyMess, GameName, subj, MySpecs;
+    std::string _appId, _urlStr;
+
+    // --- sound
+    double mySoundTransform1 = 0.5;
+
+    // --- pause, back key, exit panel
+    int Exit_count = 0;
+    ClipPtr exit_panel;
+    // The running level: its root in the level area `MC`, and the level.
+    Clip* MainRefMc = nullptr;
+    LevelApi* runningLevel() const;
+    bool levelLoaded() const;
+
+    // --- frame scripts of the start-up stages
+    void frame1();
+    void declaration();
+    void purchase();
+    void ganalytics();
+    void admob();
+    void promote();
+    void coremob();
+    void preloader();
+    void hidePromoWidgets();
+    int shellFrame() const override { return currentFrame(); }
+
+    // --- packages
+    void sndgraphicsLoaded();
+    void loadSwf();
+    void graphicsLoaded();
+    ClipPtr getClass(const std::string& linkage);
+
+    // --- sound (ShellApi)
+    void Playsound1(const std::string& name) override;
+    void btnSoundFun() override;
+    void mainplaysound();
+    void soundOff() override;
+    void soundreset();
+    void GameFinishClapSnd() {}
+
+    // --- pause, resume, back key, exit panel
+    void deActivate();
+    void Activate();
+    void continueFun();
+    void buttonPressed();
+    void exit_viewfun();
+    void exitFromGame() { exit_viewfun(); }
+    void exitFun() override;
+    void quitFun();
+    void Enter_in();
+    void init_fun();
+
+    // --- analytics
+    void logLevelStartEvent(const std::string& level);
+    void logLevelEndEvent(const std::string& level);
+    void logNewReleaseEvent(const std::string& game);
+    void logRewardVideoSuccessEvent();
+    void GAnalytics_Leve_Loading(int) {}
+    void GAnalytics_Leve_Completed(int) {}
+    void GAnalytics_Langage_Select(const std::string&) {}
+
+    // --- neighbours' operations the stages call; their issues fill them in
+    void InitAdverts();
+    void R_openedHandler();
+    void R_closedHandler();
+    void ReleasedGame();
+    void CheckPromoNum();
+    void PromoteGame();
+    void CheckPlayGamesServices();
+    void ComingSoon();
+    void onConnection(bool available);
+    void LoadExternalOffers();
+    void ContactDetails();
+    void setUpPush();
+    void startMonitors();
+    void askFun1();
+    void MainMenu() override;
+    void store_reset() override;
+    void rateusFun() override;
+    void EmailQel1c() override;
+    void FbQel1c() override;
+    void InstaQel1c() override;
+    void TweetQel1c() override;
+    void WatsappQel1c() override;
+
+    // Nineteen log sinks in the original design; here one diagnostic trace.
+    void notify(const std::string& line);
+
+    const std::string& currentLanguage() const override { return Language; }
+    // The shell's language changed: localised clips created from now show it.
+    void languageChanged();
+
+private:
+    void stageDelay(int64_t ms, const std::string& next);
+    void showPackageError(const std::string& package, const std::string& why);
+};
+
+}  // namespace vella
