@@ -1,0 +1,52 @@
+// Analytics events: a name and text parameters, sent and forgotten. A send
+// never reports back and never fails the caller.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/services.h"
+
+namespace vella {
+
+using EventParams = std::map<std::string, std::string>;
+
+// The standard parameter names the game's events use.
+namespace analytics {
+inline constexpr const char* kLevelName = "level_name";
+inline constexpr const char* kContentType = "content_type";
+inline constexpr const char* kItemId = "item_id";
+}  // namespace analytics
+
+class Analytics {
+public:
+    virtual ~Analytics() = default;
+    virtual bool supported() const = 0;
+    // Sets the service up once at start; a failure is only for the log.
+    virtual ServiceResult initialise() = 0;
+    virtual void logEvent(const std::string& name, const EventParams& params) = 0;
+};
+
+// The desktop's analytics: each event becomes one JSON line
+// {"time":..., "event":..., "params":{...}} appended to analytics.log in
+// private storage. Missing, Fail (set-up failed) and Refuse (no consent)
+// record nothing.
+class DesktopAnalytics final : public Analytics {
+public:
+    DesktopAnalytics(const Clock& clock, std::string privateDir, ServiceMode mode = ServiceMode::Working);
+
+    bool supported() const override { return mode_ != ServiceMode::Missing; }
+    ServiceResult initialise() override;
+    void logEvent(const std::string& name, const EventParams& params) override;
+
+    void setMode(ServiceMode m) { mode_ = m; }
+    ServiceMode mode() const { return mode_; }
+    const std::string& logPath() const { return path_; }
+
+private:
+    const Clock& clock_;
+    std::string path_;
+    ServiceMode mode_;
+};
+
+}  // namespace vella

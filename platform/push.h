@@ -1,0 +1,115 @@
+// Push notifications: the authorisation, the device's notification
+// settings, registration with a device token, and the notification and
+// action events. Events arrive on the event loop.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace vella {
+
+enum class PushAuthorisation { NotDetermined, Denied, Authorised };
+const char* toString(PushAuthorisation a);
+
+struct PushAction {
+    std::string id;
+    std::string title;
+    bool destructive = false;
+};
+
+struct PushCategory {
+    std::string id;
+    std::vector<PushAction> actions;
+};
+
+struct PushChannel {
+    std::string id;
+    std::string name;
+};
+
+struct PushConfig {
+    bool showWhileActive = true;
+    std::vector<PushCategory> categories;
+    std::vector<PushChannel> channels;
+};
+
+struct PushNotification {
+    std::string id;
+    std::string title;
+    std::string body;
+    std::string category;
+    std::map<std::string, std::string> data;
+};
+
+class Push {
+public:
+    virtual ~Push() = default;
+    virtual bool supported() const = 0;
+    virtual void configure(const PushConfig& config) = 0;
+    virtual PushAuthorisation authorisation() const = 0;
+    // Asks the player; answers with onAuthorisationChanged (or onError).
+    virtual void requestAuthorisation() = 0;
+    virtual bool canOpenDeviceSettings() const = 0;
+    virtual void openDeviceSettings() = 0;
+    // onRegistering, then onRegistered(token) or onRegisterFailed(why).
+    virtual void registerDevice() = 0;
+
+    Signal<PushAuthorisation> onAuthorisationChanged;
+    Signal<> onRegistering;
+    Signal<const std::string&> onRegistered;          // the device token
+    Signal<const std::string&> onRegistrationChanged; // a new token
+    Signal<const std::string&> onRegisterFailed;
+    Signal<const std::string&> onError;
+    Signal<const PushNotification&> onNotification;   // received, or selected by the player
+    Signal<const std::string&, const PushNotification&> onAction;  // action id
+    Signal<const std::string&> onGroupSelected;
+};
+
+// For logs: a token shown by its last four characters only.
+std::string redactToken(std::string_view token);
+
+// The desktop's push service. The authorisation and the device token are
+// kept in private storage (push.json), so a grant given now reads as
+// authorised at the next start, as on a phone. Refuse: the player denies
+// notifications; Fail: registration and the request fail; Missing: not
+// supported. deliver() and selectAction() play an arriving notification.
+class DesktopPush final : public Push {
+public:
+    DesktopPush(Scheduler& scheduler, std::string privateDir, ServiceMode mode = ServiceMode::Working);
+
+    bool supported() const override { return mode_ != ServiceMode::Missing; }
+    void configure(const PushConfig& config) override;
+    PushAuthorisation authorisation() const override;
+    void requestAuthorisation() override;
+    bool canOpenDeviceSettings() const override { return supported(); }
+    void openDeviceSettings() override;
+    void registerDevice() override;
+
+    void deliver(const PushNotification& n);
+    void selectAction(const std::string& actionId, const PushNotification& n);
+
+    void setMode(ServiceMode m) { mode_ = m; }
+    ServiceMode mode() const { return mode_; }
+    const PushConfig& config() const { return config_; }
+    int settingsOpened() const { return settingsOpened_; }
+    int64_t replyMs = 200;
+
+private:
+    void loadState();
+    void saveState();
+
+    Scheduler& scheduler_;
+    std::string statePath_;
+    ServiceMode mode_;
+    Owner owner_;
+    PushConfig config_;
+    PushAuthorisation stored_ = PushAuthorisation::NotDetermined;
+    std::string token_;
+    int settingsOpened_ = 0;
+};
+
+}  // namespace vella
