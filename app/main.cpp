@@ -1,1 +1,63 @@
-int main() { return 0; }
+// vellamora: the game in a window, or headless playing a script.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/game.h"
+#include "app/options.h"
+
+#ifndef VELLA_DEFAULT_DATA
+#define VELLA_DEFAULT_DATA "data"
+#endif
+
+int main(int argc, char** argv) {
+    using namespace vella;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto opts = parseOptions(args, error);
+    if (!opts) {
+        std::fprintf(stderr, "vellamora: %s\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    if (opts->help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (opts->headless) {
+        // No display and no audio device are needed.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    GameConfig cfg;
+    cfg.headless = opts->headless;
+    cfg.packagesDir = opts->packagesDir.empty() ? std::string(VELLA_DEFAULT_DATA) + "/packages" : opts->packagesDir;
+    cfg.settingsFile = opts->settingsFile;
+    cfg.serviceModes = opts->serviceModes;
+    cfg.cloudDir = opts->cloudDir;
+    cfg.log = &std::cout;
+    if (opts->dataDir.empty()) {
+        char* pref = SDL_GetPrefPath("vellamora", "vellamora");
+        if (!pref) {
+            std::fprintf(stderr, "vellamora: no private storage folder: %s\n", SDL_GetError());
+            return 1;
+        }
+        cfg.dataDir = pref;
+        SDL_free(pref);
+    } else {
+        cfg.dataDir = opts->dataDir;
+    }
+    Game game(cfg);
+    game.driver().shotsDir = opts->shotsDir;
+    if (!game.start(&error)) {
+        std::fprintf(stderr, "vellamora: %s\n", error.c_str());
+        return 1;
+    }
+    if (!opts->playScript.empty()) return game.play(opts->playScript);
+    if (opts->headless) {
+        std::fprintf(stderr, "vellamora: --headless needs --play SCRIPT\n");
+        return 2;
+    }
+    return game.runWindow();
+}

@@ -4,7 +4,8 @@ namespace vella {
 
 const char* usageText() {
     return "usage: vellamora [--headless] [--data-dir DIR] [--play SCRIPT] [--shots DIR]\n"
-           "                 [--settings FILE] [--packages DIR]\n";
+           "                 [--settings FILE] [--packages DIR] [--cloud-dir DIR]\n"
+           "                 [--service ads|games|push|analytics=working|missing|fail|refuse]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -26,6 +27,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--shots") { if (!value(o.shotsDir)) return std::nullopt; }
         else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
         else if (a == "--packages") { if (!value(o.packagesDir)) return std::nullopt; }
+        else if (a == "--cloud-dir") { if (!value(o.cloudDir)) return std::nullopt; }
+        else if (a == "--service") {
+            std::string spec;
+            if (!value(spec)) return std::nullopt;
+            auto eq = spec.find('=');
+            std::string service = spec.substr(0, eq);
+            auto mode = eq == std::string::npos ? std::nullopt : parseServiceMode(spec.substr(eq + 1));
+            if (!mode || (service != "ads" && service != "games" && service != "push" && service != "analytics")) {
+                error = "--service takes NAME=MODE (ads, games, push, analytics; working, missing, fail, refuse), not " + spec;
+                return std::nullopt;
+            }
+            o.serviceModes[service] = *mode;
+        }
         else {
             error = "unknown option " + a;
             return std::nullopt;

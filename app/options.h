@@ -1,9 +1,12 @@
 // Command-line options of the vellamora program.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/services.h"
 
 namespace vella {
 
@@ -14,6 +17,9 @@ struct Options {
     std::string shotsDir;      // where relative screenshot names go
     std::string settingsFile;  // --settings FILE
     std::string packagesDir;   // where the shipped packages are
+    std::string cloudDir;      // the stand-in cloud folder
+    // --service NAME=MODE: ads, games, push, analytics as working, missing, fail or refuse
+    std::map<std::string, ServiceMode> serviceModes;
     bool help = false;
 };
 

@@ -1,0 +1,207 @@
+#include "app/game.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "platform/library.h"
+#include "platform/package.h"
+#include "platform/render.h"
+#include "platform/sound.h"
+#include "platform/sound_sdl.h"
+#include "platform/window.h"
+#include "shell/common_code.h"
+
+namespace vella {
+
+namespace fs = std::filesystem;
+
+namespace {
+ServiceMode modeFor(const GameConfig& c, const std::string& name) {
+    auto it = c.serviceModes.find(name);
+    return it == c.serviceModes.end() ? ServiceMode::Working : it->second;
+}
+
+// The stand-in video: a dark veil with a line of text over everything.
+ClipPtr videoOverlay() {
+    auto c = std::make_shared<Clip>();
+    c->name = "rewardedVideo";
+    Drawing veil;
+    veil.box = {0, 0, kStageWidth, kStageHeight};
+    veil.fill = {10, 10, 20, 235};
+    c->drawings.push_back(veil);
+    auto t = std::make_shared<Clip>();
+    t->name = "txt";
+    TextStyle style;
+    style.size = 40;
+    style.align = TextAlign::Center;
+    t->makeTextField(style, {110, 390, 1000, 90});
+    t->setText("Rewarded video");
+    c->addChild(t);
+    return c;
+}
+}  // namespace
+
+Game::Game(GameConfig config) : config_(std::move(config)) {
+    CommonCode::resetInstance();
+    if (config_.headless) vclock_ = std::make_unique<VirtualClock>();
+    else sclock_ = std::make_unique<SystemClock>();
+    Clock& clock = vclock_ ? static_cast<Clock&>(*vclock_) : *sclock_;
+    rt_ = std::make_unique<Runtime>(clock);
+    if (config_.headless) {
+        rt_->setSound(std::make_unique<SoundSystem>(std::make_unique<RecordingSoundBackend>()));
+    } else {
+        auto mixer = std::make_unique<SdlMixerBackend>();
+        rt_->setSound(std::make_unique<SoundSystem>(std::move(mixer)));
+    }
+    std::error_code ec;
+    fs::create_directories(config_.dataDir, ec);
+    store_ = std::make_unique<ObjectStore>(config_.dataDir);
+    if (config_.cloudDir.empty()) {
+        fs::path d = fs::absolute(config_.dataDir, ec);
+        config_.cloudDir = (d.parent_path() / "cloud").string();
+    }
+    http_ = std::make_unique<HttpClient>();
+    rt_->addPoller(owner_, [this] { http_->pump(); });
+
+    ShellContext ctx;
+    const std::string shipped = config_.packagesDir + "/../settings.json";
+    if (fs::exists(shipped)) ctx.settings.load(shipped);
+    if (!config_.settingsFile.empty()) {
+        auto report = ctx.settings.load(config_.settingsFile);
+        if (!report.ok) std::fprintf(stderr, "settings %s: %s\n", config_.settingsFile.c_str(), report.error.c_str());
+    }
+    std::vector<std::string> warnings;
+    ctx.descriptor = AppDescriptor::load(config_.packagesDir + "/../descriptor.json", &warnings);
+    for (const auto& w : warnings) std::fprintf(stderr, "descriptor: %s\n", w.c_str());
+
+    LinkOpener::Open open = config_.openLink;
+    if (!open) {
+        bool headless = config_.headless;
+        open = [headless](const std::string& url) { return headless ? true : LinkOpener::systemOpen(url); };
+    }
+    links_ = std::make_unique<LinkOpener>(ctx.settings.storeScheme, [this, open](const std::string& url) {
+        openedLinks.push_back(url);
+        return open(url);
+    });
+
+    Scheduler& s = rt_->scheduler();
+    ads_ = std::make_unique<DesktopRewardedVideo>(s, modeFor(config_, "ads"));
+    ads_->overlay = [this](bool visible) {
+        if (Clip* old = rt_->stage().getChildByName("rewardedVideo")) rt_->stage().removeChild(old);
+        if (visible) rt_->stage().addChild(videoOverlay());
+    };
+    games_ = std::make_unique<DesktopGameServices>(s, config_.cloudDir, modeFor(config_, "games"));
+    push_ = std::make_unique<DesktopPush>(s, config_.dataDir, modeFor(config_, "push"));
+    analytics_ = std::make_unique<DesktopAnalytics>(clock, config_.dataDir, modeFor(config_, "analytics"));
+
+    space_ = std::make_shared<ClassSpace>("shell");
+    ctx.storage = store_.get();
+    ctx.space = space_;
+    ctx.packagesDir = config_.packagesDir;
+    ctx.http = http_.get();
+    ctx.links = links_.get();
+    ctx.ads = ads_.get();
+    ctx.games = games_.get();
+    ctx.push = push_.get();
+    ctx.analytics = analytics_.get();
+
+    // The shell's own library is part of the program: read it before the
+    // shell exists, synchronously.
+    const std::string own = config_.packagesDir + "/AppShell.vpk";
+    PackageResult pkg = readCompiledFile(own);
+    std::string why;
+    if (!pkg) {
+        std::fprintf(stderr, "the shell's library %s: %s\n", own.c_str(), pkg.error.describe().c_str());
+    } else if (!installPackage(*space_, std::move(*pkg.package), packageFolderFor(own), &why)) {
+        std::fprintf(stderr, "the shell's library %s: %s\n", own.c_str(), why.c_str());
+    }
+    ClipPtr made = space_->create("AppShell", false);
+    shell_ = std::dynamic_pointer_cast<AppShell>(made);
+    if (shell_) shell_->attach(std::move(ctx));
+
+    driver_ = std::make_unique<Driver>(*rt_, config_.log);
+    driver_->setAlias("shell", [this]() -> Clip* { return shell_.get(); });
+    driver_->setAlias("level", [this] { return levelClip(); });
+    driver_->screenshot = [this](const std::string& path, std::string& error) { return screenshot(path, error); };
+}
+
+Game::~Game() {
+    // The shell and its clips go before the services they listen to.
+    if (shell_) shell_->removeFromParent();
+    shell_.reset();
+    driver_.reset();
+    rt_->stage().removeChildren();
+    CommonCode::resetInstance();
+}
+
+bool Game::start(std::string* error) {
+    if (!shell_) {
+        if (error) *error = "the shell's library has no AppShell symbol";
+        return false;
+    }
+    if (!shell_->hasLabel("declaration")) {
+        if (error) *error = "the shell's library is missing or damaged (" + config_.packagesDir + "/AppShell.vpk)";
+        return false;
+    }
+    shell_->name = "shell";
+    rt_->stage().addChild(shell_);
+    rt_->noteArrival(shell_.get(), 0);
+    rt_->flushScripts();
+    return true;
+}
+
+RecordingSoundBackend* Game::recordedSound() {
+    return dynamic_cast<RecordingSoundBackend*>(&rt_->sound().backend());
+}
+
+Clip* Game::levelClip() {
+    if (!shell_ || !shell_->MainRefMc) return nullptr;
+    return shell_->MainRefMc->find("gamecontainer.gameMc");
+}
+
+bool Game::screenshot(const std::string& path, std::string& error) {
+    if (!offscreen_) {
+        offscreen_ = Renderer::offscreen(kStageWidth, kStageHeight, &error);
+        if (!offscreen_) return false;
+    }
+    if (shell_) offscreen_->setLanguage(shell_->Language);
+    offscreen_->draw(*rt_);
+    std::error_code ec;
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    if (!offscreen_->savePng(path)) {
+        error = std::string("could not write the picture: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+int Game::play(const std::string& scriptPath) {
+    std::ifstream in(scriptPath);
+    if (!in) {
+        std::fprintf(stderr, "cannot read the play script %s\n", scriptPath.c_str());
+        return 1;
+    }
+    if (!driver_->runScript(in)) {
+        std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), driver_->error().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Game::runWindow() {
+    std::string error;
+    auto window = Window::open(WindowOptions{}, &error);
+    if (!window) {
+        std::fprintf(stderr, "cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    runWindowLoop(*rt_, *window);
+    return 0;
+}
+
+}  // namespace vella

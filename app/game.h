@@ -1,0 +1,96 @@
+// One run of the game: the runtime on its clock, private storage, settings,
+// the platform services (desktop stand-ins), the shell's class space and the
+// shell itself, and the driver that plays it. The program and the tests both
+// build the game through this.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/ads.h"
+#include "platform/analytics.h"
+#include "platform/clock.h"
+#include "platform/driver.h"
+#include "platform/game_services.h"
+#include "platform/http.h"
+#include "platform/links.h"
+#include "platform/object_file.h"
+#include "platform/push.h"
+#include "platform/runtime.h"
+#include "platform/sound.h"
+#include "shell/app_shell.h"
+
+namespace vella {
+
+class Renderer;
+
+struct GameConfig {
+    bool headless = true;       // virtual clock, recorded sound, offscreen pictures
+    std::string dataDir;        // private storage (must be given)
+    std::string cloudDir;       // the stand-in cloud; default: "cloud" beside dataDir
+    std::string packagesDir;    // the shipped packages
+    std::string settingsFile;   // layered over the built-in settings
+    std::map<std::string, ServiceMode> serviceModes;  // "ads", "games", "push", "analytics"
+    std::ostream* log = nullptr;  // the driver's step lines
+    // Opens links in the system; default: the system's opener (never in headless runs).
+    LinkOpener::Open openLink;
+};
+
+class Game {
+public:
+    explicit Game(GameConfig config);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Creates the shell on the stage; its first frame runs at once.
+    bool start(std::string* error = nullptr);
+
+    Runtime& runtime() { return *rt_; }
+    AppShell& shell() { return *shell_; }
+    bool hasShell() const { return shell_ != nullptr; }
+    Driver& driver() { return *driver_; }
+    ObjectStore& storage() { return *store_; }
+    const GameConfig& config() const { return config_; }
+    VirtualClock* virtualClock() { return vclock_.get(); }
+    RecordingSoundBackend* recordedSound();
+
+    DesktopRewardedVideo& ads() { return *ads_; }
+    DesktopGameServices& games() { return *games_; }
+    DesktopPush& push() { return *push_; }
+    DesktopAnalytics& analytics() { return *analytics_; }
+    HttpClient& http() { return *http_; }
+    std::vector<std::string> openedLinks;  // what the link opener handed on
+
+    // A picture of the stage now (the offscreen renderer).
+    bool screenshot(const std::string& path, std::string& error);
+    // The level clip of the running level, for the driver's "level".
+    Clip* levelClip();
+
+    // Plays the script; 0 when it finished, 1 when a step failed.
+    int play(const std::string& scriptPath);
+    // Runs the window until closed (not headless).
+    int runWindow();
+
+private:
+    GameConfig config_;
+    std::unique_ptr<VirtualClock> vclock_;
+    std::unique_ptr<SystemClock> sclock_;
+    std::unique_ptr<Runtime> rt_;
+    std::unique_ptr<ObjectStore> store_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<LinkOpener> links_;
+    std::unique_ptr<DesktopRewardedVideo> ads_;
+    std::unique_ptr<DesktopGameServices> games_;
+    std::unique_ptr<DesktopPush> push_;
+    std::unique_ptr<DesktopAnalytics> analytics_;
+    std::shared_ptr<ClassSpace> space_;
+    std::shared_ptr<AppShell> shell_;
+    std::unique_ptr<Driver> driver_;
+    std::unique_ptr<Renderer> offscreen_;
+    Owner owner_;
+};
+
+}  // namespace vella
