@@ -1,0 +1,255 @@
+// The renderer on the software surface: a screenshot of all 25 languages,
+// shapes, glows, hidden and translucent clips, exact-fit scaling, text
+// fields, images from the package folder and the bounded text cache.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+
+#include "platform/library.h"
+#include "platform/render.h"
+#include "platform/runtime.h"
+#include "tests/language_samples.h"
+#include "tests/temp_folder.h"
+
+using namespace vella;
+using vella::testing::codePoints;
+using vella::testing::languageSamples;
+
+namespace {
+
+Drawing shape(Drawing::Kind kind, Rect box, Color fill, Color line = {0, 0, 0, 0}, double lineWidth = 0) {
+    Drawing d;
+    d.kind = kind;
+    d.box = box;
+    d.fill = fill;
+    d.line = line;
+    d.lineWidth = lineWidth;
+    d.radius = 10;
+    return d;
+}
+
+const Color kRed{255, 0, 0, 255};
+const Color kBlack{0, 0, 0, 255};
+
+struct Render : ::testing::Test {
+    VirtualClock clock;
+    Runtime rt{clock};
+    std::unique_ptr<Renderer> r = Renderer::offscreen(kStageWidth, kStageHeight);
+
+    void SetUp() override { ASSERT_NE(r, nullptr); }
+
+    Clip* add(std::vector<Drawing> drawings, Clip* parent = nullptr) {
+        auto c = std::make_shared<Clip>();
+        c->drawings = std::move(drawings);
+        return (parent ? parent : &rt.stage())->addChild(c);
+    }
+
+    static bool dark(Color c) { return c.r < 8 && c.g < 8 && c.b < 8; }
+
+    // Pixels of a stage-unit box that differ from the black background.
+    int inkIn(const Renderer& out, Rect box) {
+        double sx = double(out.outputWidth()) / kStageWidth, sy = double(out.outputHeight()) / kStageHeight;
+        int n = 0;
+        for (int y = int(box.y * sy); y < int((box.y + box.h) * sy); ++y)
+            for (int x = int(box.x * sx); x < int((box.x + box.w) * sx); ++x)
+                if (!dark(out.pixel(x, y))) ++n;
+        return n;
+    }
+};
+
+TEST_F(Render, ScreenshotShowsEveryLanguageWithRealGlyphs) {
+    vella::testing::TempFolder tmp;
+    const auto& samples = languageSamples();
+    const double lineH = double(kStageHeight) / samples.size();
+    for (size_t i = 0; i < samples.size(); ++i) {
+        auto c = std::make_shared<Clip>();
+        TextStyle style;
+        style.size = 22;
+        c->makeTextField(style, {10, 0, 1200, lineH});
+        c->setText(samples[i].line);
+        c->y = i * lineH;
+        rt.stage().addChild(c);
+    }
+    r->setLanguage("");  // one screen, many languages: the characters choose the CJK face
+    r->draw(rt.stage());
+    const std::string png = tmp.file("languages.png");
+    ASSERT_TRUE(r->savePng(png));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    if (const char* keep = std::getenv("VELLA_KEEP_SCREENSHOTS")) std::filesystem::copy_file(png, std::string(keep) + "/languages.png", std::filesystem::copy_options::overwrite_existing);
+
+    for (size_t i = 0; i < samples.size(); ++i) {
+        SCOPED_TRACE(samples[i].language);
+        EXPECT_GT(inkIn(*r, {10, i * lineH, 1200, lineH}), 150);
+        // No box glyphs: each character is in the font the line was set in.
+        for (const auto& run : r->text().itemize(samples[i].line)) {
+            TtfFont* font = r->text().font(run.face, false, 22, run.rtl);
+            ASSERT_NE(font, nullptr);
+            for (char32_t cp : codePoints(run.utf8)) EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << uint32_t(cp);
+        }
+    }
+}
+
+TEST_F(Render, ShapesFillOutlineAndStackInOrder) {
+    add({shape(Drawing::Kind::Ellipse, {100, 100, 200, 100}, kRed)});
+    add({shape(Drawing::Kind::Rect, {400, 100, 100, 100}, {0, 0, 0, 0}, {0, 255, 0, 255}, 4)});
+    add({shape(Drawing::Kind::RoundRect, {600, 100, 100, 100}, {0, 0, 255, 255})});
+    add({shape(Drawing::Kind::Rect, {800, 100, 100, 100}, kRed)});
+    add({shape(Drawing::Kind::Rect, {850, 150, 100, 100}, {0, 0, 255, 255})});  // later children on top
+    r->draw(rt.stage());
+    EXPECT_EQ(r->pixel(200, 150), kRed);  // ellipse centre
+    EXPECT_TRUE(dark(r->pixel(105, 105)));  // its bounding-box corner
+    EXPECT_EQ(r->pixel(400, 150), (Color{0, 255, 0, 255}));  // outline
+    EXPECT_TRUE(dark(r->pixel(450, 150)));  // hollow inside
+    EXPECT_TRUE(dark(r->pixel(601, 101)));  // round corner cut off
+    EXPECT_EQ(r->pixel(650, 101), (Color{0, 0, 255, 255}));
+    EXPECT_EQ(r->pixel(875, 175), (Color{0, 0, 255, 255}));
+    EXPECT_EQ(r->pixel(825, 125), kRed);
+}
+
+TEST_F(Render, GlowShowsAroundAClipOnlyWhenOn) {
+    Clip* c = add({shape(Drawing::Kind::Rect, {500, 400, 100, 50}, kRed)});
+    c->glow.color = {255, 255, 0, 255};
+    c->glow.blur = 12;
+    for (bool on : {false, true}) {
+        c->glow.on = on;
+        r->draw(rt.stage());
+        int around = inkIn(*r, {486, 386, 128, 78}) - inkIn(*r, {500, 400, 100, 50});
+        if (on) {
+            EXPECT_GT(around, 2000);
+            Color beside = r->pixel(495, 425);
+            EXPECT_GT(beside.r, 40);
+            EXPECT_GT(beside.g, 40);
+            EXPECT_LT(beside.b, 10);
+        } else {
+            EXPECT_EQ(around, 0);
+        }
+        EXPECT_EQ(r->pixel(550, 425), kRed);  // the glow stays behind the clip
+    }
+    c->visible = false;
+    r->draw(rt.stage());
+    EXPECT_EQ(inkIn(*r, {480, 380, 140, 90}), 0);
+}
+
+TEST_F(Render, HiddenAndTransparentClipsAreNotDrawnAndAlphaMultiplies) {
+    struct Case {
+        const char* what;
+        bool parentVisible, childVisible;
+        double parentAlpha, childAlpha;
+        int red;  // expected red channel over black
+    } cases[] = {
+        {"shown", true, true, 1, 1, 255},       {"hidden", true, false, 1, 1, 0},
+        {"hidden parent", false, true, 1, 1, 0}, {"transparent", true, true, 1, 0, 0},
+        {"half", true, true, 1, 0.5, 128},      {"half of half", true, true, 0.5, 0.5, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt.stage().removeChildren();
+        Clip* parent = add({});
+        Clip* child = add({shape(Drawing::Kind::Rect, {100, 100, 50, 50}, kRed)}, parent);
+        parent->visible = c.parentVisible;
+        child->visible = c.childVisible;
+        parent->alpha = c.parentAlpha;
+        child->alpha = c.childAlpha;
+        r->draw(rt.stage());
+        EXPECT_NEAR(r->pixel(125, 125).r, c.red, 2);
+    }
+}
+
+TEST_F(Render, StageStretchesExactFitToAnyOutputSize) {
+    Clip* parent = add({});
+    parent->x = 100;
+    parent->scaleX = 2;
+    add({shape(Drawing::Kind::Rect, {250, 400, 10, 20}, kRed)}, parent);  // stage box 600..620 x 400..420
+    for (auto [w, h] : {std::pair{610, 434}, {2440, 868}, {400, 600}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto out = Renderer::offscreen(w, h);
+        ASSERT_NE(out, nullptr);
+        out->draw(rt.stage());
+        double sx = double(w) / kStageWidth, sy = double(h) / kStageHeight;
+        EXPECT_EQ(out->pixel(int(610 * sx), int(410 * sy)), kRed);
+        EXPECT_TRUE(dark(out->pixel(int(596 * sx), int(410 * sy))));
+        EXPECT_TRUE(dark(out->pixel(int(624 * sx), int(410 * sy))));
+        EXPECT_TRUE(dark(out->pixel(int(610 * sx), int(396 * sy))));
+        EXPECT_TRUE(dark(out->pixel(int(610 * sx), int(424 * sy))));
+    }
+}
+
+TEST_F(Render, TextFieldsAreTintedAndShowOnlyTheLinesThatStartInTheirBox) {
+    auto field = std::make_shared<Clip>();
+    TextStyle style;
+    style.size = 30;
+    style.color = {0, 255, 0, 255};
+    field->makeTextField(style, {100, 100, 400, 38});  // a 30-unit line is about 41 high: one line
+    field->setText("First line\nSecond line");
+    rt.stage().addChild(field);
+    r->draw(rt.stage());
+    int first = inkIn(*r, {100, 100, 400, 40});
+    EXPECT_GT(first, 300);
+    EXPECT_EQ(inkIn(*r, {100, 142, 400, 60}), 0);
+    bool green = false;
+    for (int x = 100; x < 300 && !green; ++x)
+        for (int y = 100; y < 140 && !green; ++y) {
+            Color p = r->pixel(x, y);
+            green = p.g > 200 && p.r < 30 && p.b < 30;
+        }
+    EXPECT_TRUE(green);
+    field->makeTextField(style, {100, 100, 400, 100});
+    r->draw(rt.stage());
+    EXPECT_GT(inkIn(*r, {100, 140, 400, 60}), 300);
+}
+
+TEST_F(Render, TextCacheStaysWithinItsLimitAndIsReused) {
+    r->setTextCacheLimit(8);
+    for (int i = 0; i < 20; ++i) {
+        Drawing d;
+        d.kind = Drawing::Kind::Text;
+        d.text = "Item " + std::to_string(i);
+        d.box = {10.0 + (i % 10) * 110, 10.0 + (i / 10) * 40, 100, 40};
+        add({d});
+    }
+    r->draw(rt.stage());
+    EXPECT_EQ(r->textCacheStats().entries, 8u);
+    rt.stage().removeChildren();
+    Drawing d;
+    d.kind = Drawing::Kind::Text;
+    d.text = "Again";
+    add({d});
+    r->draw(rt.stage());
+    size_t hits = r->textCacheStats().hits;
+    r->draw(rt.stage());
+    EXPECT_EQ(r->textCacheStats().hits, hits + 1);
+}
+
+TEST_F(Render, ImagesComeFromThePackageFolderOnly) {
+    vella::testing::TempFolder dir;
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(pic, dir.file("pic.png").c_str()), 0);
+    SDL_FreeSurface(pic);
+    auto space = std::make_shared<ClassSpace>("test");
+    space->setBaseDir("pkg", dir.path());
+    SymbolDef def;
+    def.linkage = "Picture";
+    def.package = "pkg";
+    for (auto [file, x] : {std::pair{"pic.png", 100.0}, {"missing.png", 300.0}, {"../pic.png", 500.0},
+                           {"/etc/pic.png", 700.0}}) {
+        Drawing d;
+        d.kind = Drawing::Kind::Image;
+        d.text = file;
+        d.box = {x, 100, 80, 80};
+        def.drawings.push_back(d);
+    }
+    space->define(def);
+    rt.stage().addChild(space->create("Picture"));
+    r->draw(rt.stage());
+    EXPECT_EQ(r->pixel(140, 140), (Color{0, 0, 255, 255}));  // stretched to its box
+    EXPECT_EQ(inkIn(*r, {300, 100, 80, 80}), 0);
+    EXPECT_EQ(inkIn(*r, {500, 100, 80, 80}), 0);
+    EXPECT_EQ(inkIn(*r, {700, 100, 80, 80}), 0);
+}
+
+}  // namespace

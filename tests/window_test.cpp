@@ -1,0 +1,172 @@
+// SDL events as runtime calls (pointer in stage units through the exact-fit
+// stretch, touch, back keys, focus and background, quit) and the window loop
+// on the dummy video driver.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/runtime.h"
+#include "platform/window.h"
+
+using namespace vella;
+
+namespace {
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = button;
+    e.button.which = which;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, float x, float y, SDL_FingerID id, SDL_TouchID touch = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.fingerId = id;
+    e.tfinger.touchId = touch;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event key(SDL_Scancode code, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event plain(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+struct Input : ::testing::Test {
+    VirtualClock clock;
+    Runtime rt{clock};
+    InputTranslator input;
+    std::vector<std::string> seen;  // "press 610,434" ...
+
+    void SetUp() override {
+        input.setWindowSize(610, 434);  // half the stage each way
+        for (auto [type, name] : {std::pair{PointerType::Press, "press"}, {PointerType::Release, "release"},
+                                  {PointerType::StageLeave, "leave"}})
+            rt.stage().addEventListener(type, "t", [this, n = std::string(name)](PointerEvent& e) {
+                seen.push_back(n + " " + std::to_string(int(e.stageX)) + "," + std::to_string(int(e.stageY)));
+            });
+    }
+};
+
+TEST_F(Input, MouseMapsWindowPointsToStageUnits) {
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 305, 217), rt);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 61;
+    move.motion.y = 43;
+    input.handle(move, rt);
+    EXPECT_NEAR(rt.pointerX(), 122, 0.01);
+    EXPECT_NEAR(rt.pointerY(), 86, 0.01);
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, 610, 0), rt);
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), rt);  // not the pointer
+    input.handle(windowEvent(SDL_WINDOWEVENT_LEAVE), rt);
+    EXPECT_EQ(seen, (std::vector<std::string>{"press 610,434", "release 1220,0", "leave 1220,0"}));
+}
+
+TEST_F(Input, ResizingChangesTheMapping) {
+    input.setWindowSize(2440, 868);
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 2440, 434), rt);
+    input.setWindowSize(0, 0);  // nonsense sizes are ignored
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, 2440, 434), rt);
+    EXPECT_EQ(seen, (std::vector<std::string>{"press 1220,434", "release 1220,434"}));
+}
+
+TEST_F(Input, OneFingerIsThePointerAndMouseCopiesOfTouchesAreDropped) {
+    input.handle(finger(SDL_FINGERDOWN, 0.25f, 0.5f, 7), rt);
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 152, 217, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), rt);
+    input.handle(finger(SDL_FINGERDOWN, 0.9f, 0.9f, 8), rt);  // a second finger
+    input.handle(finger(SDL_FINGERUP, 0.9f, 0.9f, 8), rt);
+    input.handle(finger(SDL_FINGERMOTION, 0.5f, 0.5f, 7), rt);
+    EXPECT_NEAR(rt.pointerX(), 610, 0.5);
+    input.handle(finger(SDL_FINGERUP, 0.5f, 0.5f, 7), rt);
+    input.handle(finger(SDL_FINGERDOWN, 0.1f, 0.1f, 1, SDL_MOUSE_TOUCHID), rt);  // touch copy of the mouse
+    EXPECT_EQ(seen, (std::vector<std::string>{"press 305,434", "release 610,434"}));
+}
+
+TEST_F(Input, EscapeAndTheBackKeyGoBackOncePerPress) {
+    int backs = 0;
+    rt.onBack = [&] { ++backs; };
+    input.handle(key(SDL_SCANCODE_ESCAPE), rt);
+    input.handle(key(SDL_SCANCODE_ESCAPE, true), rt);
+    input.handle(key(SDL_SCANCODE_AC_BACK), rt);
+    input.handle(key(SDL_SCANCODE_A), rt);
+    EXPECT_EQ(backs, 2);
+}
+
+TEST_F(Input, FocusAndBackgroundDeactivateAndActivateOnceEach) {
+    std::string trace;
+    rt.onDeactivate = [&] { trace += "d"; };
+    rt.onActivate = [&] { trace += "a"; };
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), rt);
+    input.handle(plain(SDL_APP_WILLENTERBACKGROUND), rt);  // the same going-away
+    input.handle(plain(SDL_APP_DIDENTERFOREGROUND), rt);
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), rt);
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), rt);
+    EXPECT_EQ(trace, "dad");
+    EXPECT_FALSE(input.active());
+}
+
+TEST_F(Input, QuitAsksTheRuntimeToClose) {
+    EXPECT_FALSE(rt.closeRequested());
+    input.handle(plain(SDL_QUIT), rt);
+    EXPECT_TRUE(rt.closeRequested());
+}
+
+struct WindowLoop : ::testing::Test {
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    SystemClock clock;
+    Runtime rt{clock};
+    std::unique_ptr<Window> window;
+    void SetUp() override {
+        std::string error;
+        window = Window::open({}, &error);
+        if (!window) GTEST_SKIP() << error;
+    }
+};
+
+TEST_F(WindowLoop, TicksAtTheFrameRateAndDrawsUntilClosed) {
+    rt.frameRate = 100;
+    int ticks = 0;
+    Owner owner;
+    rt.onEnterFrame(owner, [&] {
+        if (++ticks == 3) rt.requestClose();
+    });
+    int64_t start = clock.nowMs();
+    int64_t frames = runWindowLoop(rt, *window);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_GE(clock.nowMs() - start, 15);  // three ticks 10 ms apart
+    EXPECT_GE(frames, 1);
+    EXPECT_EQ(window->renderer().outputWidth(), kStageWidth);
+}
+
+TEST_F(WindowLoop, AQuitEventEndsTheLoopBeforeAnyFrame) {
+    SDL_Event quit = plain(SDL_QUIT);
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(runWindowLoop(rt, *window), 0);
+    EXPECT_TRUE(rt.closeRequested());
+}
+
+}  // namespace
