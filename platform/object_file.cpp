@@ -49,8 +49,14 @@ private:
             return true;
         }
         Value& top = stack_.back();
-        if (top.isList()) top.push(std::move(v));
-        else top.set(keys_.back(), std::move(v));
+        if (top.isList()) {
+            top.push(std::move(v));
+        } else {
+            // Files written here have their keys in order: inserting at the
+            // end costs no comparisons (a duplicate key still ends last-wins).
+            Map& m = *top.map();
+            m.insert_or_assign(m.end(), std::move(keys_.back()), std::move(v));
+        }
         return true;
     }
     bool open(Value container) {

@@ -96,6 +96,16 @@ TEST(ObjectStore, AcceptsEmptyAndModeratelyDeepObjects) {
     EXPECT_TRUE(parseObjectBytes("{\"a\":\"" + std::string(1000, '[') + "\\\"\"}"));
 }
 
+TEST(ObjectStore, ReadsKeysInAnyOrderAndTheLastOfTwinsWins) {
+    auto v = parseObjectBytes(R"({"b":1,"a":{"y":2,"x":3},"c":4,"b":5})");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->map()->size(), 3u);
+    EXPECT_EQ(v->get("b"), Value(5));
+    EXPECT_EQ(v->get("a").get("x"), Value(3));
+    EXPECT_EQ(v->get("a").get("y"), Value(2));
+    EXPECT_EQ(v->get("c"), Value(4));
+}
+
 TEST(ObjectStore, RefusesNamesThatAreNotPlainFileNames) {
     TempFolder tmp;
     ObjectStore store(tmp.path());
