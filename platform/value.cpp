@@ -222,6 +222,8 @@ Value Value::deepCopy() const {
 }
 
 bool Value::operator==(const Value& o) const {
+    // Two integers compare exactly: through double, neighbours above 2^53 would be equal.
+    if (isInt() && o.isInt()) return std::get<int64_t>(v_) == std::get<int64_t>(o.v_);
     if (isNumeric() && o.isNumeric()) return toNumber() == o.toNumber();
     if (kind() != o.kind()) return false;
     switch (kind()) {

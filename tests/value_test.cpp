@@ -48,6 +48,7 @@ TEST(Value, EqualityFollowsTheScriptRules) {
     const Case cases[] = {
         {Value(3), Value(3.0), true, "integer and real compare as numbers"},
         {Value(int64_t{1} << 40), Value(1099511627776.0), true, "large integers too"},
+        {Value(int64_t{9007199254740993}), Value(int64_t{9007199254740992}), false, "integers beyond 2^53 exactly"},
         {Value(3), Value("3"), false, "text never equals a number"},
         {Value("3"), Value(3.0), false, "nor a real"},
         {Value(""), Value(0), false, "empty text is not zero"},
