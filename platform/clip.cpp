@@ -367,16 +367,17 @@ bool Clip::hasEventListener(PointerType t, const std::string& key) const {
 
 void Clip::dispatch(PointerEvent& e) {
     // A copy: handlers may add or remove listeners while we run.
-    std::vector<std::pair<std::weak_ptr<void>, std::shared_ptr<PointerHandler>>> run;
     std::erase_if(listeners_, [](const Listener& l) { return l.owned && l.owner.expired(); });
+    std::vector<std::shared_ptr<PointerHandler>> run;
     for (const auto& l : listeners_)
-        if (l.type == e.type) run.emplace_back(l.owned ? l.owner : std::weak_ptr<void>(), l.fn);
+        if (l.type == e.type) run.push_back(l.fn);
     e.currentTarget = this;
-    for (auto& [o, fn] : run) {
-        // Skip a listener removed or silenced by an earlier one.
-        bool still = std::any_of(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.fn == fn; });
-        if (!still) continue;
-        (*fn)(e);
+    for (const auto& fn : run) {
+        // Skip a listener that an earlier one removed or whose owner it ended.
+        bool live = std::any_of(listeners_.begin(), listeners_.end(), [&fn](const Listener& l) {
+            return l.fn == fn && (!l.owned || !l.owner.expired());
+        });
+        if (live) (*fn)(e);
     }
 }
 
