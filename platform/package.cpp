@@ -214,7 +214,7 @@ struct SourceLine {
 constexpr size_t kMaxTokensPerLine = 4096;
 
 std::vector<SourceLine> tokenize(std::string_view src) {
-    if (src.size() > kMaxPackageBytes) failAt(0, "the source is larger than 64 MB");
+    if (src.size() > kMaxPackageBytes) failAt(0, "the source is larger than 16 MB");
     if (size_t bad = badUtf8At(src); bad != std::string_view::npos)
         failAt(1 + static_cast<int>(std::count(src.begin(), src.begin() + bad, '\n')), "the text is not valid UTF-8");
     size_t i = 0;
@@ -495,6 +495,7 @@ public:
             const SourceLine& l = lines_[at_++];
             if (l.tokens.size() == 1 && l.tokens[0].kind == Token::Close) failAt(l.number, "'}' closes nothing here");
             Args a(l);
+            if (!a.more()) a.fail("'{' must end the line of the statement it opens");
             std::string kw = a.word("a statement");
             if (kw == "package") {
                 if (packageLine) a.fail("the package is named twice (first on line " + std::to_string(packageLine) + ")");
@@ -528,7 +529,7 @@ private:
             const SourceLine& l = lines_[at_++];
             if (l.tokens.size() == 1 && l.tokens[0].kind == Token::Close) return;
             Args a(l);
-            if (!a.more()) a.fail("'}' must stand on a line of its own");
+            if (!a.more()) a.fail("'{' must end the line of the statement it opens");
             each(a);
         }
     }
@@ -1187,7 +1188,7 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& w
         return std::nullopt;
     }
     if (size > kMaxPackageBytes) {
-        why = "larger than 64 MB";
+        why = "larger than 16 MB";
         return std::nullopt;
     }
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -1215,6 +1216,77 @@ std::string PackageError::describe() const {
     return out + ": " + message;
 }
 
+std::string shapeProblem(const Package& pkg, const std::function<const SymbolDef*(const std::string&)>& outside) {
+    std::unordered_map<std::string_view, const SymbolDef*> own;
+    for (const auto& s : pkg.symbols) own.emplace(s.linkage, &s);
+    auto resolve = [&](const std::string& linkage) -> const SymbolDef* {
+        if (linkage.empty()) return nullptr;
+        if (auto it = own.find(linkage); it != own.end()) return it->second;
+        return outside ? outside(linkage) : nullptr;
+    };
+    struct Info {
+        int state = 0;  // 0 unseen, 1 being built, 2 done
+        uint64_t clips = 1;
+        int depth = 1;
+    };
+    std::unordered_map<const SymbolDef*, Info> info;
+    struct Step {
+        const SymbolDef* s;
+        size_t next;
+    };
+    std::vector<Step> stack;
+    for (const auto& root : pkg.symbols) {
+        if (info[&root].state == 2) continue;
+        info[&root].state = 1;
+        stack.push_back({&root, 0});
+        while (!stack.empty()) {
+            const size_t top = stack.size() - 1;
+            const SymbolDef* s = stack[top].s;
+            if (stack[top].next < s->placements.size()) {
+                const Placement& p = s->placements[stack[top].next++];
+                const SymbolDef* c = resolve(p.symbol);
+                if (!c) continue;
+                Info& ci = info[c];
+                if (ci.state == 1) {
+                    std::string path;
+                    bool on = false;
+                    for (const Step& st : stack) {
+                        on = on || st.s == c;
+                        if (on && st.s != c) path += (path.empty() ? "" : ", ") + inQuotes(st.s->linkage);
+                    }
+                    return "the symbol " + inQuotes(c->linkage) + " places itself" +
+                           (path.empty() ? std::string() : " (through " + path + ")");
+                }
+                if (ci.state == 0) {
+                    ci.state = 1;
+                    stack.push_back({c, 0});
+                }
+                continue;
+            }
+            uint64_t clips = 1;
+            int depth = 1;
+            for (const auto& p : s->placements) {
+                const SymbolDef* c = resolve(p.symbol);
+                const Info* ci = c ? &info[c] : nullptr;
+                clips += ci ? ci->clips : 1;
+                if (ci) depth = std::max(depth, ci->depth + 1);
+                if (clips > kMaxClipsPerInstance)
+                    return "creating the symbol " + inQuotes(s->linkage) + " would build more than " +
+                           std::to_string(kMaxClipsPerInstance) + " clips";
+            }
+            if (depth > kMaxNesting)
+                return "the symbol " + inQuotes(s->linkage) + " holds symbols placed inside each other more than " +
+                       std::to_string(kMaxNesting) + " deep";
+            Info& me = info[s];
+            me.clips = clips;
+            me.depth = depth;
+            me.state = 2;
+            stack.pop_back();
+        }
+    }
+    return {};
+}
+
 std::string validatePackage(const Package& pkg) {
     if (auto p = packageNameProblem(pkg.name); !p.empty()) return p;
     if (pkg.symbols.size() > kMaxItems || pkg.sounds.size() > kMaxItems) return "too many symbols or sounds";
@@ -1228,7 +1300,7 @@ std::string validatePackage(const Package& pkg) {
         if (auto p = soundProblem(s); !p.empty()) return p;
         if (!seen.insert(s.name).second) return "the sound " + inQuotes(s.name) + " is defined twice";
     }
-    return {};
+    return shapeProblem(pkg);
 }
 
 PackageResult parsePackageSource(std::string_view text, std::string_view fileName) {
@@ -1396,6 +1468,9 @@ std::vector<std::string> checkPackages(const std::vector<Package>& packages, con
                     problems.push_back(where(s) + " places the child " + inQuotes(p.name) + " as the symbol " +
                                        inQuotes(p.symbol) + ", which no package defines");
         }
+    for (const auto& pkg : packages)
+        if (auto p = shapeProblem(pkg, [&](const std::string& l) { return cat.find(l, pkg.name); }); !p.empty())
+            problems.push_back("package " + pkg.name + ": " + p);
     for (const auto& [cls, needs] : classes) {
         std::vector<const SymbolDef*> bound;
         for (const auto& [linkage, defs] : cat.symbols)
@@ -1434,7 +1509,13 @@ std::vector<std::string> checkPackages(const std::vector<Package>& packages, con
 
 // ---------------------------------------------------------------- loading
 
-LoadReport installPackage(ClassSpace& space, Package pkg, const std::string& baseDir) {
+std::optional<LoadReport> installPackage(ClassSpace& space, Package pkg, const std::string& baseDir, std::string* why) {
+    std::string problem = validatePackage(pkg);
+    if (problem.empty()) problem = shapeProblem(pkg, [&](const std::string& l) { return space.findSymbol(l).get(); });
+    if (!problem.empty()) {
+        if (why) *why = problem;
+        return std::nullopt;
+    }
     LoadReport report;
     report.package = pkg.name;
     report.symbols = pkg.symbols.size();
@@ -1479,14 +1560,16 @@ PackageLoader::PackageLoader(std::weak_ptr<ClassSpace> space) : space_(std::move
 
 PackageLoader::~PackageLoader() { cancel(); }
 
+// The poller and every posted callback hang on owner_, so cancelling it
+// silences them without reaching for a runtime that may be gone.
 void PackageLoader::cancel() {
-    if (state_ && state_->poller && Runtime::exists()) Runtime::current().removePoller(state_->poller);
     state_.reset();
     owner_.cancelAll();
 }
 
 void PackageLoader::fail(PackageError e) {
-    if (state_ && state_->poller && Runtime::exists()) Runtime::current().removePoller(state_->poller);
+    // Only step() has a poller running, and it runs inside the runtime.
+    if (state_ && state_->poller) Runtime::current().removePoller(state_->poller);
     state_.reset();
     if (!Runtime::exists()) {
         if (auto cb = onError) cb(e);
@@ -1509,7 +1592,7 @@ void PackageLoader::load(const std::string& path) {
                                                                : "cannot load the package: no such file"});
     state_->total = std::filesystem::file_size(path, ec);
     if (ec) return fail({path, 0, "cannot load the package: " + ec.message()});
-    if (state_->total > kMaxPackageBytes) return fail({path, 0, "cannot load the package: larger than 64 MB"});
+    if (state_->total > kMaxPackageBytes) return fail({path, 0, "cannot load the package: larger than 16 MB"});
     state_->file = std::fopen(path.c_str(), "rb");
     if (!state_->file) return fail({path, 0, std::string("cannot load the package: ") + std::strerror(errno)});
     state_->bytes.reserve(state_->total);
@@ -1562,10 +1645,12 @@ void PackageLoader::finish(std::string bytes) {
     if (!r) return fail(r.error);
     auto space = space_.lock();
     if (!space) return fail({state_->label, 0, "the class space was unloaded before the package was in"});
-    LoadReport report = installPackage(*space, std::move(*r.package), state_->baseDir);
+    std::string why;
+    auto installed = installPackage(*space, std::move(*r.package), state_->baseDir, &why);
     space.reset();
+    if (!installed) return fail({state_->label, 0, "cannot load the package: " + why});
     state_.reset();
-    Runtime::current().scheduler().post(owner_, [this, report] {
+    Runtime::current().scheduler().post(owner_, [this, report = *installed] {
         if (auto cb = onComplete) cb(report);
     });
 }

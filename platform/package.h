@@ -43,11 +43,15 @@ struct PackageResult {
 };
 
 // Limits that keep a damaged or hostile input from costing much.
-inline constexpr size_t kMaxPackageBytes = 64u << 20;
+inline constexpr size_t kMaxPackageBytes = 16u << 20;
 inline constexpr size_t kMaxNameBytes = 256;
 inline constexpr size_t kMaxTextBytes = 64u << 10;
 inline constexpr int kMaxFrames = 100000;
 inline constexpr size_t kMaxItems = 1u << 20;  // symbols, sounds, or the entries of one symbol
+// Creating a symbol builds its children recursively: no cycles, no deeper
+// than this, and no more clips than this for one instance.
+inline constexpr int kMaxNesting = 64;
+inline constexpr uint64_t kMaxClipsPerInstance = 1u << 20;
 
 // --- text source
 PackageResult parsePackageSource(std::string_view text, std::string_view fileName = "<text>");
@@ -64,8 +68,15 @@ PackageResult readCompiledFile(const std::string& path);
 
 // The rules every package keeps, whichever form it came from: names present
 // and unique, frames and spans in range, finite numbers, file names that stay
-// inside the package's folder. Empty when the package is sound.
+// inside the package's folder, and a shape that can be built (see
+// shapeProblem). Empty when the package is sound.
 std::string validatePackage(const Package& pkg);
+// Follows the package's placements (symbols it does not define are looked up
+// with `outside`, which may be empty or return null) and reports a symbol
+// that places itself, nests deeper than kMaxNesting or would build more than
+// kMaxClipsPerInstance clips. Empty when there is none.
+std::string shapeProblem(const Package& pkg,
+                         const std::function<const SymbolDef*(const std::string&)>& outside = {});
 
 // Files the package refers to (images, sound files), relative to its folder.
 std::vector<std::string> packageFiles(const Package& pkg);
@@ -87,8 +98,11 @@ struct LoadReport {
 };
 // Defines the package's symbols and sounds in the space; files resolve
 // against baseDir. A class the program does not have is dropped (the symbol
-// becomes a plain clip) with a warning.
-LoadReport installPackage(ClassSpace& space, Package pkg, const std::string& baseDir);
+// becomes a plain clip) with a warning. Refused, with nothing defined, when
+// the package together with what the space already has could not be built
+// (shapeProblem); `why` then says so.
+std::optional<LoadReport> installPackage(ClassSpace& space, Package pkg, const std::string& baseDir,
+                                         std::string* why = nullptr);
 // Where the files of a package compiled to `vpkPath` live: the path without
 // its extension ("data/packages/VLM_2.vpk" -> "data/packages/VLM_2").
 std::string packageFolderFor(const std::string& vpkPath);

@@ -270,6 +270,41 @@ TEST(PackageSource, ValidatesLimitsOfWhatReachesTheGame) {
     }
 }
 
+TEST(PackageSource, RefusesShapesThatCannotBeBuilt) {
+    auto chain = [](int n, int copies) {
+        std::string src = "package p\nsymbol s0\n";
+        for (int k = 1; k <= n; ++k) {
+            src += "symbol s" + std::to_string(k) + " {\n";
+            for (int c = 0; c < copies; ++c)
+                src += " child c" + std::to_string(c) + " symbol s" + std::to_string(k - 1) + "\n";
+            src += "}\n";
+        }
+        return src;
+    };
+    struct Case {
+        std::string src;
+        const char* says;  // empty: fine
+    };
+    const Case cases[] = {
+        {"package p\nsymbol a {\n child me symbol a\n}\n", "the symbol \"a\" places itself"},
+        {"package p\nsymbol a {\n child x symbol b\n}\nsymbol b {\n child y symbol c\n}\nsymbol c {\n child z symbol a\n}\n",
+         "places itself (through \"b\", \"c\")"},
+        {chain(63, 1), ""},
+        {chain(64, 1), "more than 64 deep"},
+        {chain(19, 2), ""},
+        {chain(20, 2), "would build more than 1048576 clips"},
+    };
+    for (const Case& c : cases) {
+        PackageResult r = parsePackageSource(c.src, "shape.pkg");
+        if (!*c.says) {
+            EXPECT_TRUE(r) << r.error.describe();
+            continue;
+        }
+        ASSERT_FALSE(r);
+        EXPECT_NE(r.error.message.find(c.says), std::string::npos) << r.error.message;
+    }
+}
+
 // ------------------------------------------------------------ compiled form
 
 TEST(CompiledPackage, RoundTripKeepsEverySymbolAndSound) {
@@ -452,19 +487,26 @@ TEST(Vpack, CheckFailsNamingTheLabelAClassNeeds) {
                                                     " child knob\n}\n");
         return run(std::string(VELLA_VPACK) + " compile " + q(src) + " " + q(out / "door.vpk"));
     };
+    const std::string said = "class TestDoor needs the frame label \"open\" on symbol \"door_mc\"";
     Ran c = compileWith(" label 1 closed\n");
     ASSERT_EQ(c.status, 0) << c.output;
+    // The program's own classes, with the test class added.
     Ran check = run(std::string(VELLA_VPACK) + " check " + q(out) + " --needs " + q(needs));
     EXPECT_EQ(check.status, 1) << check.output;
-    EXPECT_NE(check.output.find("class TestDoor needs the frame label \"open\" on symbol \"door_mc\""), std::string::npos)
-        << check.output;
+    EXPECT_NE(check.output.find(said), std::string::npos) << check.output;
+    // The test class alone, so nothing else the program needs is in the way.
+    const std::string checkOnly = std::string(VELLA_VPACK) + " check " + q(out) + " --needs-only " + q(needs);
+    check = run(checkOnly);
+    EXPECT_EQ(check.status, 1) << check.output;
+    EXPECT_NE(check.output.find(said), std::string::npos) << check.output;
 
     ASSERT_EQ(compileWith(" label 1 closed\n label 2 open\n").status, 0);
-    check = run(std::string(VELLA_VPACK) + " check " + q(out) + " --needs " + q(needs));
+    check = run(checkOnly);
     EXPECT_EQ(check.status, 0) << check.output;
 
-    // Without the extra needs the class is unknown to the program.
-    check = run(std::string(VELLA_VPACK) + " check " + q(out));
+    // A class the program does not have.
+    std::string other = dir.write("other.txt", "OtherClass label:x\n");
+    check = run(std::string(VELLA_VPACK) + " check " + q(out) + " --needs-only " + q(other));
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.output.find("\"TestDoor\", which the program does not have"), std::string::npos) << check.output;
 }
@@ -494,10 +536,12 @@ TEST(Vpack, CompileCarriesTheNamedFilesAndCheckFindsThemMissing) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(slurp((out / "art" / "img" / "a.png").string()), "png");
     EXPECT_EQ(slurp((out / "art" / "snd" / "hum.ogg").string()), "ogg");
-    EXPECT_EQ(run(std::string(VELLA_VPACK) + " check " + q(out)).status, 0);
+    std::string none = dir.write("none.txt", "");
+    const std::string check = std::string(VELLA_VPACK) + " check " + q(out) + " --needs-only " + q(none);
+    EXPECT_EQ(run(check).status, 0);
 
     fs::remove(out / "art" / "snd" / "hum.ogg");
-    r = run(std::string(VELLA_VPACK) + " check " + q(out));
+    r = run(check);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("\"snd/hum.ogg\" is not in"), std::string::npos) << r.output;
 }
@@ -639,6 +683,21 @@ TEST_F(Loading, BytesInMemoryLoadAndUnknownClassesBecomePlainClips) {
     rt.advance(rt.frameMs());
     ASSERT_FALSE(trace.empty());
     EXPECT_NE(trace.back().find("error not a compiled package"), std::string::npos) << trace.back();
+}
+
+TEST_F(Loading, APackageThatWouldLoopThroughTheParentsSymbolsIsRefused) {
+    auto shellLoader = loader(space);
+    shellLoader->load(compiled("shell.vpk", kShellSource));
+    rt.advance(rt.frameMs());
+    ASSERT_EQ(trace.back(), "complete shell");
+    // In the level's space the shell's popup would place the level's
+    // close_button, which places the popup again.
+    auto level = std::make_shared<ClassSpace>("level", space);
+    auto l = loader(level);
+    l->load(compiled("loop.vpk", "package loop\nsymbol close_button {\n child again symbol popup\n}\nsymbol other\n"));
+    rt.advance(rt.frameMs());
+    EXPECT_EQ(trace.back(), "error cannot load the package: the symbol \"close_button\" places itself (through \"popup\")");
+    EXPECT_TRUE(level->symbols().empty());
 }
 
 TEST_F(Loading, ChildSpaceFallsBackToTheParentAndUnloadingDropsItsSymbols) {

@@ -5,6 +5,7 @@
 //   vpack check DIR [--needs FILE]  every DIR/*.vpk against what the
 //                                   compiled-in classes need; FILE adds needs,
 //                                   one class a line: "CLASS NEED NEED ..."
+//   vpack check DIR --needs-only FILE  against the classes of FILE alone
 // Exit status 0 when all is well, 1 with one message a line otherwise.
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +26,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: vpack compile SRC.pkg OUT.vpk\n"
-                 "       vpack check DIR [--needs FILE]\n");
+                 "       vpack check DIR [--needs FILE | --needs-only FILE]\n");
     return 2;
 }
 
@@ -103,7 +104,7 @@ bool readNeeds(const std::string& path, ClassNeeds& needs, std::vector<std::stri
     return true;
 }
 
-int check(const std::string& dir, const std::string& needsFile) {
+int check(const std::string& dir, const std::string& needsFile, bool onlyFile) {
     std::vector<std::string> problems;
     std::vector<Package> packages;
     std::vector<fs::path> files;
@@ -127,7 +128,7 @@ int check(const std::string& dir, const std::string& needsFile) {
                 problems.push_back(f.string() + ": the file \"" + name + "\" is not in " + folder.string());
         packages.push_back(std::move(*r.package));
     }
-    ClassNeeds needs = registeredClassNeeds();
+    ClassNeeds needs = onlyFile ? ClassNeeds{} : registeredClassNeeds();
     if (!needsFile.empty()) readNeeds(needsFile, needs, problems);
     auto found = checkPackages(packages, needs);
     problems.insert(problems.end(), found.begin(), found.end());
@@ -149,7 +150,8 @@ int check(const std::string& dir, const std::string& needsFile) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "compile") return compile(args[1], args[2]);
-    if (args.size() == 2 && args[0] == "check") return check(args[1], "");
-    if (args.size() == 4 && args[0] == "check" && args[2] == "--needs") return check(args[1], args[3]);
+    if (args.size() == 2 && args[0] == "check") return check(args[1], "", false);
+    if (args.size() == 4 && args[0] == "check" && (args[2] == "--needs" || args[2] == "--needs-only"))
+        return check(args[1], args[3], args[2] == "--needs-only");
     return usage();
 }
