@@ -4,9 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <list>
+#include <optional>
 #include <set>
 
 #include "platform/library.h"
@@ -23,43 +26,161 @@ Color withAlpha(Color c, double alpha) {
     return c;
 }
 
+// Cache keys are built every frame for every shape and text: no printf.
+void appendColor(std::string& key, Color c) {
+    static const char hex[] = "0123456789abcdef";
+    for (uint8_t v : {c.r, c.g, c.b, c.a}) {
+        key += hex[v >> 4];
+        key += hex[v & 15];
+    }
+}
+
+void appendInt(std::string& key, long v) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    key.append(buf, end);
+    key += ':';
+}
+
+std::string colorKey(Color c) {
+    std::string k;
+    appendColor(k, c);
+    return k;
+}
+
 struct FRect {
-    float x, y, w, h;
+    double x, y, w, h;
 };
 
 FRect normalised(double l, double t, double r, double b) {
-    return {float(std::min(l, r)), float(std::min(t, b)), float(std::abs(r - l)), float(std::abs(b - t))};
+    return {std::min(l, r), std::min(t, b), std::abs(r - l), std::abs(b - t)};
 }
 
-int cornerSegments(float rx, float ry) { return std::clamp(int(std::sqrt(std::max(rx, ry)) * 2), 2, 16); }
+// --- a small anti-aliasing rasteriser for the shapes
 
-// Corners of `segs` steps each, so paths of one count pair up point by point.
-void roundRectPath(std::vector<float>& out, FRect r, float rx, float ry, int segs) {
-    rx = std::clamp(rx, 0.0f, r.w / 2);
-    ry = std::clamp(ry, 0.0f, r.h / 2);
-    const float cx[4] = {r.x + r.w - rx, r.x + r.w - rx, r.x + rx, r.x + rx};
-    const float cy[4] = {r.y + ry, r.y + r.h - ry, r.y + r.h - ry, r.y + ry};
-    out.clear();
-    for (int k = 0; k < 4; ++k) {
-        double a0 = -M_PI / 2 + k * M_PI / 2;
-        for (int i = 0; i <= segs; ++i) {
-            double a = a0 + (M_PI / 2) * i / segs;
-            out.push_back(cx[k] + rx * float(std::cos(a)));
-            out.push_back(cy[k] + ry * float(std::sin(a)));
+// A rectangle with elliptical corners: a plain rectangle at radius 0, an
+// ellipse at half its size.
+struct Region {
+    double x = 0, y = 0, w = 0, h = 0, rx = 0, ry = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool inside(double px, double py) const {
+        if (empty() || px < x || px > x + w || py < y || py > y + h) return false;
+        double cx = std::clamp(px, x + rx, x + w - rx), cy = std::clamp(py, y + ry, y + h - ry);
+        if (rx <= 0 || ry <= 0) return true;
+        double dx = (px - cx) / rx, dy = (py - cy) / ry;
+        return dx * dx + dy * dy <= 1;
+    }
+    Region grown(double by) const {
+        Region g{x - by, y - by, w + 2 * by, h + 2 * by, std::max(rx + by, 0.0), std::max(ry + by, 0.0)};
+        if (rx <= 0 || ry <= 0) g.rx = g.ry = 0;  // square corners stay square
+        g.rx = std::min(g.rx, g.w / 2);
+        g.ry = std::min(g.ry, g.h / 2);
+        return g;
+    }
+};
+
+// How much of each pixel a region covers: exact where the four corners
+// agree, 4 x 4 samples along the edges.
+class Coverage {
+public:
+    Coverage(const Region& r, int w, int h) : r_(r), w_(w), h_(h), corner_((w + 1) * (h + 1)) {
+        for (int j = 0; j <= h; ++j)
+            for (int i = 0; i <= w; ++i) corner_[j * (w + 1) + i] = r.inside(i, j);
+    }
+    double at(int i, int j) const {
+        int n = corner_[j * (w_ + 1) + i] + corner_[j * (w_ + 1) + i + 1] + corner_[(j + 1) * (w_ + 1) + i] +
+                corner_[(j + 1) * (w_ + 1) + i + 1];
+        if (n == 4) return 1;
+        if (n == 0 && !nearEdge(i, j)) return 0;
+        int in = 0;
+        for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx) in += r_.inside(i + (sx + 0.5) / 4, j + (sy + 0.5) / 4);
+        return in / 16.0;
+    }
+
+private:
+    // The tips of a curve can poke into a pixel between its corners.
+    bool nearEdge(int i, int j) const {
+        return !r_.empty() && i + 1 >= r_.x && i <= r_.x + r_.w && j + 1 >= r_.y && j <= r_.y + r_.h &&
+               (i <= r_.x || i + 1 >= r_.x + r_.w || j <= r_.y || j + 1 >= r_.y + r_.h);
+    }
+    Region r_;
+    int w_, h_;
+    std::vector<uint8_t> corner_;
+};
+
+SDL_Surface* newSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
+uint32_t* row(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+// The line drawn over the fill, both straight-alpha colours with coverage.
+uint32_t composite(Color fill, double cf, Color line, double cl) {
+    double fa = fill.a / 255.0 * cf, la = line.a / 255.0 * cl;
+    double a = la + fa * (1 - la);
+    if (a <= 0) return 0;
+    auto ch = [&](uint8_t f, uint8_t l) { return uint32_t(std::lround((l * la + f * fa * (1 - la)) / a)); };
+    return (uint32_t(std::lround(a * 255)) << 24) | (ch(fill.r, line.r) << 16) | (ch(fill.g, line.g) << 8) |
+           ch(fill.b, line.b);
+}
+
+// A w x h shape with its outline of width lw centred on the edge, drawn
+// `margin` pixels in from the surface's corner.
+SDL_Surface* rasterShape(int w, int h, double rx, double ry, double lw, Color fill, Color line, int& margin) {
+    const double half = line.a ? lw / 2 : 0;
+    margin = int(std::ceil(half)) + 1;
+    const int W = w + 2 * margin, H = h + 2 * margin;
+    SDL_Surface* s = newSurface(W, H);
+    if (!s) return nullptr;
+    Region shape{double(margin), double(margin), double(w), double(h), std::min(rx, w / 2.0), std::min(ry, h / 2.0)};
+    Coverage f(shape, W, H);
+    std::optional<Coverage> outer, inner;
+    if (line.a) {
+        outer.emplace(shape.grown(half), W, H);
+        inner.emplace(shape.grown(-half), W, H);
+    }
+    SDL_LockSurface(s);
+    for (int j = 0; j < H; ++j) {
+        uint32_t* px = row(s, j);
+        for (int i = 0; i < W; ++i) {
+            double cf = fill.a ? f.at(i, j) : 0;
+            double cl = outer ? std::clamp(outer->at(i, j) - inner->at(i, j), 0.0, 1.0) : 0;
+            if (cf > 0 || cl > 0) px[i] = composite(fill, cf, line, cl);
         }
     }
+    SDL_UnlockSurface(s);
+    return s;
 }
 
-void ellipsePath(std::vector<float>& out, float cx, float cy, float rx, float ry, int n) {
-    out.clear();
-    for (int i = 0; i < n; ++i) {
-        double a = 2 * M_PI * i / n;
-        out.push_back(cx + rx * float(std::cos(a)));
-        out.push_back(cy + ry * float(std::sin(a)));
+// A soft halo outside a w x h box, fading over bx, by pixels; inside the box
+// stays clear so that what the clip shows is untouched.
+SDL_Surface* rasterGlow(int w, int h, int bx, int by, Color c) {
+    const int W = w + 2 * bx, H = h + 2 * by;
+    SDL_Surface* s = newSurface(W, H);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int j = 0; j < H; ++j) {
+        uint32_t* px = row(s, j);
+        double py = j + 0.5;
+        double dy = std::max({0.0, by - py, py - (by + h)}) / by;
+        for (int i = 0; i < W; ++i) {
+            double pxc = i + 0.5;
+            double dx = std::max({0.0, bx - pxc, pxc - (bx + w)}) / bx;
+            if (dx == 0 && dy == 0) continue;
+            double d = std::sqrt(dx * dx + dy * dy);
+            if (d >= 1) continue;
+            double a = c.a * (1 - d);
+            px[i] = (uint32_t(std::lround(a)) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        }
     }
+    SDL_UnlockSurface(s);
+    return s;
 }
-
-int ellipseSegments(float rx, float ry) { return std::clamp(int(std::sqrt(std::max(rx, ry)) * 6), 12, 96); }
 
 // The folder a clip's images are relative to: that of the package of the
 // nearest symbol at or above it (code-made children draw from their parent's).
@@ -84,6 +205,22 @@ void warnOnce(const std::string& what) {
     if (said.insert(what).second) std::fprintf(stderr, "render: %s\n", what.c_str());
 }
 
+// What a clip shows, in its own coordinates (hidden children left out).
+Rect shownBounds(const Clip& c) {
+    Rect r = c.ownBounds();
+    for (const auto& k : c.children()) {
+        if (!k->visible) continue;
+        Rect b = shownBounds(*k);
+        if (b.empty()) continue;
+        double l = k->x + b.x * k->scaleX, t = k->y + b.y * k->scaleY;
+        double rr = k->x + (b.x + b.w) * k->scaleX, bb = k->y + (b.y + b.h) * k->scaleY;
+        r = r.united({std::min(l, rr), std::min(t, bb), std::abs(rr - l), std::abs(bb - t)});
+    }
+    return r;
+}
+
+constexpr int kTile = 128;
+
 }  // namespace
 
 // Local units to output pixels: translate then scale on each axis.
@@ -92,8 +229,66 @@ struct Renderer::Xf {
     Xf then(double x, double y, double scaleX, double scaleY) const {
         return {tx + x * sx, ty + y * sy, sx * scaleX, sy * scaleY};
     }
-    FRect rect(const Rect& r) const { return normalised(tx + r.x * sx, ty + r.y * sy, tx + (r.x + r.w) * sx, ty + (r.y + r.h) * sy); }
+    FRect rect(const Rect& r) const {
+        return normalised(tx + r.x * sx, ty + r.y * sy, tx + (r.x + r.w) * sx, ty + (r.y + r.h) * sy);
+    }
 };
+
+struct Renderer::Entry {
+    std::string key;
+    SDL_Texture* texture = nullptr;  // null: nothing to draw
+    int w = 0, h = 0;
+    int margin = 0;                  // shapes: pixels around the box
+    std::vector<int> lineBottoms;    // texts
+};
+
+// Least recently used go first once there are too many or they weigh too much.
+struct Renderer::Cache {
+    size_t maxEntries, maxBytes;
+    std::list<Entry> lru;
+    std::unordered_map<std::string, std::list<Entry>::iterator> index;
+    size_t bytes = 0, hits = 0, misses = 0;
+
+    Cache(size_t entries, size_t b) : maxEntries(entries), maxBytes(b) {}
+    ~Cache() { clear(); }
+
+    Entry* find(const std::string& key) {
+        auto it = index.find(key);
+        if (it == index.end()) return nullptr;
+        lru.splice(lru.begin(), lru, it->second);
+        ++hits;
+        return &lru.front();
+    }
+    Entry* insert(Entry e) {
+        ++misses;
+        bytes += size_t(e.w) * e.h * 4;
+        lru.push_front(std::move(e));
+        index[lru.front().key] = lru.begin();
+        trim();
+        return &lru.front();
+    }
+    void trim() {
+        while (lru.size() > 1 && (lru.size() > maxEntries || bytes > maxBytes)) {
+            Entry& old = lru.back();
+            if (old.texture) SDL_DestroyTexture(old.texture);
+            bytes -= size_t(old.w) * old.h * 4;
+            index.erase(old.key);
+            lru.pop_back();
+        }
+    }
+    void clear() {
+        for (auto& e : lru)
+            if (e.texture) SDL_DestroyTexture(e.texture);
+        lru.clear();
+        index.clear();
+        bytes = 0;
+    }
+};
+
+Renderer::Renderer()
+    : texts_(std::make_unique<Cache>(512, 64u << 20)),
+      shapes_(std::make_unique<Cache>(256, 32u << 20)),
+      tiles_(std::make_unique<Cache>(64, 64u * kTile * kTile * 4)) {}
 
 std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool vsync, std::string* error) {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -128,7 +323,10 @@ std::unique_ptr<Renderer> Renderer::offscreen(int width, int height, std::string
 }
 
 Renderer::~Renderer() {
-    clearTextCache();
+    // Textures go before the renderer that owns them.
+    texts_.reset();
+    shapes_.reset();
+    tiles_.reset();
     for (auto& [path, tex] : images_)
         if (tex) SDL_DestroyTexture(tex);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -137,6 +335,21 @@ Renderer::~Renderer() {
 
 int Renderer::outputWidth() const { return outW_; }
 int Renderer::outputHeight() const { return outH_; }
+
+Renderer::CacheStats Renderer::textCacheStats() const { return {texts_->lru.size(), texts_->hits, texts_->misses}; }
+
+void Renderer::setTextCacheLimit(size_t entries) {
+    texts_->maxEntries = std::max<size_t>(entries, 1);
+    texts_->trim();
+}
+
+SDL_Texture* Renderer::texture(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
 
 void Renderer::draw(Runtime& rt) {
     setLanguage(rt.language);
@@ -148,7 +361,6 @@ void Renderer::draw(const Clip& root) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
     SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Xf stage{0, 0, double(outW_) / kStageWidth, double(outH_) / kStageHeight};
     drawClip(root, stage, 1.0);
     SDL_RenderFlush(renderer_);
@@ -177,159 +389,106 @@ void Renderer::drawClip(const Clip& c, const Xf& parent, double alpha) {
     for (const auto& child : c.children()) drawClip(*child, xf, a);
 }
 
-namespace {
-
-// What a clip shows, in its own coordinates (hidden children left out).
-Rect shownBounds(const Clip& c) {
-    Rect r = c.ownBounds();
-    for (const auto& k : c.children()) {
-        if (!k->visible) continue;
-        Rect b = shownBounds(*k);
-        if (b.empty()) continue;
-        double l = k->x + b.x * k->scaleX, t = k->y + b.y * k->scaleY;
-        double rr = k->x + (b.x + b.w) * k->scaleX, bb = k->y + (b.y + b.h) * k->scaleY;
-        r = r.united({std::min(l, rr), std::min(t, bb), std::abs(rr - l), std::abs(bb - t)});
+// Solid rectangles are blits from a tile of their colour, pixel aligned.
+void Renderer::fillRect(double l, double t, double r, double b, Color c) {
+    if (c.a == 0) return;
+    int x0 = std::max(0, int(std::lround(l))), y0 = std::max(0, int(std::lround(t)));
+    int x1 = std::min(outW_, int(std::lround(r))), y1 = std::min(outH_, int(std::lround(b)));
+    if (x1 <= x0 || y1 <= y0) return;
+    std::string key = colorKey(c);
+    Entry* e = tiles_->find(key);
+    if (!e) {
+        SDL_Surface* s = newSurface(kTile, kTile);
+        if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        e = tiles_->insert({key, texture(s), kTile, kTile, 0, {}});
+        if (e->texture && c.a == 255) SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_NONE);
     }
-    return r;
-}
-
-}  // namespace
-
-void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
-    Rect local = shownBounds(c);
-    if (local.empty()) return;
-    FRect r = xf.rect(local);
-    // The blur is in stage units: a few rings outside the bounds, fading
-    // outwards, leaving what the clip shows inside untouched.
-    const double ux = double(outW_) / kStageWidth, uy = double(outH_) / kStageHeight;
-    const double blur = std::max(c.glow.blur, 1.0);
-    constexpr int kRings = 4;
-    const double strength = 0.6 * std::clamp(c.glow.alpha, 0.0, 1.0) * alpha;
-    std::vector<float> inner, outer;
-    for (int i = 0; i < kRings; ++i) {
-        Color col = withAlpha(c.glow.color, strength * (kRings - i) / kRings);
-        if (col.a == 0) continue;
-        float ix = float(blur * ux * i / kRings), iy = float(blur * uy * i / kRings);
-        float ox = float(std::max(1.0, blur * ux * (i + 1) / kRings));
-        float oy = float(std::max(1.0, blur * uy * (i + 1) / kRings));
-        int segs = cornerSegments(ox, oy);
-        roundRectPath(inner, {r.x - ix, r.y - iy, r.w + 2 * ix, r.h + 2 * iy}, ix, iy, segs);
-        roundRectPath(outer, {r.x - ox, r.y - oy, r.w + 2 * ox, r.h + 2 * oy}, ox, oy, segs);
-        strokePaths(outer, inner, col);
-    }
-}
-
-void Renderer::fillPath(const std::vector<float>& pts, Color c) {
-    const int n = int(pts.size() / 2);
-    if (n < 3 || c.a == 0) return;
-    std::vector<SDL_Vertex> v(n + 1);
-    std::vector<int> idx;
-    idx.reserve(n * 3);
-    const SDL_Color col{c.r, c.g, c.b, c.a};
-    float mx = 0, my = 0;
-    for (int i = 0; i < n; ++i) {
-        v[i + 1] = {{pts[2 * i], pts[2 * i + 1]}, col, {0, 0}};
-        mx += pts[2 * i];
-        my += pts[2 * i + 1];
-    }
-    v[0] = {{mx / n, my / n}, col, {0, 0}};
-    for (int i = 0; i < n; ++i) {
-        idx.push_back(0);
-        idx.push_back(1 + i);
-        idx.push_back(1 + (i + 1) % n);
-    }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
-}
-
-void Renderer::strokePaths(const std::vector<float>& outer, const std::vector<float>& inner, Color c) {
-    const int n = int(outer.size() / 2);
-    if (n < 2 || inner.size() != outer.size() || c.a == 0) return;
-    std::vector<SDL_Vertex> v(2 * n);
-    std::vector<int> idx;
-    idx.reserve(n * 6);
-    const SDL_Color col{c.r, c.g, c.b, c.a};
-    for (int i = 0; i < n; ++i) {
-        v[i] = {{outer[2 * i], outer[2 * i + 1]}, col, {0, 0}};
-        v[n + i] = {{inner[2 * i], inner[2 * i + 1]}, col, {0, 0}};
-    }
-    for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
-        idx.insert(idx.end(), {i, j, n + i, n + i, j, n + j});
-    }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    if (!e->texture) return;
+    for (int y = y0; y < y1; y += kTile)
+        for (int x = x0; x < x1; x += kTile) {
+            SDL_Rect src{0, 0, std::min(kTile, x1 - x), std::min(kTile, y1 - y)};
+            SDL_Rect dst{x, y, src.w, src.h};
+            SDL_RenderCopy(renderer_, e->texture, &src, &dst);
+        }
 }
 
 void Renderer::drawShape(const Drawing& d, const Xf& xf, double alpha) {
     if (d.box.empty()) return;
-    FRect r = xf.rect(d.box);
-    Color fill = withAlpha(d.fill, alpha);
-    Color line = withAlpha(d.line, alpha);
+    const FRect r = xf.rect(d.box);
     // A zero line width is a hairline, as thin as the output allows.
-    float lw = float(std::max(1.0, d.lineWidth * (std::abs(xf.sx) + std::abs(xf.sy)) / 2));
-    float h = lw / 2;
-    std::vector<float> outer, inner;
-    switch (d.kind) {
-        case Drawing::Kind::Rect: {
-            if (fill.a) {
-                SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
-                SDL_FRect fr{r.x, r.y, r.w, r.h};
-                SDL_RenderFillRectF(renderer_, &fr);
+    const double lw = std::max(1.0, d.lineWidth * (std::abs(xf.sx) + std::abs(xf.sy)) / 2);
+    if (d.kind == Drawing::Kind::Rect) {
+        fillRect(r.x, r.y, r.x + r.w, r.y + r.h, withAlpha(d.fill, alpha));
+        Color line = withAlpha(d.line, alpha);
+        if (line.a) {
+            const double h = lw / 2, l = r.x - h, t = r.y - h, rr = r.x + r.w + h, b = r.y + r.h + h;
+            if (r.w <= lw || r.h <= lw) {
+                fillRect(l, t, rr, b, line);
+            } else {
+                fillRect(l, t, rr, t + lw, line);
+                fillRect(l, b - lw, rr, b, line);
+                fillRect(l, t + lw, l + lw, b - lw, line);
+                fillRect(rr - lw, t + lw, rr, b - lw, line);
             }
-            if (line.a) {
-                SDL_SetRenderDrawColor(renderer_, line.r, line.g, line.b, line.a);
-                FRect o{r.x - h, r.y - h, r.w + lw, r.h + lw};
-                if (r.w <= lw || r.h <= lw) {
-                    SDL_FRect fr{o.x, o.y, o.w, o.h};
-                    SDL_RenderFillRectF(renderer_, &fr);
-                } else {
-                    SDL_FRect sides[4] = {{o.x, o.y, o.w, lw},
-                                          {o.x, o.y + o.h - lw, o.w, lw},
-                                          {o.x, o.y + lw, lw, o.h - 2 * lw},
-                                          {o.x + o.w - lw, o.y + lw, lw, o.h - 2 * lw}};
-                    SDL_RenderFillRectsF(renderer_, sides, 4);
-                }
-            }
-            break;
         }
-        case Drawing::Kind::RoundRect: {
-            float rx = float(std::abs(d.radius * xf.sx)), ry = float(std::abs(d.radius * xf.sy));
-            int segs = cornerSegments(rx + h, ry + h);
-            if (fill.a) {
-                roundRectPath(outer, r, rx, ry, segs);
-                fillPath(outer, fill);
-            }
-            if (line.a) {
-                roundRectPath(outer, {r.x - h, r.y - h, r.w + lw, r.h + lw}, rx + h, ry + h, segs);
-                if (r.w <= lw || r.h <= lw) {
-                    fillPath(outer, line);
-                } else {
-                    roundRectPath(inner, {r.x + h, r.y + h, r.w - lw, r.h - lw}, std::max(rx - h, 0.0f),
-                                  std::max(ry - h, 0.0f), segs);
-                    strokePaths(outer, inner, line);
-                }
-            }
-            break;
-        }
-        case Drawing::Kind::Ellipse: {
-            float cx = r.x + r.w / 2, cy = r.y + r.h / 2, rx = r.w / 2, ry = r.h / 2;
-            int n = ellipseSegments(rx + h, ry + h);
-            if (fill.a) {
-                ellipsePath(outer, cx, cy, rx, ry, n);
-                fillPath(outer, fill);
-            }
-            if (line.a) {
-                ellipsePath(outer, cx, cy, rx + h, ry + h, n);
-                if (rx <= h || ry <= h) {
-                    fillPath(outer, line);
-                } else {
-                    ellipsePath(inner, cx, cy, rx - h, ry - h, n);
-                    strokePaths(outer, inner, line);
-                }
-            }
-            break;
-        }
-        default: break;
+        return;
     }
+    if (d.fill.a == 0 && d.line.a == 0) return;
+    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+    const int w = std::max(1, int(std::lround(r.x + r.w)) - x), h = std::max(1, int(std::lround(r.y + r.h)) - y);
+    if (w > 16384 || h > 16384) return;
+    auto half = [](double v) { return std::round(v * 2) / 2; };
+    double rx = w / 2.0, ry = h / 2.0;
+    if (d.kind == Drawing::Kind::RoundRect) {
+        rx = std::min(rx, half(std::abs(d.radius * xf.sx)));
+        ry = std::min(ry, half(std::abs(d.radius * xf.sy)));
+    }
+    const double lwq = d.line.a ? half(lw) : 0;
+    std::string key;
+    key.reserve(64);
+    for (long v : {long(d.kind), long(w), long(h), std::lround(rx * 2), std::lround(ry * 2), std::lround(lwq * 2)})
+        appendInt(key, v);
+    appendColor(key, d.fill);
+    appendColor(key, d.line);
+    Entry* e = shapes_->find(key);
+    if (!e) {
+        int margin = 0;
+        SDL_Surface* s = rasterShape(w, h, rx, ry, lwq, d.fill, d.line, margin);
+        int tw = s ? s->w : 0, th = s ? s->h : 0;
+        e = shapes_->insert({key, texture(s), tw, th, margin, {}});
+    }
+    if (!e->texture) return;
+    SDL_SetTextureAlphaMod(e->texture, toByte(alpha));
+    SDL_Rect dst{x - e->margin, y - e->margin, e->w, e->h};
+    SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
+}
+
+void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
+    Rect local = shownBounds(c);
+    if (local.empty()) return;
+    const FRect r = xf.rect(local);
+    // The blur is in stage units.
+    const double blur = std::clamp(c.glow.blur, 1.0, 256.0);
+    const int bx = std::max(1, int(std::lround(blur * outW_ / kStageWidth)));
+    const int by = std::max(1, int(std::lround(blur * outH_ / kStageHeight)));
+    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+    const int w = std::max(1, int(std::lround(r.x + r.w)) - x), h = std::max(1, int(std::lround(r.y + r.h)) - y);
+    if (w > 16384 || h > 16384) return;
+    Color col = withAlpha(c.glow.color, std::clamp(c.glow.alpha, 0.0, 1.0) * alpha);
+    if (col.a == 0) return;
+    std::string key = "glow:";
+    for (long v : {long(w), long(h), long(bx), long(by)}) appendInt(key, v);
+    appendColor(key, col);
+    Entry* e = shapes_->find(key);
+    if (!e) {
+        SDL_Surface* s = rasterGlow(w, h, bx, by, col);
+        int tw = s ? s->w : 0, th = s ? s->h : 0;
+        e = shapes_->insert({key, texture(s), tw, th, 0, {}});
+    }
+    if (!e->texture) return;
+    SDL_SetTextureAlphaMod(e->texture, 255);
+    SDL_Rect dst{x - bx, y - by, e->w, e->h};
+    SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
 }
 
 SDL_Texture* Renderer::image(const std::string& path) {
@@ -357,50 +516,53 @@ void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double a
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     Rect box = d.box;
     if (box.w <= 0 || box.h <= 0) box = {box.x, box.y, double(tw), double(th)};
-    FRect r = xf.rect(box);
-    int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
+    const FRect r = xf.rect(box);
+    const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureAlphaMod(tex, toByte(alpha));
-    SDL_FRect dst{r.x, r.y, r.w, r.h};
-    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_FRect dst{float(std::round(r.x)), float(std::round(r.y)), float(std::round(r.w)), float(std::round(r.h))};
+    if (flip) SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    else SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 
 void Renderer::drawText(const std::string& text, const TextStyle& style, const Rect& box, const Xf& xf,
                         double alpha) {
-    if (text.empty()) return;
+    if (text.empty() || style.color.a == 0) return;
     // Laid out at the vertical scale and stretched across, so the lines
     // break the same whatever the output's shape.
     const double s = std::abs(xf.sy);
     const int px = int(std::lround(style.size * s));
     if (px < 1 || std::abs(xf.sx) <= 0) return;
-    const int widthPx = box.w > 0 ? int(std::lround(box.w * s)) : 0;
-    std::string key = text;
+    const int widthPx = box.w > 0 ? int(std::lround(std::min(box.w * s, 8192.0))) : 0;
+    std::string key;
+    key.reserve(text.size() + language_.size() + 32);
+    key = text;
     key += '\x1f';
-    key += std::to_string(px) + ',' + std::to_string(widthPx) + ',' + char('0' + int(style.align)) +
-           (style.bold ? 'b' : '-') + (style.wrap ? 'w' : '-') + language_;
-    TextEntry* e = nullptr;
-    if (auto it = textIndex_.find(key); it != textIndex_.end()) {
-        textLru_.splice(textLru_.begin(), textLru_, it->second);
-        e = &*it->second;
-        ++hits_;
-    } else {
-        ++misses_;
+    appendInt(key, px);
+    appendInt(key, widthPx);
+    key += char('0' + int(style.align));
+    key += style.bold ? 'b' : '-';
+    key += style.wrap ? 'w' : '-';
+    appendColor(key, style.color);
+    key += language_;
+    Entry* e = texts_->find(key);
+    if (!e) {
         RenderedText rt = text_->render(text, style, px, widthPx, language_);
-        TextEntry fresh{key, nullptr, 0, 0, std::move(rt.lineBottoms)};
-        if (rt.surface) {
-            fresh.texture = SDL_CreateTextureFromSurface(renderer_, rt.surface);
-            fresh.w = rt.surface->w;
-            fresh.h = rt.surface->h;
-            SDL_FreeSurface(rt.surface);
-            if (fresh.texture) SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
+        Entry fresh{key, nullptr, 0, 0, 0, std::move(rt.lineBottoms)};
+        if (SDL_Surface* surf = rt.surface) {
+            // The colour goes into the pixels: tinting at each blit is slow.
+            SDL_LockSurface(surf);
+            const uint32_t rgb = (uint32_t(style.color.r) << 16) | (uint32_t(style.color.g) << 8) | style.color.b;
+            for (int y = 0; y < surf->h; ++y) {
+                uint32_t* p = row(surf, y);
+                for (int i = 0; i < surf->w; ++i)
+                    p[i] = (uint32_t(((p[i] >> 24) * style.color.a + 127) / 255) << 24) | rgb;
+            }
+            SDL_UnlockSurface(surf);
+            fresh.w = surf->w;
+            fresh.h = surf->h;
+            fresh.texture = texture(surf);
         }
-        textLru_.push_front(std::move(fresh));
-        textIndex_[key] = textLru_.begin();
-        e = &textLru_.front();
-        while (textLru_.size() > textLimit_) {
-            if (textLru_.back().texture) SDL_DestroyTexture(textLru_.back().texture);
-            textIndex_.erase(textLru_.back().key);
-            textLru_.pop_back();
-        }
+        e = texts_->insert(std::move(fresh));
     }
     if (!e->texture) return;
     // A box shows the lines that start inside it, whole.
@@ -412,36 +574,20 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
     }
     const double x0 = xf.tx + box.x * xf.sx, y0 = xf.ty + box.y * xf.sy;
     const double dw = e->w * std::abs(xf.sx) / s, dh = srcH;
-    SDL_FRect dst{float(xf.sx < 0 ? x0 - dw : x0), float(xf.sy < 0 ? y0 - dh : y0), float(dw), float(dh)};
     SDL_Rect src{0, 0, e->w, srcH};
-    int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(e->texture, style.color.r, style.color.g, style.color.b);
-    SDL_SetTextureAlphaMod(e->texture, toByte(style.color.a / 255.0 * alpha));
-    SDL_RenderCopyExF(renderer_, e->texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
-}
-
-void Renderer::setTextCacheLimit(size_t entries) {
-    textLimit_ = std::max<size_t>(entries, 1);
-    while (textLru_.size() > textLimit_) {
-        if (textLru_.back().texture) SDL_DestroyTexture(textLru_.back().texture);
-        textIndex_.erase(textLru_.back().key);
-        textLru_.pop_back();
-    }
-}
-
-void Renderer::clearTextCache() {
-    for (auto& e : textLru_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
-    textLru_.clear();
-    textIndex_.clear();
+    SDL_SetTextureAlphaMod(e->texture, toByte(alpha));
+    const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_FRect dst{float(std::round(xf.sx < 0 ? x0 - dw : x0)), float(std::round(xf.sy < 0 ? y0 - dh : y0)),
+                  float(std::round(dw)), float(dh)};
+    if (flip) SDL_RenderCopyExF(renderer_, e->texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    else SDL_RenderCopyF(renderer_, e->texture, &src, &dst);
 }
 
 Color Renderer::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= outW_ || y >= outH_) return {0, 0, 0, 0};
     Uint32 v = 0;
     if (surface_) {
-        v = *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch +
-                                             x * 4);
+        v = row(surface_, y)[x];
     } else {
         SDL_Rect r{x, y, 1, 1};
         SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &v, 4);

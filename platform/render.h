@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -61,20 +60,21 @@ public:
     struct CacheStats {
         size_t entries = 0, hits = 0, misses = 0;
     };
-    CacheStats textCacheStats() const { return {textLru_.size(), hits_, misses_}; }
+    CacheStats textCacheStats() const;
 
 private:
-    Renderer() = default;
+    Renderer();
     struct Xf;
+    struct Cache;
+    struct Entry;
     void drawClip(const Clip& c, const Xf& parent, double alpha);
     void drawGlow(const Clip& c, const Xf& xf, double alpha);
     void drawShape(const Drawing& d, const Xf& xf, double alpha);
     void drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha);
     void drawText(const std::string& text, const TextStyle& style, const Rect& box, const Xf& xf, double alpha);
-    void fillPath(const std::vector<float>& pts, Color c);
-    void strokePaths(const std::vector<float>& outer, const std::vector<float>& inner, Color c);
+    void fillRect(double l, double t, double r, double b, Color c);
     SDL_Texture* image(const std::string& path);
-    void clearTextCache();
+    SDL_Texture* texture(SDL_Surface* s);  // frees s
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -84,17 +84,9 @@ private:
     std::string language_;
     Color background_{0, 0, 0, 255};
     int outW_ = kStageWidth, outH_ = kStageHeight;
-
-    struct TextEntry {
-        std::string key;
-        SDL_Texture* texture;
-        int w, h;
-        std::vector<int> lineBottoms;
-    };
-    std::list<TextEntry> textLru_;
-    std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
-    size_t textLimit_ = 512;
-    size_t hits_ = 0, misses_ = 0;
+    // Textures with their colours baked in: the software renderer blits
+    // plain textures many times faster than tinted ones or filled shapes.
+    std::unique_ptr<Cache> texts_, shapes_, tiles_;
     std::unordered_map<std::string, SDL_Texture*> images_;  // null: failed once, not retried
 };
 

@@ -1,0 +1,85 @@
+// One movie tick of a 300-clip scene with text, with and without a full
+// software render at 1220 x 868. Goals: tick + render below 2 ms, the tick
+// alone below 0.1 ms. Reported, never asserted.
+#include <benchmark/benchmark.h>
+
+#include "platform/library.h"
+#include "platform/render.h"
+#include "platform/runtime.h"
+
+using namespace vella;
+
+namespace {
+
+struct Scene {
+    VirtualClock clock;
+    Runtime rt{clock};
+    std::shared_ptr<ClassSpace> space = std::make_shared<ClassSpace>("bench");
+
+    Scene() {
+        // A two-frame tile that blinks as it plays, so every tick moves clips.
+        SymbolDef tile;
+        tile.linkage = "Tile";
+        tile.frames = 2;
+        tile.autoplay = true;
+        for (int f = 1; f <= 2; ++f) {
+            Drawing d;
+            d.kind = Drawing::Kind::RoundRect;
+            d.box = {0, 0, 56, 52};
+            d.radius = 6;
+            d.fill = f == 1 ? Color{60, 90, 140, 255} : Color{70, 110, 160, 255};
+            d.line = {255, 255, 255, 255};
+            d.lineWidth = 1;
+            d.from = d.to = f;
+            tile.drawings.push_back(d);
+        }
+        space->define(tile);
+        TextStyle style;
+        style.size = 13;
+        style.align = TextAlign::Center;
+        for (int i = 0; i < 300; ++i) {
+            ClipPtr c = space->create("Tile");
+            c->x = 10 + (i % 20) * 60;
+            c->y = 10 + (i / 20) * 57;
+            c->makeTextField(style, {2, 16, 52, 20});
+            c->setText("Item " + std::to_string(i));
+            c->glow.on = i % 50 == 0;
+            rt.stage().addChild(c);
+        }
+        rt.flushScripts();
+    }
+};
+
+void BM_TickAndSoftwareRender(benchmark::State& state) {
+    Scene scene;
+    auto renderer = Renderer::offscreen(kStageWidth, kStageHeight);
+    renderer->draw(scene.rt.stage());  // text is laid out once, then cached
+    for (auto _ : state) {
+        scene.rt.tick();
+        renderer->draw(scene.rt.stage());
+    }
+    state.SetLabel("goal < 2 ms");
+}
+BENCHMARK(BM_TickAndSoftwareRender)->Unit(benchmark::kMillisecond);
+
+void BM_TickOnly(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) scene.rt.tick();
+    state.SetLabel("goal < 0.1 ms");
+}
+BENCHMARK(BM_TickOnly)->Unit(benchmark::kMicrosecond);
+
+// What a frame costs when every text must be laid out again (a language
+// change, a resize): the text cache emptied each time.
+void BM_RenderWithColdTextCache(benchmark::State& state) {
+    Scene scene;
+    auto renderer = Renderer::offscreen(kStageWidth, kStageHeight);
+    for (auto _ : state) {
+        renderer->setTextCacheLimit(1);
+        renderer->setTextCacheLimit(512);
+        renderer->draw(scene.rt.stage());
+    }
+}
+BENCHMARK(BM_RenderWithColdTextCache)->Unit(benchmark::kMillisecond);
+
+}  // namespace
