@@ -534,9 +534,9 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
     if (px < 1 || std::abs(xf.sx) <= 0) return;
     const int widthPx = box.w > 0 ? int(std::lround(std::min(box.w * s, 8192.0))) : 0;
     std::string key;
-    key.reserve(text.size() + language_.size() + 32);
-    key = text;
-    key += '\x1f';
+    key.reserve(text.size() + language_.size() + 40);
+    appendInt(key, long(text.size()));  // so no text can run into the fields after it
+    key += text;
     appendInt(key, px);
     appendInt(key, widthPx);
     key += char('0' + int(style.align));
