@@ -511,6 +511,18 @@ TEST(Vpack, CheckFailsNamingTheLabelAClassNeeds) {
     EXPECT_NE(check.output.find("\"TestDoor\", which the program does not have"), std::string::npos) << check.output;
 }
 
+TEST(Vpack, CheckSeesTheClassesCompiledIntoTheProgram) {
+    // InfoPopupQuiet is a shell class that needs its close button.
+    TempDir dir;
+    std::string src = dir.write("popup.pkg", "package popup\nsymbol pop {\n class InfoPopupQuiet\n child closeBtn\n}\n");
+    const fs::path out = dir.path / "out";
+    ASSERT_EQ(run(std::string(VELLA_VPACK) + " compile " + q(src) + " " + q(out / "popup.vpk")).status, 0);
+    Ran r = run(std::string(VELLA_VPACK) + " check " + q(out));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("class InfoPopupQuiet needs the child \"btnClose\" on symbol \"pop\""), std::string::npos)
+        << r.output;
+}
+
 TEST(Vpack, CompileReportsFileAndLineAndLeavesNoOutput) {
     TempDir dir;
     std::string src = dir.write("bad.pkg", "package bad\nsymbol a {\n label 0 x\n}\n");
