@@ -169,7 +169,7 @@ bool Game::screenshot(const std::string& path, std::string& error) {
         if (!offscreen_) return false;
     }
     if (shell_) offscreen_->setLanguage(shell_->Language);
-    offscreen_->draw(*rt_);
+    offscreen_->draw(rt_->stage());
     std::error_code ec;
     fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
