@@ -194,7 +194,7 @@ void Clip::reconcilePlacements() {
         if (existing && existing->parent_ != this) existing = nullptr;  // taken away by code
         if (inSpan && !existing) {
             ClipPtr c;
-            if (!p.symbol.empty() && space_) c = space_->create(p.symbol, false);
+            if (auto sp = space_.lock(); sp && !p.symbol.empty()) c = sp->create(p.symbol, false);
             if (!c) {
                 c = std::make_shared<Clip>();
                 if (!p.symbol.empty())
@@ -239,7 +239,7 @@ void Clip::reconcilePlacements() {
 
 void Clip::applySymbol(std::shared_ptr<const SymbolDef> def, ClassSpace* sp) {
     symbol_ = std::move(def);
-    space_ = sp;
+    space_ = sp ? sp->weak_from_this() : std::weak_ptr<ClassSpace>();
     frame_ = 1;
     playing_ = symbol_ && symbol_->autoplay && symbol_->frames > 1;
     reconcilePlacements();

@@ -108,7 +108,8 @@ public:
     // --- drawing
     std::vector<Drawing> drawings;  // code-made drawings, on every frame
     const SymbolDef* symbol() const { return symbol_.get(); }
-    ClassSpace* space() const { return space_; }
+    // The space the clip's symbol came from; null once that space is unloaded.
+    std::shared_ptr<ClassSpace> space() const { return space_.lock(); }
     bool isTextField() const { return textField_; }
     void makeTextField(const TextStyle& style, Rect box);
     const std::string& text() const { return text_; }
@@ -152,7 +153,7 @@ private:
     Clip* parent_ = nullptr;
     std::vector<ClipPtr> children_;
     std::shared_ptr<const SymbolDef> symbol_;
-    ClassSpace* space_ = nullptr;
+    std::weak_ptr<ClassSpace> space_;
     std::map<const Placement*, std::weak_ptr<Clip>> placed_;
     int frame_ = 1;
     bool playing_ = false;

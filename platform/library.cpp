@@ -1,5 +1,7 @@
 #include "platform/library.h"
 
+#include <cstdio>
+
 #include "platform/runtime.h"
 
 namespace vella {
@@ -53,7 +55,25 @@ std::string ClassSpace::baseDir(const std::string& package) const {
     return {};
 }
 
+ClassSpace* ClassSpace::definer(const std::string& linkage) {
+    for (ClassSpace* s = this; s; s = s->parent_.get())
+        if (s->symbols_.count(linkage)) return s;
+    return nullptr;
+}
+
+namespace {
+thread_local int g_nesting = 0;
+}
+
 ClipPtr ClassSpace::create(const std::string& linkage, bool arrive) {
+    if (g_nesting >= kMaxNesting) {
+        std::fprintf(stderr, "symbol \"%s\" nests deeper than %d levels; not built\n", linkage.c_str(), kMaxNesting);
+        return nullptr;
+    }
+    struct Depth {
+        Depth() { ++g_nesting; }
+        ~Depth() { --g_nesting; }
+    } depth;
     auto def = findSymbol(linkage);
     const std::string& cls = def ? (def->className.empty() ? def->linkage : def->className) : linkage;
     const ClassInfo* info = ClassRegistry::instance().find(cls);
@@ -61,8 +81,9 @@ ClipPtr ClassSpace::create(const std::string& linkage, bool arrive) {
     ClipPtr c = info ? info->make() : std::make_shared<Clip>();
     if (def) {
         // The symbol's own space, so its children resolve where it was defined
-        // first and then up the chain.
-        c->applySymbol(def, this);
+        // first and then up the chain, and a shell symbol made from a level's
+        // space does not hang on to the level.
+        c->applySymbol(def, definer(linkage));
         if (def->localised && Runtime::exists()) c->localise(Runtime::current().language);
     }
     c->construct();

@@ -57,6 +57,8 @@ public:
     void defineSound(SoundDef def);
     // Own definitions first, then the parent's.
     std::shared_ptr<const SymbolDef> findSymbol(const std::string& linkage) const;
+    // The space along the chain that defines the symbol, or null.
+    ClassSpace* definer(const std::string& linkage);
     const SoundDef* findSound(const std::string& name) const;
     // The folder a package's files (images, sound files) are relative to.
     void setBaseDir(const std::string& package, std::string dir) { baseDirs_[package] = std::move(dir); }
@@ -66,6 +68,9 @@ public:
     // registered class with no symbol is made bare. Null when neither exists.
     // `arrive` queues the frame-1 script (false while a parent is building).
     ClipPtr create(const std::string& linkage, bool arrive = true);
+    // Symbols placing symbols deeper than this are refused, so a package that
+    // loops through another space's symbols cannot recurse without end.
+    static constexpr int kMaxNesting = 64;
     bool has(const std::string& linkage) const { return findSymbol(linkage) != nullptr; }
 
     const std::map<std::string, std::shared_ptr<const SymbolDef>>& symbols() const { return symbols_; }

@@ -358,3 +358,50 @@ TEST_F(World, DelaysFireAtTheirExactTimeBetweenFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- class spaces
+
+TEST(Spaces, ShellSymbolMadeFromALevelSpaceBelongsToTheShell) {
+    VirtualClock clock;
+    Runtime rt(clock);
+    auto shell = std::make_shared<ClassSpace>("shell");
+    SymbolDef hud;
+    hud.linkage = "invUI";
+    hud.frames = 2;
+    shell->define(hud);
+    auto level = std::make_shared<ClassSpace>("level", shell);
+    SymbolDef room;
+    room.linkage = "room";
+    room.frames = 2;
+    level->define(room);
+    ClipPtr bar = level->create("invUI");
+    ClipPtr scene = level->create("room");
+    EXPECT_EQ(bar->space(), shell);
+    EXPECT_EQ(scene->space(), level);
+    level.reset();  // the level is unloaded while its clip is still held
+    EXPECT_EQ(scene->space(), nullptr);
+    scene->gotoAndStop(2);  // no longer reaches the freed space
+    EXPECT_EQ(scene->currentFrame(), 2);
+}
+
+TEST(Spaces, SymbolThatPlacesItselfIsCutOffInsteadOfRecursing) {
+    VirtualClock clock;
+    Runtime rt(clock);
+    auto space = std::make_shared<ClassSpace>("loop");
+    SymbolDef loop;
+    loop.linkage = "loop";
+    Placement p;
+    p.name = "again";
+    p.symbol = "loop";
+    loop.placements = {p};
+    space->define(loop);
+    ClipPtr c = space->create("loop");
+    ASSERT_NE(c, nullptr);
+    int depth = 0;
+    for (Clip* at = c.get(); at; at = at->getChildByName("again")) ++depth;
+    EXPECT_LE(depth, ClassSpace::kMaxNesting + 1);
+}
+
+}  // namespace
