@@ -119,7 +119,7 @@ t("ask_link", en="Open this page in your browser?", ar="هل تريد فتح ه�
   ko="이 페이지를 브라우저에서 열까요?", ms="Buka halaman ini dalam pelayar anda?",
   es="¿Abrir esta página en tu navegador?", sv="Öppna den här sidan i webbläsaren?",
   vi="Mở trang này trong trình duyệt?", nl="Deze pagina openen in je browser?",
-  cs="Otevřít tuto stránku v prohlížeči?", hi="क्या यह पेज ब्राउज़र में खोलें?", id="Buka halaman ini di browser Anda?",
+  cs="Otevřít tuto stránku v prohlížeči?", hi="क्या इस पेज को ब्राउज़र में खोलना है?", id="Buka halaman ini di browser Anda?",
   th="เปิดหน้านี้ในเบราว์เซอร์หรือไม่?", hu="Megnyitod ezt az oldalt a böngészőben?")
 t("ach_unlocked", en="Achievement unlocked!", ar="تم فتح إنجاز!", fr="Succès débloqué !", de="Erfolg freigeschaltet!",
   el="Ξεκλείδωσες ένα επίτευγμα!", it="Obiettivo sbloccato!", pl="Osiągnięcie odblokowane!", pt="Conquista desbloqueada!",
@@ -394,7 +394,7 @@ t("feed_yes", en="Yes, I love it!", ar="نعم، أحبها!", fr="Oui, j'adore 
 t("feed_no", en="Not really", ar="ليس كثيرًا", fr="Pas vraiment", de="Nicht wirklich", el="Όχι ιδιαίτερα",
   it="Non molto", pl="Nie bardzo", pt="Não muito", ru="Не очень", tr="Pek değil", zh="不太喜欢", zt="不太喜歡",
   da="Ikke rigtig", ja="いまいち", ko="별로예요", ms="Tidak sangat", es="No mucho", sv="Inte riktigt",
-  vi="Không lắm", nl="Niet echt", cs="Moc ne", hi="ज़्यादा नहीं", id="Tidak terlalu", th="ไม่ค่อย", hu="Nem igazán")
+  vi="Không lắm", nl="Niet echt", cs="Moc ne", hi="ज़्यादा नहीं", id="Tidak terlalu", th="ไม่ค่อยชอบ", hu="Nem igazán")
 t("rate_title", en="Please rate us", ar="يرجى تقييمنا", fr="Donnez-nous une note", de="Bitte bewerte uns",
   el="Βαθμολόγησέ μας", it="Lascia una valutazione", pl="Oceń nas", pt="Avalie-nos", ru="Оцените нас",
   tr="Lütfen bizi puanla", zh="请给我们评分", zt="請給我們評分", da="Giv os en bedømmelse", ja="評価をお願いします",
@@ -579,7 +579,7 @@ t("skip_level_short", en="You need 25 coins to skip this level.", ar="تحتاج
   nl="Je hebt 25 munten nodig om dit level over te slaan.", cs="K přeskočení úrovně potřebujete 25 mincí.",
   hi="यह लेवल छोड़ने के लिए 25 सिक्के चाहिए।", id="Anda perlu 25 koin untuk melewati level ini.",
   th="ต้องใช้ 25 เหรียญเพื่อข้ามด่านนี้", hu="A pálya átugrásához 25 érme kell.")
-t("skip", en="Skip", ar="تخطٍّ", fr="Passer", de="Überspringen", el="Παράλειψη", it="Salta", pl="Pomiń", pt="Pular",
+t("skip", en="Skip", ar="تخطي", fr="Passer", de="Überspringen", el="Παράλειψη", it="Salta", pl="Pomiń", pt="Pular",
   ru="Пропустить", tr="Geç", zh="跳过", zt="跳過", da="Spring over", ja="スキップ", ko="건너뛰기", ms="Langkau",
   es="Saltar", sv="Hoppa över", vi="Bỏ qua", nl="Overslaan", cs="Přeskočit", hi="छोड़ें", id="Lewati", th="ข้าม",
   hu="Átugrás")
@@ -711,7 +711,7 @@ t("sign_in", en="Sign in", ar="تسجيل الدخول", fr="Se connecter", de="
 t("switch_account", en="Switch account", ar="تبديل الحساب", fr="Changer de compte", de="Konto wechseln",
   el="Αλλαγή λογαριασμού", it="Cambia account", pl="Zmień konto", pt="Trocar de conta", ru="Сменить аккаунт",
   tr="Hesap değiştir", zh="切换账号", zt="切換帳號", da="Skift konto", ja="アカウント切り替え", ko="계정 전환",
-  ms="Tukar akaun", es="Cambiar de cuenta", sv="Byt konto", vi="Đổi tài khoản", nl="Ander account", cs="Změnit účet",
+  ms="Tukar akaun", es="Cambiar de cuenta", sv="Byt konto", vi="Đổi tài khoản", nl="Account wisselen", cs="Změnit účet",
   hi="खाता बदलें", id="Ganti akun", th="สลับบัญชี", hu="Fiókváltás")
 t("load_cloud", en="Load cloud save", ar="تحميل الحفظ السحابي", fr="Charger la sauvegarde cloud",
   de="Cloud-Spielstand laden", el="Φόρτωση από το cloud", it="Carica dal cloud", pl="Wczytaj z chmury",
@@ -814,7 +814,7 @@ t("tool1", en="Phone", ar="الهاتف", fr="Téléphone", de="Handy", el="Τη
   th="โทรศัพท์", hu="Telefon")
 t("tool2", en="Trowel", ar="المجرفة", fr="Truelle", de="Kelle", el="Μυστρί", it="Cazzuola", pl="Kielnia",
   pt="Colher de pedreiro", ru="Мастерок", tr="Mala", zh="泥铲", zt="泥鏟", da="Murske", ja="こて", ko="흙손",
-  ms="Kulir", es="Paleta", sv="Murslev", vi="Cái bay", nl="Troffel", cs="Zednická lžíce", hi="करनी", id="Sekop",
+  ms="Kulir", es="Paleta", sv="Murslev", vi="Cái bay", nl="Troffel", cs="Zednická lžíce", hi="करनी", id="Sendok semen",
   th="เกรียง", hu="Simítókanál")
 t("tool3", en="Knife", ar="السكين", fr="Couteau", de="Messer", el="Μαχαίρι", it="Coltello", pl="Nóż", pt="Faca",
   ru="Нож", tr="Bıçak", zh="小刀", zt="小刀", da="Kniv", ja="ナイフ", ko="칼", ms="Pisau", es="Cuchillo",
