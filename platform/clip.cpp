@@ -193,27 +193,30 @@ void Clip::reconcilePlacements() {
         ClipPtr existing = it != placed_.end() ? it->second.lock() : nullptr;
         if (existing && existing->parent_ != this) existing = nullptr;  // taken away by code
         if (inSpan && !existing) {
+            auto place = [&p](Clip& c) {
+                c.name = p.name;
+                c.x = p.x;
+                c.y = p.y;
+                c.scaleX = p.scaleX;
+                c.scaleY = p.scaleY;
+                c.visible = p.visible;
+                for (const auto& d : p.drawings) {
+                    if (p.textField && d.kind == Drawing::Kind::Text) {
+                        c.makeTextField(d.style, d.box);
+                        c.setText(d.text);
+                    } else {
+                        c.drawings.push_back(d);
+                    }
+                }
+            };
             ClipPtr c;
-            if (auto sp = space_.lock(); sp && !p.symbol.empty()) c = sp->create(p.symbol, false);
+            if (auto sp = space_.lock(); sp && !p.symbol.empty()) c = sp->create(p.symbol, false, place);
             if (!c) {
-                c = std::make_shared<Clip>();
                 if (!p.symbol.empty())
                     std::fprintf(stderr, "symbol \"%s\" for child %s of %s is not defined\n", p.symbol.c_str(),
                                  p.name.c_str(), symbol_->linkage.c_str());
-            }
-            c->name = p.name;
-            c->x = p.x;
-            c->y = p.y;
-            c->scaleX = p.scaleX;
-            c->scaleY = p.scaleY;
-            c->visible = p.visible;
-            for (const auto& d : p.drawings) {
-                if (p.textField && d.kind == Drawing::Kind::Text) {
-                    c->makeTextField(d.style, d.box);
-                    c->setText(d.text);
-                } else {
-                    c->drawings.push_back(d);
-                }
+                c = std::make_shared<Clip>();
+                place(*c);
             }
             // Keep the timeline's stacking order: after the placed siblings
             // that come before it in the symbol.

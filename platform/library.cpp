@@ -65,7 +65,7 @@ namespace {
 thread_local int g_nesting = 0;
 }
 
-ClipPtr ClassSpace::create(const std::string& linkage, bool arrive) {
+ClipPtr ClassSpace::create(const std::string& linkage, bool arrive, const std::function<void(Clip&)>& placed) {
     if (g_nesting >= kMaxNesting) {
         std::fprintf(stderr, "symbol \"%s\" nests deeper than %d levels; not built\n", linkage.c_str(), kMaxNesting);
         return nullptr;
@@ -86,6 +86,7 @@ ClipPtr ClassSpace::create(const std::string& linkage, bool arrive) {
         c->applySymbol(def, definer(linkage));
         if (def->localised && Runtime::exists()) c->localise(Runtime::current().language);
     }
+    if (placed) placed(*c);
     c->construct();
     if (arrive && Runtime::exists()) Runtime::current().noteArrival(c.get(), 0);
     return c;

@@ -67,7 +67,9 @@ public:
     // A new instance of the symbol, as its code class when it has one; a
     // registered class with no symbol is made bare. Null when neither exists.
     // `arrive` queues the frame-1 script (false while a parent is building).
-    ClipPtr create(const std::string& linkage, bool arrive = true);
+    // `placed` sets the instance's name, position and visibility first, so a
+    // class that hides itself in construct() stays hidden.
+    ClipPtr create(const std::string& linkage, bool arrive = true, const std::function<void(Clip&)>& placed = {});
     // Symbols placing symbols deeper than this are refused, so a package that
     // loops through another space's symbols cannot recurse without end.
     static constexpr int kMaxNesting = 64;

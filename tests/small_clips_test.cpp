@@ -97,6 +97,22 @@ TEST_F(Shell, PopupHidesWhenCreatedAndEachTimeItIsClosed) {
     EXPECT_EQ(shell->trace, "click click ");
 }
 
+TEST_F(Shell, PopupPlacedByATimelineStaysHiddenUntilShown) {
+    SymbolDef screen;
+    screen.linkage = "screen";
+    Placement p;
+    p.name = "internetPopup";
+    p.symbol = "popup2";
+    p.x = 300;
+    screen.placements = {p};
+    space->define(screen);
+    Clip* s = place("screen", "screen");
+    Clip* pop = s->getChildByName("internetPopup");
+    ASSERT_NE(pop, nullptr);
+    EXPECT_FALSE(pop->visible);
+    EXPECT_EQ(pop->x, 300);
+}
+
 TEST_F(Shell, ReturningPopupSentToFrameTwoComesBackHiddenToFrameOne) {
     Clip* p = place("popup2", "internetPopup");
     p->visible = true;
