@@ -477,7 +477,7 @@ VELLA_CLASS(AppShell, {"label:declaration", "label:purchase", "label:ganalytics"
                        "child:MainTitle", "child:newReleaseButton.txt1", "child:PromoFrame", "child:NewDummy",
                        "child:OutMc", "child:askpanel", "child:achieveMsg1", "child:rewardPanel.rwd_txt",
                        "child:rewardPanel.claim", "child:SYNC_POP.cloud_alert", "child:saveMc.mc", "child:VerTxt",
-                       "child:extmc1"});
+                       "child:extmc1", "symbol:exit_panel_mc", "sound:clicknew1", "sound:Mainsound"});
 VELLA_CLASS(IntroClip, {});
 
 }  // namespace vella

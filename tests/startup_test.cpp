@@ -1,0 +1,282 @@
+// The shell's start-up on the virtual clock: every stage at its delay, the
+// package chain, going to the background in each stage, the back key and the
+// exit panel, the menu music and the analytics events.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game_harness.h"
+#include "platform/library.h"
+#include "shell/common_code.h"
+
+using namespace vella;
+using namespace vella::testing;
+
+namespace {
+
+struct Startup : GameTest {};
+
+TEST_F(Startup, FirstStartReachesTitleThroughEveryStageAtItsDelay) {
+    boot();
+    ASSERT_TRUE(waitFor("declaration"));
+    // The intro, shown from its frame 2, hands over on reaching frame 40.
+    EXPECT_EQ(now(), (40 - 2) * rt().frameMs());
+    const struct {
+        const char* label;
+        int64_t after;
+    } stages[] = {{"purchase", 1500}, {"ganalytics", 2000}, {"admob", 5000},
+                  {"promote", 1800},  {"coremob", 1400},    {"preloader", 900}};
+    int64_t at = now();
+    for (const auto& s : stages) {
+        ASSERT_TRUE(waitFor(s.label)) << s.label;
+        EXPECT_EQ(now() - at, s.after) << s.label;
+        at = now();
+    }
+    // The seven panel packages, strictly one after another.
+    std::vector<int> seen{shell().EFFNO};
+    while (shell().currentLabel() != "Title" && now() - at < 10000) {
+        rt().advance(1);
+        if (shell().EFFNO != seen.back()) seen.push_back(shell().EFFNO);
+    }
+    EXPECT_EQ(shell().currentLabel(), "Title");
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(shell().arrSwfUrl, (std::vector<std::string>{"TITLE_panel", "EARNCOIN_panel", "ENTEREXIT_panel",
+                                                          "LEVELS_panel", "HSW_panel", "ACHIEVEMENT_panel",
+                                                          "LANGUAGE_panel"}));
+    EXPECT_TRUE(shell().loadFailures.empty());
+    rt().advance(2000);  // the common UI package, read alongside
+    EXPECT_NE(shell().commonObj, nullptr);
+    EXPECT_EQ(shell().commonObj, CommonCode::getInstance());
+}
+
+TEST_F(Startup, EveryLinkageNameTheGameAsksForCanBeMade) {
+    boot();
+    ASSERT_TRUE(waitFor("Title"));
+    rt().advance(2000);
+    for (const char* n : {"title_panel_mc", "earncoin_panel_mc", "mcHintPuzzleContainer_mc", "mcSkipPuzzleContainer_mc",
+                          "levelskip_mc", "levels_panel_mc", "achieve_mc", "settingPanels_mc", "languagepanel_mc1",
+                          "exit_panel_mc", "TitleMc", "Sharepop", "Settings_panel", "fgameCong", "fGamePlayUI", "invUI",
+                          "HScrollbar", "bag_inv", "Hintpanel", "Hand_mc", "RHintani_mc", "RHintani_mc1", "PauseUI",
+                          "gameZoom", "fadein", "skippanel", "cube_mc", "level_completed"})
+        EXPECT_NE(shell().getClass(n), nullptr) << n;
+    // The level music is a library sound, played by whoever makes it.
+    for (const char* n : {"soundBg", "Mainsound", "clicknew1", "cubes"})
+        EXPECT_NE(shell().sndAD->findSound(n), nullptr) << n;
+}
+
+TEST_F(Startup, FirstStartWritesTheRecordAtTheStagesThatSave) {
+    boot();
+    ASSERT_TRUE(waitFor("ganalytics"));
+    auto rec = game->storage().read("vellamora.conf");
+    ASSERT_TRUE(rec);
+    EXPECT_TRUE(rec->get("ReadPrivacy").truthy());
+    EXPECT_FALSE(rec->has("tcoin"));
+    ASSERT_TRUE(waitFor("coremob"));
+    EXPECT_EQ(game->storage().read("vellamora.conf")->get("SessionNumber").toInt(), 2);
+    ASSERT_TRUE(waitFor("Title"));
+    rec = game->storage().read("vellamora.conf");
+    EXPECT_EQ(rec->get("tcoin").toInt(), 30);
+    EXPECT_TRUE(rec->get("IEntered").truthy());
+}
+
+TEST_F(Startup, MissingShippedPackageStopsWithAClearErrorNamingIt) {
+    // A copy of the shipped packages with one panel package gone.
+    TempFolder shipped;
+    namespace fs = std::filesystem;
+    fs::create_directories(shipped.file("packages"));
+    for (const auto& e : fs::directory_iterator(packagesDir()))
+        if (e.path().filename() != "HSW_panel.vpk")
+            fs::copy(e.path(), shipped.file("packages") + "/" + e.path().filename().string(),
+                     fs::copy_options::recursive);
+    GameConfig cfg;
+    cfg.dataDir = data.path();
+    cfg.cloudDir = cloud.path();
+    cfg.packagesDir = shipped.file("packages");
+    game = std::make_unique<Game>(cfg);
+    ASSERT_TRUE(game->start());
+    ASSERT_TRUE(waitFor("preloader"));
+    rt().advance(5000);
+    EXPECT_EQ(shell().currentLabel(), "preloader");
+    EXPECT_EQ(shell().loadFailures, std::vector<std::string>{"HSW_panel"});
+    Clip* panel = shell().find("loadError");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isShown());
+    EXPECT_NE(panel->find("txt")->text().find("Package HSW_panel could not be loaded"), std::string::npos);
+}
+
+// --- going to the background
+
+struct Background : GameTest {
+    // Reaches the stage, then sends the application to the background.
+    void backgroundAt(const std::string& label) {
+        boot();
+        ASSERT_TRUE(waitFor(label)) << label;
+        driver().background();
+    }
+    bool popupShown() { return shell().find("popupMc")->visible; }
+};
+
+TEST_F(Background, EarlyStagesCloseTheApplication) {
+    for (const char* label : {"", "declaration", "purchase"}) {
+        boot();
+        if (*label) {
+            ASSERT_TRUE(waitFor(label));
+        }
+        driver().background();
+        EXPECT_TRUE(rt().closeRequested()) << label;
+        EXPECT_FALSE(popupShown()) << label;
+    }
+}
+
+TEST_F(Background, MiddleStagesChangeNothingAndStartUpGoesOn) {
+    for (const char* label : {"ganalytics", "admob", "promote", "coremob"}) {
+        backgroundAt(label);
+        EXPECT_FALSE(rt().closeRequested()) << label;
+        EXPECT_FALSE(popupShown()) << label;
+        EXPECT_TRUE(waitFor("Title")) << label;
+    }
+}
+
+TEST_F(Background, FromPreloaderOnItPausesSavesAndStopsSound) {
+    for (const char* label : {"preloader", "Title"}) {
+        backgroundAt(label);
+        int stops = game->recordedSound()->stopAllCount;
+        std::filesystem::remove(game->storage().pathOf("vellamora.conf"));
+        driver().background();
+        EXPECT_TRUE(popupShown()) << label;
+        EXPECT_FALSE(rt().closeRequested()) << label;
+        EXPECT_GT(game->recordedSound()->stopAllCount, stops) << label;
+        auto rec = game->storage().read("vellamora.conf");
+        ASSERT_TRUE(rec) << label;
+        EXPECT_EQ(rec->get("currarr").toInt(), 1);
+        EXPECT_TRUE(rec->get("bgsoundon").truthy());
+    }
+}
+
+TEST_F(Background, ContinueOnTheMenusHidesThePopupAndRestartsTheMusic) {
+    backgroundAt("Title");
+    EXPECT_EQ(game->recordedSound()->live.size(), 0u);
+    driver().foreground();
+    EXPECT_TRUE(popupShown());  // stays until continue
+    ASSERT_TRUE(driver().press("popupMc.continu")) << driver().error();
+    EXPECT_FALSE(popupShown());
+    EXPECT_EQ(rt().sound().musicName(), "Mainsound");
+    EXPECT_EQ(game->recordedSound()->live.size(), 1u);  // the click was cut by the stop
+}
+
+TEST_F(Background, PauseDuringTheLoadsNeverPlaysTheMenuMusicTwice) {
+    boot();
+    ASSERT_TRUE(waitFor("preloader"));
+    driver().background();
+    ASSERT_TRUE(driver().press("popupMc.continu")) << driver().error();
+    ASSERT_TRUE(waitFor("Title"));
+    int music = 0;
+    for (const auto& p : game->recordedSound()->played)
+        if (p.name == "Mainsound" &&
+            std::count(game->recordedSound()->live.begin(), game->recordedSound()->live.end(), p.channel))
+            ++music;
+    EXPECT_EQ(music, 1);
+}
+
+// --- the back key
+
+struct BackKey : GameTest {};
+
+TEST_F(BackKey, DoesNothingUpToPreloader) {
+    boot();
+    for (const char* label : {"declaration", "admob", "preloader"}) {
+        ASSERT_TRUE(waitFor(label));
+        driver().back();
+        EXPECT_FALSE(rt().closeRequested()) << label;
+        EXPECT_EQ(shell().Exit_count, 0) << label;
+    }
+}
+
+TEST_F(BackKey, TogglesTheExitPanelOnTheMenusAndQuitCloses) {
+    boot();
+    ASSERT_TRUE(waitFor("Title"));
+    ASSERT_NE(shell().exit_panel, nullptr);
+    EXPECT_FALSE(shell().exit_panel->visible);
+    driver().back();
+    EXPECT_TRUE(shell().exit_panel->visible);
+    EXPECT_EQ(shell().exit_panel->currentFrame(), 1);
+    driver().back();
+    EXPECT_FALSE(shell().exit_panel->visible);
+    driver().back();
+    ASSERT_TRUE(driver().press("exit_panel.enter_inside")) << driver().error();
+    EXPECT_FALSE(shell().exit_panel->visible);
+    EXPECT_EQ(shell().Exit_count, 0);
+    driver().back();
+    ASSERT_TRUE(driver().press("exit_panel.exit_btn")) << driver().error();
+    EXPECT_TRUE(rt().closeRequested());
+}
+
+// --- analytics
+
+struct Events : GameTest {};
+
+TEST_F(Events, EachEventCarriesExactlyItsNameAndParameters) {
+    boot();
+    ASSERT_TRUE(waitFor("ganalytics"));
+    ASSERT_TRUE(driver().press("newReleaseButton")) << driver().error();
+    shell().logLevelStartEvent("12");
+    shell().logLevelEndEvent("7");
+    ASSERT_TRUE(waitFor("Title"));
+    ASSERT_TRUE(game->ads().isLoaded());
+    game->ads().show();
+    rt().advance(game->ads().showMs + 1000);
+    std::vector<std::pair<std::string, nlohmann::json>> got;
+    for (const auto& e : events()) got.emplace_back(e["event"], e["params"]);
+    using J = nlohmann::json;
+    const std::string fallback = shell().ctx.settings.fallbackPromotionName;
+    std::vector<std::pair<std::string, J>> want = {
+        {"NEW_RELEASE", J{{"item_id", fallback}, {"content_type", "NEW_RELEASE"}}},
+        {"LEVEL_START", J{{"level_name", "12"}, {"content_type", "LEVEL_STARTED"}}},
+        {"LEVEL_END", J{{"level_name", "7"}, {"content_type", "LEVEL_ENDED"}}},
+        {"REWARDED_AD-SUCCESS", J{{"item_id", "REWARD_AD"}, {"content_type", "REWARD_AD_SUCCESS"}}},
+        {"REWARDED_AD-SUCCESS", J{{"item_id", "REWARD_AD"}, {"content_type", "REWARD_AD_SUCCESS"}}},
+    };
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(Events, RewardedVideoPausesAndItsClosingContinues) {
+    boot();
+    ASSERT_TRUE(waitFor("Title"));
+    game->ads().show();
+    rt().advance(100);
+    EXPECT_TRUE(shell().find("popupMc")->visible);
+    EXPECT_EQ(rt().sound().musicName(), "");
+    rt().advance(game->ads().showMs + 1000);
+    EXPECT_FALSE(shell().find("popupMc")->visible);
+    EXPECT_EQ(rt().sound().musicName(), "Mainsound");
+}
+
+// --- the program itself
+
+TEST(Program, HeadlessScriptReachesTheTitleAndWritesScreenshots) {
+    TempFolder data, shots;
+    std::string cmd = std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " + shots.path() +
+                      " --play " + VELLA_SOURCE_DIR + "/tools/demo.play > " + shots.file("out.txt") + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream out(shots.file("out.txt"));
+    std::string text((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_EQ(rc, 0) << text;
+    EXPECT_NE(text.find("> expect shell Title"), std::string::npos) << text;
+    for (const char* png : {"intro.png", "title.png"})
+        EXPECT_GT(std::filesystem::file_size(shots.file(png)), 1000u) << png;
+}
+
+TEST(Program, FailingStepExitsWithStatusOneAndSaysWhy) {
+    TempFolder data;
+    std::ofstream(data.file("bad.play")) << "wait 10\ntap nosuchclip\n";
+    std::string cmd = std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --play " +
+                      data.file("bad.play") + " > " + data.file("out.txt") + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream out(data.file("out.txt"));
+    std::string text((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    EXPECT_NE(text.find("line 2: no clip matches \"nosuchclip\""), std::string::npos) << text;
+}
+
+}  // namespace
