@@ -179,6 +179,35 @@ TEST_F(Background, PauseDuringTheLoadsNeverPlaysTheMenuMusicTwice) {
     EXPECT_EQ(music, 1);
 }
 
+TEST_F(Background, SoundFlagsSilenceEffectsAndMusicApart) {
+    struct Case {
+        bool effects, music;
+        bool clickHeard, musicHeard;
+    } cases[] = {{true, true, true, true}, {false, true, false, true}, {true, false, true, false}};
+    for (const auto& c : cases) {
+        boot();
+        ASSERT_TRUE(waitFor("preloader"));
+        shell().effctsound = c.effects;
+        shell().bgsoundon = c.music;
+        ASSERT_TRUE(waitFor("Title"));
+        EXPECT_EQ(rt().sound().musicName() == "Mainsound", c.musicHeard);
+        game->recordedSound()->played.clear();
+        shell().btnSoundFun();
+        auto played = soundsPlayed();
+        EXPECT_EQ(played == std::vector<std::string>{"clicknew1"}, c.clickHeard);
+    }
+}
+
+TEST_F(Background, MenuMusicLoopsAtHalfVolume) {
+    boot();
+    ASSERT_TRUE(waitFor("Title"));
+    const auto& played = game->recordedSound()->played;
+    auto music = std::find_if(played.begin(), played.end(), [](const auto& p) { return p.name == "Mainsound"; });
+    ASSERT_NE(music, played.end());
+    EXPECT_DOUBLE_EQ(music->volume, 0.5);
+    EXPECT_EQ(music->loops, -1);
+}
+
 // --- the back key
 
 struct BackKey : GameTest {};
