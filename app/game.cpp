@@ -25,22 +25,10 @@ ServiceMode modeFor(const GameConfig& c, const std::string& name) {
     return it == c.serviceModes.end() ? ServiceMode::Working : it->second;
 }
 
-// The stand-in video: a dark veil with a line of text over everything.
+// The stand-in video: a dark veil over everything with a line of text.
 ClipPtr videoOverlay() {
-    auto c = std::make_shared<Clip>();
-    c->name = "rewardedVideo";
-    Drawing veil;
-    veil.box = {0, 0, kStageWidth, kStageHeight};
-    veil.fill = {10, 10, 20, 235};
-    c->drawings.push_back(veil);
-    auto t = std::make_shared<Clip>();
-    t->name = "txt";
-    TextStyle style;
-    style.size = 40;
-    style.align = TextAlign::Center;
-    t->makeTextField(style, {110, 390, 1000, 90});
-    t->setText("Rewarded video");
-    c->addChild(t);
+    ClipPtr c = makeTextPanel("rewardedVideo", {0, 0, kStageWidth, kStageHeight}, {10, 10, 20, 235}, 40);
+    c->find("txt")->setText("Rewarded video");
     return c;
 }
 }  // namespace

@@ -384,4 +384,23 @@ void Clip::dispatch(PointerEvent& e) {
     }
 }
 
+ClipPtr makeTextPanel(const std::string& name, Rect box, Color fill, int textSize) {
+    auto p = std::make_shared<Clip>();
+    p->name = name;
+    Drawing bg;
+    bg.kind = Drawing::Kind::RoundRect;
+    bg.box = box;
+    bg.radius = 16;
+    bg.fill = fill;
+    p->drawings.push_back(bg);
+    auto t = std::make_shared<Clip>();
+    t->name = "txt";
+    TextStyle style;
+    style.size = textSize;
+    style.align = TextAlign::Center;
+    t->makeTextField(style, {box.x + 20, box.y + 20, box.w - 40, box.h - 40});
+    p->addChild(t);
+    return p;
+}
+
 }  // namespace vella

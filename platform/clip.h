@@ -172,4 +172,8 @@ private:
     Rect textBox_;
 };
 
+// A panel the code puts up itself: a filled rounded box with one centred
+// text field `txt` inside it.
+ClipPtr makeTextPanel(const std::string& name, Rect box, Color fill, int textSize);
+
 }  // namespace vella

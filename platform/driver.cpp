@@ -117,23 +117,24 @@ bool Driver::wait(int64_t ms) {
     return true;
 }
 
-bool Driver::tap(const std::string& path) {
+bool Driver::fingerDown(const std::string& path, const std::string& verb) {
     Clip* c = resolve(path);
     double sx, sy;
-    if (!c || !pointAt(c, "tap", sx, sy)) return false;
+    if (!c || !pointAt(c, verb, sx, sy)) return false;
     rt_.pointerMove(sx, sy);
     rt_.pointerDown(sx, sy);
-    rt_.pointerUp(sx, sy);
+    return true;
+}
+
+bool Driver::tap(const std::string& path) {
+    if (!fingerDown(path, "tap")) return false;
+    rt_.pointerUp(rt_.pointerX(), rt_.pointerY());
     rt_.advance(rt_.frameMs());
     return true;
 }
 
 bool Driver::press(const std::string& path) {
-    Clip* c = resolve(path);
-    double sx, sy;
-    if (!c || !pointAt(c, "press", sx, sy)) return false;
-    rt_.pointerMove(sx, sy);
-    rt_.pointerDown(sx, sy);
+    if (!fingerDown(path, "press")) return false;
     pressed_ = true;
     rt_.advance(rt_.frameMs());
     return true;

@@ -52,6 +52,8 @@ public:
 private:
     bool fail(std::string msg);
     bool pointAt(Clip* c, const std::string& verb, double& sx, double& sy);
+    // Resolves the path and puts the finger down on the clip.
+    bool fingerDown(const std::string& path, const std::string& verb);
     void say(const std::string& line);
 
     Runtime& rt_;

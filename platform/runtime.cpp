@@ -87,27 +87,23 @@ void Runtime::handle(const std::function<void()>& fn) {
 
 // --- the loop
 
-TimerId Runtime::addPoller(const Owner& owner, std::function<void()> fn) {
+TimerId Runtime::addHook(std::vector<Hook>& hooks, const Owner& owner, std::function<void()> fn) {
     TimerId id = nextHook_++;
-    pollers_.push_back({id, owner.token(), std::make_shared<std::function<void()>>(std::move(fn))});
+    hooks.push_back({id, owner.token(), std::make_shared<std::function<void()>>(std::move(fn))});
     return id;
 }
 
-void Runtime::removePoller(TimerId id) {
-    for (auto& h : pollers_)
+void Runtime::removeHook(std::vector<Hook>& hooks, TimerId id) {
+    for (auto& h : hooks)
         if (h.id == id) h.fn.reset();
 }
 
+TimerId Runtime::addPoller(const Owner& owner, std::function<void()> fn) { return addHook(pollers_, owner, std::move(fn)); }
+void Runtime::removePoller(TimerId id) { removeHook(pollers_, id); }
 TimerId Runtime::onEnterFrame(const Owner& owner, std::function<void()> fn) {
-    TimerId id = nextHook_++;
-    enterFrames_.push_back({id, owner.token(), std::make_shared<std::function<void()>>(std::move(fn))});
-    return id;
+    return addHook(enterFrames_, owner, std::move(fn));
 }
-
-void Runtime::removeEnterFrame(TimerId id) {
-    for (auto& h : enterFrames_)
-        if (h.id == id) h.fn.reset();
-}
+void Runtime::removeEnterFrame(TimerId id) { removeHook(enterFrames_, id); }
 
 bool Runtime::hasEnterFrame(TimerId id) const {
     for (const auto& h : enterFrames_)

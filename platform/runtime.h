@@ -112,6 +112,8 @@ private:
     };
     std::vector<Hook> pollers_, enterFrames_;
     void runHooks(std::vector<Hook>& hooks);
+    TimerId addHook(std::vector<Hook>& hooks, const Owner& owner, std::function<void()> fn);
+    static void removeHook(std::vector<Hook>& hooks, TimerId id);
     TimerId nextHook_ = 1;
     struct Arrival {
         std::weak_ptr<Clip> clip;

@@ -51,10 +51,11 @@ void AppShell::CheckPromoNum() {
 
 void AppShell::PromoteGame() {
     if (!ctx.http || ctx.settings.newReleaseFeed.empty()) return;
-    // A feed that cannot be fetched is ignored; start-up never waits for it.
+    // A feed that cannot be fetched is ignored (the feed reader logs it);
+    // start-up never waits for it.
     fetchXml(
         *ctx.http, owner, ctx.settings.newReleaseFeed, [this](const XmlFeed&) { notify("new-release feed in"); },
-        [this](const std::string& why) { notify("new-release feed: " + why); });
+        [](const std::string&) {});
 }
 
 void AppShell::CheckPlayGamesServices() {
@@ -76,7 +77,7 @@ void AppShell::ComingSoon() {
             sharedobj3.set("ReleasedLevels", ReleasedLevels);
             MainStorage();
         },
-        [this](const std::string& why) { notify("coming-soon feed: " + why); });
+        [](const std::string&) {});
 }
 
 void AppShell::startMonitors() {
@@ -115,7 +116,7 @@ void AppShell::LoadExternalOffers() {
                 MainStorage();
             }
         },
-        [this](const std::string& why) { notify("offer feed: " + why); });
+        [](const std::string&) {});
 }
 
 void AppShell::setUpPush() {

@@ -272,21 +272,7 @@ void AppShell::showPackageError(const std::string& package, const std::string& w
     notify("package " + package + " could not be loaded: " + why);
     Clip* panel = find("loadError");
     if (!panel) {
-        auto p = std::make_shared<Clip>();
-        p->name = "loadError";
-        Drawing bg;
-        bg.kind = Drawing::Kind::RoundRect;
-        bg.box = {210, 330, 800, 200};
-        bg.radius = 16;
-        bg.fill = {120, 20, 20, 235};
-        p->drawings.push_back(bg);
-        auto t = std::make_shared<Clip>();
-        t->name = "txt";
-        TextStyle style;
-        style.size = 26;
-        style.align = TextAlign::Center;
-        t->makeTextField(style, {230, 350, 760, 160});
-        p->addChild(t);
+        ClipPtr p = makeTextPanel("loadError", {210, 330, 800, 200}, {120, 20, 20, 235}, 26);
         addChild(p);
         panel = p.get();
     }
