@@ -45,9 +45,11 @@ TEST_F(Startup, FirstStartReachesTitleThroughEveryStageAtItsDelay) {
                                                           "LEVELS_panel", "HSW_panel", "ACHIEVEMENT_panel",
                                                           "LANGUAGE_panel"}));
     EXPECT_TRUE(shell().loadFailures.empty());
-    rt().advance(2000);  // the common UI package, read alongside
+    // A level can be handed over from here on: the bridge is there.
     EXPECT_NE(shell().commonObj, nullptr);
+    rt().advance(2000);  // the common UI package, read alongside
     EXPECT_EQ(shell().commonObj, CommonCode::getInstance());
+    EXPECT_NE(shell().cuiRoot, nullptr);
 }
 
 TEST_F(Startup, EveryLinkageNameTheGameAsksForCanBeMade) {
