@@ -157,9 +157,10 @@ struct Pointer : World {
         rt.pointerDown(sx, sy);
         rt.pointerUp(sx, sy);
     }
-    void listen(ClipPtr c, PointerType t = PointerType::Click) {
-        c->addEventListener(t, "trace", [this, c](PointerEvent& e) {
-            trace += c->name + "<" + e.target->name + " ";
+    void listen(const ClipPtr& c, PointerType t = PointerType::Click) {
+        Clip* self = c.get();  // a clip's own listener must not own it
+        c->addEventListener(t, "trace", [this, self](PointerEvent& e) {
+            trace += self->name + "<" + e.target->name + " ";
         });
     }
 };

@@ -162,7 +162,11 @@ TEST(ObjectStore, RefusesTreesItCouldNotReadBack) {
         return top;
     };
     int deepest = 1;
-    while (parseObjectBytes(*encodeObject(nested(deepest + 1)))) ++deepest;
+    for (;;) {
+        auto bytes = encodeObject(nested(deepest + 1));
+        if (!bytes || !parseObjectBytes(*bytes)) break;
+        ++deepest;
+    }
     EXPECT_GE(deepest, 100);
     EXPECT_TRUE(store.write("f.conf", nested(deepest)));
     EXPECT_TRUE(store.read("f.conf"));
