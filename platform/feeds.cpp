@@ -150,43 +150,41 @@ std::optional<std::string> writeJson(const Value& v, std::string* error) {
     }
 }
 
+namespace {
+// A feed that fails says so once in the log and then to the caller.
+std::function<void(const std::string&)> feedFailure(const std::string& url,
+                                                    std::function<void(const std::string&)> onError) {
+    return [url, onError = std::move(onError)](const std::string& why) {
+        std::fprintf(stderr, "feed %s: %s\n", url.c_str(), why.c_str());
+        if (onError) onError(why);
+    };
+}
+}  // namespace
+
 RequestId fetchXml(HttpClient& http, const Owner& owner, const std::string& url,
                    std::function<void(const XmlFeed&)> onFeed, std::function<void(const std::string&)> onError,
                    HttpOptions options) {
+    auto failed = feedFailure(url, std::move(onError));
     return http.fetchText(
-        owner, url,
-        [onFeed, onError, url](std::string text) {
-            readXml(text, onFeed, [&](const std::string& why) {
-                std::fprintf(stderr, "feed %s: %s\n", url.c_str(), why.c_str());
-                if (onError) onError(why);
-            });
-        },
-        [onError, url](const HttpError& e) {
-            std::fprintf(stderr, "feed %s: %s\n", url.c_str(), describe(e).c_str());
-            if (onError) onError(describe(e));
-        },
-        options);
+        owner, url, [onFeed, failed](std::string text) { readXml(text, onFeed, failed); },
+        [failed](const HttpError& e) { failed(describe(e)); }, options);
 }
 
 RequestId fetchJson(HttpClient& http, const Owner& owner, const std::string& url,
                     std::function<void(const nlohmann::json&)> onJson, std::function<void(const std::string&)> onError,
                     HttpOptions options) {
+    auto failed = feedFailure(url, std::move(onError));
     return http.fetchText(
         owner, url,
-        [onJson, onError, url](std::string text) {
+        [onJson, failed](std::string text) {
             std::string why;
             if (auto j = parseJson(text, &why)) {
                 if (onJson) onJson(*j);
                 return;
             }
-            std::fprintf(stderr, "feed %s: %s\n", url.c_str(), why.c_str());
-            if (onError) onError(why);
+            failed(why);
         },
-        [onError, url](const HttpError& e) {
-            std::fprintf(stderr, "feed %s: %s\n", url.c_str(), describe(e).c_str());
-            if (onError) onError(describe(e));
-        },
-        options);
+        [failed](const HttpError& e) { failed(describe(e)); }, options);
 }
 
 }  // namespace vella
