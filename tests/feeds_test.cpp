@@ -16,19 +16,24 @@ struct Heard {
     int errors = 0;
     std::string error;
     std::optional<std::string> releaseId;
+
+    // The two callbacks of a read or a fetch, noting what they heard.
+    std::function<void(const XmlFeed&)> onFeed() {
+        return [this](const XmlFeed& f) {
+            ++feeds;
+            releaseId = f.attribute("Release", "id");
+        };
+    }
+    std::function<void(const std::string&)> onError() {
+        return [this](const std::string& why) {
+            ++errors;
+            error = why;
+        };
+    }
 };
 
 void read(std::string_view text, Heard& h) {
-    readXml(
-        text,
-        [&](const XmlFeed& f) {
-            ++h.feeds;
-            h.releaseId = f.attribute("Release", "id");
-        },
-        [&](const std::string& why) {
-            ++h.errors;
-            h.error = why;
-        });
+    readXml(text, h.onFeed(), h.onError());
 }
 
 }  // namespace
@@ -98,16 +103,7 @@ TEST(XmlFeed, FetchedFeedsReportMalformedAndMissingAsFailures) {
         HttpClient http;
         Owner owner;
         Heard h;
-        fetchXml(
-            http, owner, server.url(c.path),
-            [&](const XmlFeed& f) {
-                ++h.feeds;
-                h.releaseId = f.attribute("Release", "id");
-            },
-            [&](const std::string& why) {
-                ++h.errors;
-                h.error = why;
-            });
+        fetchXml(http, owner, server.url(c.path), h.onFeed(), h.onError());
         ASSERT_TRUE(pumpUntil(http, [&] { return h.feeds + h.errors > 0; }));
         http.pump();
         EXPECT_EQ(h.feeds + h.errors, 1);
