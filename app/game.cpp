@@ -7,12 +7,12 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/library.h"
-#include "platform/package.h"
-#include "platform/render.h"
-#include "platform/sound.h"
-#include "platform/sound_sdl.h"
-#include "platform/window.h"
+#include "platform/content/package.h"
+#include "platform/media/render.h"
+#include "platform/media/sound_sdl.h"
+#include "platform/media/window.h"
+#include "platform/scene/library.h"
+#include "platform/scene/sound.h"
 #include "shell/common_code.h"
 
 namespace vella {

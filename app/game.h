@@ -9,17 +9,17 @@
 #include <ostream>
 #include <string>
 
-#include "platform/ads.h"
-#include "platform/analytics.h"
-#include "platform/clock.h"
-#include "platform/driver.h"
-#include "platform/game_services.h"
-#include "platform/http.h"
-#include "platform/links.h"
-#include "platform/object_file.h"
-#include "platform/push.h"
-#include "platform/runtime.h"
-#include "platform/sound.h"
+#include "platform/core/clock.h"
+#include "platform/core/object_file.h"
+#include "platform/net/http.h"
+#include "platform/net/links.h"
+#include "platform/phone/desktop/desktop_ads.h"
+#include "platform/phone/desktop/desktop_analytics.h"
+#include "platform/phone/desktop/desktop_game_services.h"
+#include "platform/phone/desktop/desktop_push.h"
+#include "platform/scene/driver.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/sound.h"
 #include "shell/app_shell.h"
 
 namespace vella {

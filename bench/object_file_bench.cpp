@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/object_file.h"
+#include "platform/core/object_file.h"
 #include "tests/temp_folder.h"
 
 using namespace vella;

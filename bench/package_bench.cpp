@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/library.h"
-#include "platform/package.h"
+#include "platform/content/package.h"
+#include "platform/scene/library.h"
 
 using namespace vella;
 

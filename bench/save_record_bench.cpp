@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/object_file.h"
+#include "platform/core/object_file.h"
 #include "shell/save_record.h"
 #include "tests/temp_folder.h"
 

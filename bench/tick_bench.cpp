@@ -3,9 +3,9 @@
 // alone below 0.1 ms. Reported, never asserted.
 #include <benchmark/benchmark.h>
 
-#include "platform/library.h"
-#include "platform/render.h"
-#include "platform/runtime.h"
+#include "platform/media/render.h"
+#include "platform/scene/library.h"
+#include "platform/scene/runtime.h"
 
 using namespace vella;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/object_file.h"
+#include "platform/core/object_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto v = vella::parseObjectBytes(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/library.h"
-#include "platform/package.h"
+#include "platform/content/package.h"
+#include "platform/scene/library.h"
 
 using namespace vella;
 

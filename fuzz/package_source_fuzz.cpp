@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/package.h"
+#include "platform/content/package.h"
 
 using namespace vella;
 

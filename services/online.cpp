@@ -3,14 +3,14 @@
 // mail. What the start-up needs of each; the screens that use them grow them.
 #include <cstdio>
 
-#include "platform/ads.h"
-#include "platform/feeds.h"
-#include "platform/game_services.h"
-#include "platform/http.h"
-#include "platform/links.h"
-#include "platform/push.h"
-#include "platform/reachability.h"
-#include "platform/runtime.h"
+#include "platform/net/feeds.h"
+#include "platform/net/http.h"
+#include "platform/net/links.h"
+#include "platform/net/reachability.h"
+#include "platform/phone/ads.h"
+#include "platform/phone/game_services.h"
+#include "platform/phone/push.h"
+#include "platform/scene/runtime.h"
 #include "shell/app_shell.h"
 
 namespace vella {

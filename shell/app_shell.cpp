@@ -3,10 +3,10 @@
 #include <climits>
 #include <cstdio>
 
-#include "platform/analytics.h"
-#include "platform/package.h"
-#include "platform/runtime.h"
-#include "platform/sound.h"
+#include "platform/content/package.h"
+#include "platform/phone/analytics.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/sound.h"
 #include "shell/common_code.h"
 #include "shell/level_api.h"
 

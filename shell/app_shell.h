@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/clip.h"
-#include "platform/library.h"
-#include "platform/package.h"
-#include "platform/reachability.h"
-#include "platform/value.h"
+#include "platform/content/package.h"
+#include "platform/core/value.h"
+#include "platform/net/reachability.h"
+#include "platform/scene/clip.h"
+#include "platform/scene/library.h"
 #include "shell/save_record.h"
 #include "shell/shell_api.h"
 #include "shell/shell_context.h"

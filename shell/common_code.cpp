@@ -1,6 +1,6 @@
 #include "shell/common_code.h"
 
-#include "platform/library.h"
+#include "platform/scene/library.h"
 
 namespace vella {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/clip.h"
+#include "platform/scene/clip.h"
 #include "shell/shell_api.h"
 
 namespace vella {

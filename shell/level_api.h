@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/value.h"
+#include "platform/core/value.h"
 
 namespace vella {
 

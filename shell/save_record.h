@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object_file.h"
-#include "platform/value.h"
+#include "platform/core/object_file.h"
+#include "platform/core/value.h"
 #include "shell/level_shards.h"
 
 namespace vella {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/descriptor.h"
-#include "platform/settings.h"
+#include "platform/core/descriptor.h"
+#include "platform/core/settings.h"
 
 namespace vella {
 

@@ -1,7 +1,7 @@
 #include "shell/small_clips.h"
 
-#include "platform/library.h"
-#include "platform/runtime.h"
+#include "platform/scene/library.h"
+#include "platform/scene/runtime.h"
 #include "shell/common_code.h"
 #include "shell/shell_api.h"
 

@@ -3,7 +3,7 @@
 // countdown display, and the small symbols of the common UI package.
 #pragma once
 
-#include "platform/clip.h"
+#include "platform/scene/clip.h"
 
 namespace vella {
 

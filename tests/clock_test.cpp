@@ -1,7 +1,7 @@
 // Timers on the virtual clock: ordering, intervals, and owner cancellation.
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 using namespace vella;
 

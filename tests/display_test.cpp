@@ -3,9 +3,9 @@
 // timers and tweens.
 #include <gtest/gtest.h>
 
-#include "platform/library.h"
-#include "platform/runtime.h"
-#include "platform/tween.h"
+#include "platform/scene/library.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/tween.h"
 
 using namespace vella;
 

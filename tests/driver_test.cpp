@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "platform/driver.h"
+#include "platform/scene/driver.h"
 
 using namespace vella;
 

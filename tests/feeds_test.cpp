@@ -1,7 +1,7 @@
 // Feed readers: XML and JSON texts that are well formed, malformed or empty, read directly and fetched over loopback.
 #include <gtest/gtest.h>
 
-#include "platform/feeds.h"
+#include "platform/net/feeds.h"
 #include "tests/loopback_server.h"
 
 using namespace vella;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/http.h"
-#include "platform/reachability.h"
+#include "platform/net/http.h"
+#include "platform/net/reachability.h"
 #include "tests/loopback_server.h"
 
 using namespace vella;

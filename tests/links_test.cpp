@@ -1,7 +1,7 @@
 // Opening links: which schemes reach the system, and how the support mail link is built.
 #include <gtest/gtest.h>
 
-#include "platform/links.h"
+#include "platform/net/links.h"
 
 using namespace vella;
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/http.h"
+#include "platform/net/http.h"
 
 namespace vella::testing {
 

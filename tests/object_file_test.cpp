@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/object_file.h"
+#include "platform/core/object_file.h"
 #include "tests/temp_folder.h"
 
 using namespace vella;

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/library.h"
-#include "platform/package.h"
-#include "platform/runtime.h"
+#include "platform/content/package.h"
+#include "platform/scene/library.h"
+#include "platform/scene/runtime.h"
 
 using namespace vella;
 namespace fs = std::filesystem;

@@ -9,9 +9,9 @@
 
 #include <filesystem>
 
-#include "platform/library.h"
-#include "platform/render.h"
-#include "platform/runtime.h"
+#include "platform/media/render.h"
+#include "platform/scene/library.h"
+#include "platform/scene/runtime.h"
 #include "tests/language_samples.h"
 #include "tests/temp_folder.h"
 

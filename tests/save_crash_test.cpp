@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/object_file.h"
+#include "platform/core/object_file.h"
 #include "shell/save_record.h"
 #include "tests/temp_folder.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/object_file.h"
+#include "platform/core/object_file.h"
 #include "shell/save_record.h"
 #include "tests/temp_folder.h"
 

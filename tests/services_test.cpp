@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ads.h"
-#include "platform/analytics.h"
-#include "platform/descriptor.h"
-#include "platform/feeds.h"
-#include "platform/game_services.h"
-#include "platform/push.h"
-#include "platform/settings.h"
+#include "platform/core/descriptor.h"
+#include "platform/core/settings.h"
+#include "platform/net/feeds.h"
+#include "platform/phone/desktop/desktop_ads.h"
+#include "platform/phone/desktop/desktop_analytics.h"
+#include "platform/phone/desktop/desktop_game_services.h"
+#include "platform/phone/desktop/desktop_push.h"
 
 using namespace vella;
 namespace fs = std::filesystem;

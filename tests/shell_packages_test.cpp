@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/library.h"
-#include "platform/package.h"
-#include "platform/render.h"
-#include "platform/runtime.h"
-#include "platform/text.h"
+#include "platform/content/package.h"
+#include "platform/media/render.h"
+#include "platform/media/text.h"
+#include "platform/scene/library.h"
+#include "platform/scene/runtime.h"
 #include "tests/temp_folder.h"
 
 using namespace vella;

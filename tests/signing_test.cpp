@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/signing.h"
+#include "platform/net/signing.h"
 #include "tests/loopback_server.h"
 
 using namespace vella;

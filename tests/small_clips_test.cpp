@@ -2,8 +2,8 @@
 // bridge's forwards, inside a stand-in shell.
 #include <gtest/gtest.h>
 
-#include "platform/driver.h"
-#include "platform/library.h"
+#include "platform/scene/driver.h"
+#include "platform/scene/library.h"
 #include "shell/common_code.h"
 #include "shell/small_clips.h"
 

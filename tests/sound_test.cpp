@@ -7,8 +7,8 @@
 #include <fstream>
 #include <set>
 
-#include "platform/library.h"
-#include "platform/sound_sdl.h"
+#include "platform/media/sound_sdl.h"
+#include "platform/scene/library.h"
 #include "tests/temp_folder.h"
 
 using namespace vella;

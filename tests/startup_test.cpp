@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "game_harness.h"
-#include "platform/library.h"
+#include "platform/scene/library.h"
 #include "shell/common_code.h"
 
 using namespace vella;

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "platform/text.h"
+#include "platform/media/text.h"
 #include "tests/language_samples.h"
 #include "tests/temp_folder.h"
 

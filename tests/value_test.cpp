@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/value.h"
+#include "platform/core/value.h"
 
 using namespace vella;
 

@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "platform/runtime.h"
-#include "platform/window.h"
+#include "platform/media/window.h"
+#include "platform/scene/runtime.h"
 
 using namespace vella;
 

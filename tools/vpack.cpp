@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/package.h"
+#include "platform/content/package.h"
 
 namespace fs = std::filesystem;
 using namespace vella;

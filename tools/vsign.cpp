@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/signing.h"
+#include "platform/net/signing.h"
 
 using namespace vella;
 

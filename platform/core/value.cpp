@@ -1,0 +1,320 @@
+#include "platform/core/value.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace vella {
+
+namespace {
+constexpr int kMaxDepth = 256;
+
+std::string numberText(double d) {
+    if (std::isnan(d)) return "NaN";
+    if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+    if (d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<int64_t>(d));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", d);
+    return buf;
+}
+}  // namespace
+
+Value Value::newList() {
+    Value v;
+    v.v_ = std::make_shared<List>();
+    return v;
+}
+
+Value Value::newList(std::initializer_list<Value> items) {
+    Value v;
+    v.v_ = std::make_shared<List>(items);
+    return v;
+}
+
+Value Value::newMap() {
+    Value v;
+    v.v_ = std::make_shared<Map>();
+    return v;
+}
+
+Value Value::newMap(std::initializer_list<std::pair<const std::string, Value>> items) {
+    Value v;
+    v.v_ = std::make_shared<Map>(items);
+    return v;
+}
+
+bool Value::truthy() const {
+    switch (kind()) {
+        case Kind::Undefined:
+        case Kind::Null: return false;
+        case Kind::Bool: return std::get<bool>(v_);
+        case Kind::Int: return std::get<int64_t>(v_) != 0;
+        case Kind::Number: {
+            double d = std::get<double>(v_);
+            return d != 0 && !std::isnan(d);
+        }
+        case Kind::Text: return !std::get<std::string>(v_).empty();
+        default: return true;
+    }
+}
+
+int64_t Value::toInt(int64_t fallback) const {
+    switch (kind()) {
+        case Kind::Bool: return std::get<bool>(v_) ? 1 : 0;
+        case Kind::Int: return std::get<int64_t>(v_);
+        case Kind::Number: {
+            double d = std::get<double>(v_);
+            if (!std::isfinite(d) || std::fabs(d) > 9e18) return fallback;
+            return static_cast<int64_t>(d);
+        }
+        case Kind::Text: {
+            const auto& s = std::get<std::string>(v_);
+            if (s.empty()) return fallback;
+            char* end = nullptr;
+            double d = std::strtod(s.c_str(), &end);
+            while (end && (*end == ' ' || *end == '\t')) ++end;
+            if (end == s.c_str() || *end != '\0' || !std::isfinite(d) || std::fabs(d) > 9e18) return fallback;
+            return static_cast<int64_t>(d);
+        }
+        default: return fallback;
+    }
+}
+
+double Value::toNumber(double fallback) const {
+    switch (kind()) {
+        case Kind::Bool: return std::get<bool>(v_) ? 1 : 0;
+        case Kind::Int: return static_cast<double>(std::get<int64_t>(v_));
+        case Kind::Number: return std::get<double>(v_);
+        case Kind::Text: {
+            const auto& s = std::get<std::string>(v_);
+            char* end = nullptr;
+            double d = std::strtod(s.c_str(), &end);
+            if (s.empty() || end == s.c_str() || *end != '\0') return fallback;
+            return d;
+        }
+        default: return fallback;
+    }
+}
+
+std::string Value::toText() const {
+    switch (kind()) {
+        case Kind::Undefined: return "undefined";
+        case Kind::Null: return "null";
+        case Kind::Bool: return std::get<bool>(v_) ? "true" : "false";
+        case Kind::Int: return std::to_string(std::get<int64_t>(v_));
+        case Kind::Number: return numberText(std::get<double>(v_));
+        case Kind::Text: return std::get<std::string>(v_);
+        case Kind::Array: {
+            std::string out;
+            const auto& l = *std::get<ListPtr>(v_);
+            for (size_t i = 0; i < l.size(); ++i) {
+                if (i) out += ',';
+                if (!l[i].isUndefined() && !l[i].isNull()) out += l[i].toText();
+            }
+            return out;
+        }
+        case Kind::Object: return "[object Object]";
+    }
+    return {};
+}
+
+std::optional<bool> Value::getBool() const {
+    if (auto* b = std::get_if<bool>(&v_)) return *b;
+    return std::nullopt;
+}
+
+std::optional<int64_t> Value::getInt() const {
+    if (auto* i = std::get_if<int64_t>(&v_)) return *i;
+    if (auto* d = std::get_if<double>(&v_)) {
+        if (std::isfinite(*d) && *d == std::floor(*d) && std::fabs(*d) < 9e18) return static_cast<int64_t>(*d);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> Value::getNumber() const {
+    if (auto* i = std::get_if<int64_t>(&v_)) return static_cast<double>(*i);
+    if (auto* d = std::get_if<double>(&v_)) return *d;
+    return std::nullopt;
+}
+
+const std::string* Value::getText() const { return std::get_if<std::string>(&v_); }
+
+List* Value::list() {
+    auto* p = std::get_if<ListPtr>(&v_);
+    return p ? p->get() : nullptr;
+}
+const List* Value::list() const {
+    auto* p = std::get_if<ListPtr>(&v_);
+    return p ? p->get() : nullptr;
+}
+Map* Value::map() {
+    auto* p = std::get_if<MapPtr>(&v_);
+    return p ? p->get() : nullptr;
+}
+const Map* Value::map() const {
+    auto* p = std::get_if<MapPtr>(&v_);
+    return p ? p->get() : nullptr;
+}
+
+size_t Value::size() const {
+    auto* l = list();
+    return l ? l->size() : 0;
+}
+
+Value Value::at(size_t i) const {
+    auto* l = list();
+    return (l && i < l->size()) ? (*l)[i] : Value();
+}
+
+void Value::push(Value v) {
+    if (auto* l = list()) l->push_back(std::move(v));
+}
+
+void Value::setAt(size_t i, Value v) {
+    auto* l = list();
+    if (!l) return;
+    if (i >= l->size()) l->resize(i + 1);
+    (*l)[i] = std::move(v);
+}
+
+int Value::indexOf(const Value& v) const {
+    auto* l = list();
+    if (!l) return -1;
+    for (size_t i = 0; i < l->size(); ++i)
+        if ((*l)[i] == v) return static_cast<int>(i);
+    return -1;
+}
+
+Value Value::get(const std::string& key) const {
+    auto* m = map();
+    if (!m) return {};
+    auto it = m->find(key);
+    return it == m->end() ? Value() : it->second;
+}
+
+void Value::set(const std::string& key, Value v) {
+    if (auto* m = map()) (*m)[key] = std::move(v);
+}
+
+bool Value::has(const std::string& key) const {
+    auto* m = map();
+    return m && m->count(key);
+}
+
+void Value::erase(const std::string& key) {
+    if (auto* m = map()) m->erase(key);
+}
+
+Value Value::deepCopy() const {
+    if (auto* l = list()) {
+        Value out = newList();
+        for (const auto& e : *l) out.push(e.deepCopy());
+        return out;
+    }
+    if (auto* m = map()) {
+        Value out = newMap();
+        for (const auto& [k, e] : *m) out.set(k, e.deepCopy());
+        return out;
+    }
+    return *this;
+}
+
+bool Value::operator==(const Value& o) const {
+    // Two integers compare exactly: through double, neighbours above 2^53 would be equal.
+    if (isInt() && o.isInt()) return std::get<int64_t>(v_) == std::get<int64_t>(o.v_);
+    if (isNumeric() && o.isNumeric()) return toNumber() == o.toNumber();
+    if (kind() != o.kind()) return false;
+    switch (kind()) {
+        case Kind::Array:
+        case Kind::Object: return sameRef(o);
+        default: return v_ == o.v_;
+    }
+}
+
+bool Value::sameRef(const Value& o) const {
+    if (isList() && o.isList()) return list() == o.list();
+    if (isMap() && o.isMap()) return map() == o.map();
+    return false;
+}
+
+bool Value::deepEquals(const Value& o) const {
+    if (isList() && o.isList()) {
+        if (size() != o.size()) return false;
+        for (size_t i = 0; i < size(); ++i)
+            if (!at(i).deepEquals(o.at(i))) return false;
+        return true;
+    }
+    if (isMap() && o.isMap()) {
+        const auto &a = *map(), &b = *o.map();
+        if (a.size() != b.size()) return false;
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+            if (ia->first != ib->first || !ia->second.deepEquals(ib->second)) return false;
+        return true;
+    }
+    return *this == o;
+}
+
+namespace {
+nlohmann::json toJsonAt(const Value& v, int depth) {
+    if (depth > kMaxDepth) throw std::runtime_error("value too deep (or cyclic) to serialise");
+    switch (v.kind()) {
+        case Value::Kind::Undefined:
+        case Value::Kind::Null: return nullptr;
+        case Value::Kind::Bool: return *v.getBool();
+        case Value::Kind::Int: return *v.getInt();
+        case Value::Kind::Number: {
+            double d = *v.getNumber();
+            if (!std::isfinite(d)) return nullptr;
+            return d;
+        }
+        case Value::Kind::Text: return *v.getText();
+        case Value::Kind::Array: {
+            auto arr = nlohmann::json::array();
+            for (const auto& e : *v.list()) arr.push_back(toJsonAt(e, depth + 1));
+            return arr;
+        }
+        case Value::Kind::Object: {
+            auto obj = nlohmann::json::object();
+            for (const auto& [k, e] : *v.map())
+                if (!e.isUndefined()) obj[k] = toJsonAt(e, depth + 1);
+            return obj;
+        }
+    }
+    return nullptr;
+}
+
+Value fromJsonAt(const nlohmann::json& j, int depth) {
+    if (depth > kMaxDepth) throw std::runtime_error("JSON too deep");
+    switch (j.type()) {
+        case nlohmann::json::value_t::null: return Value::null();
+        case nlohmann::json::value_t::boolean: return j.get<bool>();
+        case nlohmann::json::value_t::number_integer: return j.get<int64_t>();
+        case nlohmann::json::value_t::number_unsigned: {
+            auto u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(INT64_MAX)) return static_cast<double>(u);
+            return static_cast<int64_t>(u);
+        }
+        case nlohmann::json::value_t::number_float: return j.get<double>();
+        case nlohmann::json::value_t::string: return j.get<std::string>();
+        case nlohmann::json::value_t::array: {
+            Value out = Value::newList();
+            for (const auto& e : j) out.push(fromJsonAt(e, depth + 1));
+            return out;
+        }
+        case nlohmann::json::value_t::object: {
+            Value out = Value::newMap();
+            for (auto it = j.begin(); it != j.end(); ++it) out.set(it.key(), fromJsonAt(it.value(), depth + 1));
+            return out;
+        }
+        default: return {};
+    }
+}
+}  // namespace
+
+nlohmann::json Value::toJson() const { return toJsonAt(*this, 0); }
+Value Value::fromJson(const nlohmann::json& j) { return fromJsonAt(j, 0); }
+std::string Value::dump() const { return toJson().dump(); }
+
+}  // namespace vella

@@ -1,0 +1,616 @@
+#include "platform/media/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <list>
+#include <optional>
+#include <set>
+
+#include "platform/scene/library.h"
+#include "platform/scene/runtime.h"
+
+namespace vella {
+
+namespace {
+
+uint8_t toByte(double v) { return uint8_t(std::clamp(std::lround(v * 255.0), 0L, 255L)); }
+
+Color withAlpha(Color c, double alpha) {
+    c.a = toByte(c.a / 255.0 * alpha);
+    return c;
+}
+
+// Cache keys are built every frame for every shape and text: no printf.
+void appendColor(std::string& key, Color c) {
+    static const char hex[] = "0123456789abcdef";
+    for (uint8_t v : {c.r, c.g, c.b, c.a}) {
+        key += hex[v >> 4];
+        key += hex[v & 15];
+    }
+}
+
+void appendInt(std::string& key, long v) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    key.append(buf, end);
+    key += ':';
+}
+
+std::string colorKey(Color c) {
+    std::string k;
+    appendColor(k, c);
+    return k;
+}
+
+struct FRect {
+    double x, y, w, h;
+};
+
+FRect normalised(double l, double t, double r, double b) {
+    return {std::min(l, r), std::min(t, b), std::abs(r - l), std::abs(b - t)};
+}
+
+// --- a small anti-aliasing rasteriser for the shapes
+
+// A rectangle with elliptical corners: a plain rectangle at radius 0, an
+// ellipse at half its size.
+struct Region {
+    double x = 0, y = 0, w = 0, h = 0, rx = 0, ry = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool inside(double px, double py) const {
+        if (empty() || px < x || px > x + w || py < y || py > y + h) return false;
+        double cx = std::clamp(px, x + rx, x + w - rx), cy = std::clamp(py, y + ry, y + h - ry);
+        if (rx <= 0 || ry <= 0) return true;
+        double dx = (px - cx) / rx, dy = (py - cy) / ry;
+        return dx * dx + dy * dy <= 1;
+    }
+    Region grown(double by) const {
+        Region g{x - by, y - by, w + 2 * by, h + 2 * by, std::max(rx + by, 0.0), std::max(ry + by, 0.0)};
+        if (rx <= 0 || ry <= 0) g.rx = g.ry = 0;  // square corners stay square
+        g.rx = std::min(g.rx, g.w / 2);
+        g.ry = std::min(g.ry, g.h / 2);
+        return g;
+    }
+};
+
+// How much of each pixel a region covers: exact where the four corners
+// agree, 4 x 4 samples along the edges.
+class Coverage {
+public:
+    Coverage(const Region& r, int w, int h) : r_(r), w_(w), h_(h), corner_((w + 1) * (h + 1)) {
+        for (int j = 0; j <= h; ++j)
+            for (int i = 0; i <= w; ++i) corner_[j * (w + 1) + i] = r.inside(i, j);
+    }
+    double at(int i, int j) const {
+        int n = corner_[j * (w_ + 1) + i] + corner_[j * (w_ + 1) + i + 1] + corner_[(j + 1) * (w_ + 1) + i] +
+                corner_[(j + 1) * (w_ + 1) + i + 1];
+        if (n == 4) return 1;
+        if (n == 0 && !nearEdge(i, j)) return 0;
+        int in = 0;
+        for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx) in += r_.inside(i + (sx + 0.5) / 4, j + (sy + 0.5) / 4);
+        return in / 16.0;
+    }
+
+private:
+    // The tips of a curve can poke into a pixel between its corners.
+    bool nearEdge(int i, int j) const {
+        return !r_.empty() && i + 1 >= r_.x && i <= r_.x + r_.w && j + 1 >= r_.y && j <= r_.y + r_.h &&
+               (i <= r_.x || i + 1 >= r_.x + r_.w || j <= r_.y || j + 1 >= r_.y + r_.h);
+    }
+    Region r_;
+    int w_, h_;
+    std::vector<uint8_t> corner_;
+};
+
+SDL_Surface* newSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
+uint32_t* row(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+// The line drawn over the fill, both straight-alpha colours with coverage.
+uint32_t composite(Color fill, double cf, Color line, double cl) {
+    double fa = fill.a / 255.0 * cf, la = line.a / 255.0 * cl;
+    double a = la + fa * (1 - la);
+    if (a <= 0) return 0;
+    auto ch = [&](uint8_t f, uint8_t l) { return uint32_t(std::lround((l * la + f * fa * (1 - la)) / a)); };
+    return (uint32_t(std::lround(a * 255)) << 24) | (ch(fill.r, line.r) << 16) | (ch(fill.g, line.g) << 8) |
+           ch(fill.b, line.b);
+}
+
+// A w x h shape with its outline of width lw centred on the edge, drawn
+// `margin` pixels in from the surface's corner.
+SDL_Surface* rasterShape(int w, int h, double rx, double ry, double lw, Color fill, Color line, int& margin) {
+    const double half = line.a ? lw / 2 : 0;
+    margin = int(std::ceil(half)) + 1;
+    const int W = w + 2 * margin, H = h + 2 * margin;
+    SDL_Surface* s = newSurface(W, H);
+    if (!s) return nullptr;
+    Region shape{double(margin), double(margin), double(w), double(h), std::min(rx, w / 2.0), std::min(ry, h / 2.0)};
+    Coverage f(shape, W, H);
+    std::optional<Coverage> outer, inner;
+    if (line.a) {
+        outer.emplace(shape.grown(half), W, H);
+        inner.emplace(shape.grown(-half), W, H);
+    }
+    SDL_LockSurface(s);
+    for (int j = 0; j < H; ++j) {
+        uint32_t* px = row(s, j);
+        for (int i = 0; i < W; ++i) {
+            double cf = fill.a ? f.at(i, j) : 0;
+            double cl = outer ? std::clamp(outer->at(i, j) - inner->at(i, j), 0.0, 1.0) : 0;
+            if (cf > 0 || cl > 0) px[i] = composite(fill, cf, line, cl);
+        }
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
+
+// A soft halo outside a w x h box, fading over bx, by pixels; inside the box
+// stays clear so that what the clip shows is untouched.
+SDL_Surface* rasterGlow(int w, int h, int bx, int by, Color c) {
+    const int W = w + 2 * bx, H = h + 2 * by;
+    SDL_Surface* s = newSurface(W, H);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int j = 0; j < H; ++j) {
+        uint32_t* px = row(s, j);
+        double py = j + 0.5;
+        double dy = std::max({0.0, by - py, py - (by + h)}) / by;
+        for (int i = 0; i < W; ++i) {
+            double pxc = i + 0.5;
+            double dx = std::max({0.0, bx - pxc, pxc - (bx + w)}) / bx;
+            if (dx == 0 && dy == 0) continue;
+            double d = std::sqrt(dx * dx + dy * dy);
+            if (d >= 1) continue;
+            double a = c.a * (1 - d);
+            px[i] = (uint32_t(std::lround(a)) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        }
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
+
+// The folder a clip's images are relative to: that of the package of the
+// nearest symbol at or above it (code-made children draw from their parent's).
+std::string imageFolder(const Clip& c) {
+    for (const Clip* p = &c; p; p = p->parent())
+        if (p->symbol() && p->space()) return p->space()->baseDir(p->symbol()->package);
+    return {};
+}
+
+// A package names files below its own folder, nothing else.
+bool safeRelative(const std::string& file) {
+    if (file.empty()) return false;
+    std::filesystem::path p(file);
+    if (p.is_absolute()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+void warnOnce(const std::string& what) {
+    static std::set<std::string> said;
+    if (said.insert(what).second) std::fprintf(stderr, "render: %s\n", what.c_str());
+}
+
+// What a clip shows, in its own coordinates (hidden children left out).
+Rect shownBounds(const Clip& c) {
+    Rect r = c.ownBounds();
+    for (const auto& k : c.children()) {
+        if (!k->visible) continue;
+        Rect b = shownBounds(*k);
+        if (b.empty()) continue;
+        double l = k->x + b.x * k->scaleX, t = k->y + b.y * k->scaleY;
+        double rr = k->x + (b.x + b.w) * k->scaleX, bb = k->y + (b.y + b.h) * k->scaleY;
+        r = r.united({std::min(l, rr), std::min(t, bb), std::abs(rr - l), std::abs(bb - t)});
+    }
+    return r;
+}
+
+constexpr int kTile = 128;
+
+}  // namespace
+
+// Local units to output pixels: translate then scale on each axis.
+struct Renderer::Xf {
+    double tx = 0, ty = 0, sx = 1, sy = 1;
+    Xf then(double x, double y, double scaleX, double scaleY) const {
+        return {tx + x * sx, ty + y * sy, sx * scaleX, sy * scaleY};
+    }
+    FRect rect(const Rect& r) const {
+        return normalised(tx + r.x * sx, ty + r.y * sy, tx + (r.x + r.w) * sx, ty + (r.y + r.h) * sy);
+    }
+};
+
+struct Renderer::Entry {
+    std::string key;
+    SDL_Texture* texture = nullptr;  // null: nothing to draw
+    int w = 0, h = 0;
+    int margin = 0;                  // shapes: pixels around the box
+    std::vector<int> lineBottoms;    // texts
+};
+
+// Least recently used go first once there are too many or they weigh too much.
+struct Renderer::Cache {
+    size_t maxEntries, maxBytes;
+    std::list<Entry> lru;
+    std::unordered_map<std::string, std::list<Entry>::iterator> index;
+    size_t bytes = 0, hits = 0, misses = 0;
+
+    Cache(size_t entries, size_t b) : maxEntries(entries), maxBytes(b) {}
+    ~Cache() { clear(); }
+
+    Entry* find(const std::string& key) {
+        auto it = index.find(key);
+        if (it == index.end()) return nullptr;
+        lru.splice(lru.begin(), lru, it->second);
+        ++hits;
+        return &lru.front();
+    }
+    Entry* insert(Entry e) {
+        ++misses;
+        bytes += size_t(e.w) * e.h * 4;
+        lru.push_front(std::move(e));
+        index[lru.front().key] = lru.begin();
+        trim();
+        return &lru.front();
+    }
+    void trim() {
+        while (lru.size() > 1 && (lru.size() > maxEntries || bytes > maxBytes)) {
+            Entry& old = lru.back();
+            if (old.texture) SDL_DestroyTexture(old.texture);
+            bytes -= size_t(old.w) * old.h * 4;
+            index.erase(old.key);
+            lru.pop_back();
+        }
+    }
+    void clear() {
+        for (auto& e : lru)
+            if (e.texture) SDL_DestroyTexture(e.texture);
+        lru.clear();
+        index.clear();
+        bytes = 0;
+    }
+};
+
+Renderer::Renderer()
+    : texts_(std::make_unique<Cache>(512, 64u << 20)),
+      shapes_(std::make_unique<Cache>(256, 32u << 20)),
+      tiles_(std::make_unique<Cache>(64, 64u * kTile * kTile * 4)) {}
+
+std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool vsync, std::string* error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->window_ = window;
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    r->renderer_ = SDL_CreateRenderer(window, -1, flags);
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) {
+        if (error) *error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0) r->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_GetRendererOutputSize(r->renderer_, &r->outW_, &r->outH_);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    r->text_ = std::make_unique<TextEngine>();
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::offscreen(int width, int height, std::string* error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->outW_ = std::clamp(width, 1, 16384);
+    r->outH_ = std::clamp(height, 1, 16384);
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, r->outW_, r->outH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+        if (error) *error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    r->text_ = std::make_unique<TextEngine>();
+    return r;
+}
+
+Renderer::~Renderer() {
+    // Textures go before the renderer that owns them.
+    texts_.reset();
+    shapes_.reset();
+    tiles_.reset();
+    for (auto& [path, tex] : images_)
+        if (tex) SDL_DestroyTexture(tex);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int Renderer::outputWidth() const { return outW_; }
+int Renderer::outputHeight() const { return outH_; }
+
+Renderer::CacheStats Renderer::textCacheStats() const { return {texts_->lru.size(), texts_->hits, texts_->misses}; }
+
+void Renderer::setTextCacheLimit(size_t entries) {
+    texts_->maxEntries = std::max<size_t>(entries, 1);
+    texts_->trim();
+}
+
+SDL_Texture* Renderer::texture(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+void Renderer::draw(Runtime& rt) {
+    setLanguage(rt.language);
+    draw(rt.stage());
+}
+
+void Renderer::draw(const Clip& root) {
+    if (window_) SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
+    SDL_RenderClear(renderer_);
+    Xf stage{0, 0, double(outW_) / kStageWidth, double(outH_) / kStageHeight};
+    drawClip(root, stage, 1.0);
+    SDL_RenderFlush(renderer_);
+}
+
+void Renderer::present() {
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+void Renderer::drawClip(const Clip& c, const Xf& parent, double alpha) {
+    if (!c.visible) return;
+    double a = alpha * std::clamp(c.alpha, 0.0, 1.0);
+    if (a <= 0) return;
+    Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
+    if (c.glow.on) drawGlow(c, xf, a);
+    for (const Drawing* d : c.activeDrawings()) {
+        switch (d->kind) {
+            case Drawing::Kind::Rect:
+            case Drawing::Kind::RoundRect:
+            case Drawing::Kind::Ellipse: drawShape(*d, xf, a); break;
+            case Drawing::Kind::Text: drawText(d->text, d->style, d->box, xf, a); break;
+            case Drawing::Kind::Image: drawImage(c, *d, xf, a); break;
+        }
+    }
+    if (c.isTextField()) drawText(c.text(), c.textStyle(), c.textBox(), xf, a);
+    for (const auto& child : c.children()) drawClip(*child, xf, a);
+}
+
+// Solid rectangles are blits from a tile of their colour, pixel aligned.
+void Renderer::fillRect(double l, double t, double r, double b, Color c) {
+    if (c.a == 0) return;
+    int x0 = std::max(0, int(std::lround(l))), y0 = std::max(0, int(std::lround(t)));
+    int x1 = std::min(outW_, int(std::lround(r))), y1 = std::min(outH_, int(std::lround(b)));
+    if (x1 <= x0 || y1 <= y0) return;
+    std::string key = colorKey(c);
+    Entry* e = tiles_->find(key);
+    if (!e) {
+        SDL_Surface* s = newSurface(kTile, kTile);
+        if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        e = tiles_->insert({key, texture(s), kTile, kTile, 0, {}});
+        if (e->texture && c.a == 255) SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_NONE);
+    }
+    if (!e->texture) return;
+    for (int y = y0; y < y1; y += kTile)
+        for (int x = x0; x < x1; x += kTile) {
+            SDL_Rect src{0, 0, std::min(kTile, x1 - x), std::min(kTile, y1 - y)};
+            SDL_Rect dst{x, y, src.w, src.h};
+            SDL_RenderCopy(renderer_, e->texture, &src, &dst);
+        }
+}
+
+void Renderer::drawShape(const Drawing& d, const Xf& xf, double alpha) {
+    if (d.box.empty()) return;
+    const FRect r = xf.rect(d.box);
+    // A zero line width is a hairline, as thin as the output allows.
+    const double lw = std::max(1.0, d.lineWidth * (std::abs(xf.sx) + std::abs(xf.sy)) / 2);
+    if (d.kind == Drawing::Kind::Rect) {
+        fillRect(r.x, r.y, r.x + r.w, r.y + r.h, withAlpha(d.fill, alpha));
+        Color line = withAlpha(d.line, alpha);
+        if (line.a) {
+            const double h = lw / 2, l = r.x - h, t = r.y - h, rr = r.x + r.w + h, b = r.y + r.h + h;
+            if (r.w <= lw || r.h <= lw) {
+                fillRect(l, t, rr, b, line);
+            } else {
+                fillRect(l, t, rr, t + lw, line);
+                fillRect(l, b - lw, rr, b, line);
+                fillRect(l, t + lw, l + lw, b - lw, line);
+                fillRect(rr - lw, t + lw, rr, b - lw, line);
+            }
+        }
+        return;
+    }
+    if (d.fill.a == 0 && d.line.a == 0) return;
+    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+    const int w = std::max(1, int(std::lround(r.x + r.w)) - x), h = std::max(1, int(std::lround(r.y + r.h)) - y);
+    if (w > 16384 || h > 16384) return;
+    auto half = [](double v) { return std::round(v * 2) / 2; };
+    double rx = w / 2.0, ry = h / 2.0;
+    if (d.kind == Drawing::Kind::RoundRect) {
+        rx = std::min(rx, half(std::abs(d.radius * xf.sx)));
+        ry = std::min(ry, half(std::abs(d.radius * xf.sy)));
+    }
+    const double lwq = d.line.a ? half(lw) : 0;
+    std::string key;
+    key.reserve(64);
+    for (long v : {long(d.kind), long(w), long(h), std::lround(rx * 2), std::lround(ry * 2), std::lround(lwq * 2)})
+        appendInt(key, v);
+    appendColor(key, d.fill);
+    appendColor(key, d.line);
+    Entry* e = shapes_->find(key);
+    if (!e) {
+        int margin = 0;
+        SDL_Surface* s = rasterShape(w, h, rx, ry, lwq, d.fill, d.line, margin);
+        int tw = s ? s->w : 0, th = s ? s->h : 0;
+        e = shapes_->insert({key, texture(s), tw, th, margin, {}});
+    }
+    if (!e->texture) return;
+    SDL_SetTextureAlphaMod(e->texture, toByte(alpha));
+    SDL_Rect dst{x - e->margin, y - e->margin, e->w, e->h};
+    SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
+}
+
+void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
+    Rect local = shownBounds(c);
+    if (local.empty()) return;
+    const FRect r = xf.rect(local);
+    // The blur is in stage units.
+    const double blur = std::clamp(c.glow.blur, 1.0, 256.0);
+    const int bx = std::max(1, int(std::lround(blur * outW_ / kStageWidth)));
+    const int by = std::max(1, int(std::lround(blur * outH_ / kStageHeight)));
+    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+    const int w = std::max(1, int(std::lround(r.x + r.w)) - x), h = std::max(1, int(std::lround(r.y + r.h)) - y);
+    if (w > 16384 || h > 16384) return;
+    Color col = withAlpha(c.glow.color, std::clamp(c.glow.alpha, 0.0, 1.0) * alpha);
+    if (col.a == 0) return;
+    std::string key = "glow:";
+    for (long v : {long(w), long(h), long(bx), long(by)}) appendInt(key, v);
+    appendColor(key, col);
+    Entry* e = shapes_->find(key);
+    if (!e) {
+        SDL_Surface* s = rasterGlow(w, h, bx, by, col);
+        int tw = s ? s->w : 0, th = s ? s->h : 0;
+        e = shapes_->insert({key, texture(s), tw, th, 0, {}});
+    }
+    if (!e->texture) return;
+    SDL_SetTextureAlphaMod(e->texture, 255);
+    SDL_Rect dst{x - bx, y - by, e->w, e->h};
+    SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
+}
+
+SDL_Texture* Renderer::image(const std::string& path) {
+    if (auto it = images_.find(path); it != images_.end()) return it->second;
+    SDL_Texture* tex = IMG_LoadTexture(renderer_, path.c_str());
+    if (!tex) warnOnce("cannot load image " + path + ": " + IMG_GetError());
+    else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    images_[path] = tex;
+    return tex;
+}
+
+void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha) {
+    if (!safeRelative(d.text)) {
+        warnOnce("image \"" + d.text + "\" of " + c.path() + " is not a file inside its package");
+        return;
+    }
+    std::string folder = imageFolder(c);
+    if (folder.empty()) {
+        warnOnce("image \"" + d.text + "\" of " + c.path() + " has no package folder");
+        return;
+    }
+    SDL_Texture* tex = image(folder + "/" + d.text);
+    if (!tex) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    Rect box = d.box;
+    if (box.w <= 0 || box.h <= 0) box = {box.x, box.y, double(tw), double(th)};
+    const FRect r = xf.rect(box);
+    const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureAlphaMod(tex, toByte(alpha));
+    SDL_FRect dst{float(std::round(r.x)), float(std::round(r.y)), float(std::round(r.w)), float(std::round(r.h))};
+    if (flip) SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    else SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+}
+
+void Renderer::drawText(const std::string& text, const TextStyle& style, const Rect& box, const Xf& xf,
+                        double alpha) {
+    if (text.empty() || style.color.a == 0) return;
+    // Laid out at the vertical scale and stretched across, so the lines
+    // break the same whatever the output's shape.
+    const double s = std::abs(xf.sy);
+    const int px = int(std::lround(style.size * s));
+    if (px < 1 || std::abs(xf.sx) <= 0) return;
+    const int widthPx = box.w > 0 ? int(std::lround(std::min(box.w * s, 8192.0))) : 0;
+    std::string key;
+    key.reserve(text.size() + language_.size() + 40);
+    appendInt(key, long(text.size()));  // so no text can run into the fields after it
+    key += text;
+    appendInt(key, px);
+    appendInt(key, widthPx);
+    key += char('0' + int(style.align));
+    key += style.bold ? 'b' : '-';
+    key += style.wrap ? 'w' : '-';
+    appendColor(key, style.color);
+    key += language_;
+    Entry* e = texts_->find(key);
+    if (!e) {
+        RenderedText rt = text_->render(text, style, px, widthPx, language_);
+        Entry fresh{key, nullptr, 0, 0, 0, std::move(rt.lineBottoms)};
+        if (SDL_Surface* surf = rt.surface) {
+            // The colour goes into the pixels: tinting at each blit is slow.
+            SDL_LockSurface(surf);
+            const uint32_t rgb = (uint32_t(style.color.r) << 16) | (uint32_t(style.color.g) << 8) | style.color.b;
+            for (int y = 0; y < surf->h; ++y) {
+                uint32_t* p = row(surf, y);
+                for (int i = 0; i < surf->w; ++i)
+                    p[i] = (uint32_t(((p[i] >> 24) * style.color.a + 127) / 255) << 24) | rgb;
+            }
+            SDL_UnlockSurface(surf);
+            fresh.w = surf->w;
+            fresh.h = surf->h;
+            fresh.texture = texture(surf);
+        }
+        e = texts_->insert(std::move(fresh));
+    }
+    if (!e->texture) return;
+    // A box shows the lines that start inside it, whole.
+    int srcH = e->h;
+    if (box.h > 0 && !e->lineBottoms.empty()) {
+        const double limit = box.h * s;
+        srcH = e->lineBottoms[0];
+        for (size_t i = 1; i < e->lineBottoms.size() && e->lineBottoms[i - 1] < limit; ++i) srcH = e->lineBottoms[i];
+    }
+    const double x0 = xf.tx + box.x * xf.sx, y0 = xf.ty + box.y * xf.sy;
+    const double dw = e->w * std::abs(xf.sx) / s, dh = srcH;
+    SDL_Rect src{0, 0, e->w, srcH};
+    SDL_SetTextureAlphaMod(e->texture, toByte(alpha));
+    const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_FRect dst{float(std::round(xf.sx < 0 ? x0 - dw : x0)), float(std::round(xf.sy < 0 ? y0 - dh : y0)),
+                  float(std::round(dw)), float(dh)};
+    if (flip) SDL_RenderCopyExF(renderer_, e->texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    else SDL_RenderCopyF(renderer_, e->texture, &src, &dst);
+}
+
+Color Renderer::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= outW_ || y >= outH_) return {0, 0, 0, 0};
+    Uint32 v = 0;
+    if (surface_) {
+        v = row(surface_, y)[x];
+    } else {
+        SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &v, 4);
+    }
+    return {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(v >> 24)};
+}
+
+bool Renderer::savePng(const std::string& path) const {
+    SDL_Surface* s = surface_;
+    SDL_Surface* read = nullptr;
+    if (!s) {
+        read = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!read || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels, read->pitch) != 0) {
+            std::fprintf(stderr, "render: cannot read the window back: %s\n", SDL_GetError());
+            if (read) SDL_FreeSurface(read);
+            return false;
+        }
+        s = read;
+    }
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "render: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+    if (read) SDL_FreeSurface(read);
+    return ok;
+}
+
+}  // namespace vella

@@ -1,0 +1,93 @@
+// Draws the display tree with SDL's renderer: shapes, images, text fields,
+// glows and alpha, the 1220 x 868 stage stretched exact-fit to the output.
+// One renderer draws into a window; another into an in-memory surface for
+// headless runs, tests and screenshots.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/media/text.h"
+#include "platform/scene/clip.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace vella {
+
+class Runtime;
+
+class Renderer {
+public:
+    // Draws into the window. Null (and *error set) when SDL cannot.
+    static std::unique_ptr<Renderer> forWindow(SDL_Window* window, bool vsync, std::string* error = nullptr);
+    // Draws into a width x height surface; needs no display.
+    static std::unique_ptr<Renderer> offscreen(int width, int height, std::string* error = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears and draws the tree under `root` (the stage) to the output.
+    void draw(const Clip& root);
+    // The runtime's stage in the runtime's language.
+    void draw(Runtime& rt);
+    // Shows the frame in the window (the offscreen surface is ready after draw()).
+    void present();
+
+    // The language whose CJK face text uses.
+    void setLanguage(const std::string& language) { language_ = language; }
+    void setBackground(Color c) { background_ = c; }
+
+    int outputWidth() const;
+    int outputHeight() const;
+    bool vsync() const { return vsync_; }
+    // A pixel of the last frame drawn (offscreen: exact; window: read back).
+    Color pixel(int x, int y) const;
+    // Writes the last frame as a PNG; false with a message on stderr when it cannot.
+    bool savePng(const std::string& path) const;
+    SDL_Surface* surface() const { return surface_; }  // offscreen only
+    SDL_Renderer* sdl() const { return renderer_; }
+
+    TextEngine& text() { return *text_; }
+
+    // Rendered texts are kept, most recently used first, up to this many.
+    void setTextCacheLimit(size_t entries);
+    struct CacheStats {
+        size_t entries = 0, hits = 0, misses = 0;
+    };
+    CacheStats textCacheStats() const;
+
+private:
+    Renderer();
+    struct Xf;
+    struct Cache;
+    struct Entry;
+    void drawClip(const Clip& c, const Xf& parent, double alpha);
+    void drawGlow(const Clip& c, const Xf& xf, double alpha);
+    void drawShape(const Drawing& d, const Xf& xf, double alpha);
+    void drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha);
+    void drawText(const std::string& text, const TextStyle& style, const Rect& box, const Xf& xf, double alpha);
+    void fillRect(double l, double t, double r, double b, Color c);
+    SDL_Texture* image(const std::string& path);
+    SDL_Texture* texture(SDL_Surface* s);  // frees s
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the offscreen target
+    bool vsync_ = false;
+    std::unique_ptr<TextEngine> text_;
+    std::string language_;
+    Color background_{0, 0, 0, 255};
+    int outW_ = kStageWidth, outH_ = kStageHeight;
+    // Textures with their colours baked in: the software renderer blits
+    // plain textures many times faster than tinted ones or filled shapes.
+    std::unique_ptr<Cache> texts_, shapes_, tiles_;
+    std::unordered_map<std::string, SDL_Texture*> images_;  // null: failed once, not retried
+};
+
+}  // namespace vella

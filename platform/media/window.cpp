@@ -1,0 +1,169 @@
+#include "platform/media/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/scene/runtime.h"
+
+namespace vella {
+
+// --- input
+
+void InputTranslator::setWindowSize(int w, int h) {
+    if (w > 0 && h > 0) {
+        w_ = w;
+        h_ = h;
+    }
+}
+
+void InputTranslator::deactivate(Runtime& rt) {
+    // A finger held when the app went away never reports its lift.
+    fingerDown_ = false;
+    if (!active_) return;  // focus loss and going to the background come together
+    active_ = false;
+    rt.deactivate();
+}
+
+void InputTranslator::activate(Runtime& rt) {
+    if (active_) return;
+    active_ = true;
+    rt.activate();
+}
+
+bool InputTranslator::handle(const SDL_Event& e, Runtime& rt) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events; SDL's mouse copies of them are dropped.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (e.type == SDL_MOUSEBUTTONDOWN) rt.pointerDown(toStageX(e.button.x), toStageY(e.button.y));
+            else rt.pointerUp(toStageX(e.button.x), toStageY(e.button.y));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            rt.pointerMove(toStageX(e.motion.x), toStageY(e.motion.y));
+            return true;
+        case SDL_FINGERDOWN:
+            // One finger is the pointer; others are ignored until it lifts.
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || fingerDown_) return false;
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+            rt.pointerDown(e.tfinger.x * kStageWidth, e.tfinger.y * kStageHeight);
+            return true;
+        case SDL_FINGERMOTION:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_ || e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+            rt.pointerMove(e.tfinger.x * kStageWidth, e.tfinger.y * kStageHeight);
+            return true;
+        case SDL_FINGERUP:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_ || e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+            fingerDown_ = false;
+            rt.pointerUp(e.tfinger.x * kStageWidth, e.tfinger.y * kStageHeight);
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_LEAVE: rt.pointerLeave(); return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST: deactivate(rt); return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: activate(rt); return true;
+                default: return false;
+            }
+        case SDL_APP_WILLENTERBACKGROUND: deactivate(rt); return true;
+        case SDL_APP_DIDENTERFOREGROUND: activate(rt); return true;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) return false;
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK ||
+                e.key.keysym.sym == SDLK_AC_BACK) {
+                rt.back();
+                return true;
+            }
+            return false;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: rt.requestClose(); return true;
+        default: return false;
+    }
+}
+
+// --- the window
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(options.width, 1), std::max(options.height, 1),
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;  // the destructor stops video again
+    }
+    w->renderer_ = Renderer::forWindow(w->window_, options.vsync, error);
+    if (!w->renderer_) return nullptr;  // the destructor closes the window
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w->window_, &ww, &wh);
+    w->input_.setWindowSize(ww, wh);
+    return w;
+}
+
+Window::~Window() {
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::handle(const SDL_Event& e, Runtime& rt) {
+    if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_) &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+        input_.setWindowSize(e.window.data1, e.window.data2);
+    return input_.handle(e, rt);
+}
+
+bool Window::minimised() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+// --- the loop
+
+int64_t runWindowLoop(Runtime& rt, Window& window, const LoopOptions& options) {
+    constexpr int kCatchUp = 5;  // movie frames run at once after a stall, at most
+    Clock& clock = rt.clock();
+    Renderer& renderer = window.renderer();
+    int refresh = 60;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window.sdl()), 0), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        refresh = mode.refresh_rate;
+    const Uint64 displayMs = std::max(1, 1000 / refresh);
+    int64_t next = clock.nowMs();
+    int64_t frames = 0;
+    while (!rt.closeRequested()) {
+        const Uint64 frameStart = SDL_GetTicks64();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) window.handle(e, rt);
+        if (rt.closeRequested()) break;
+        const int64_t step = rt.frameMs();
+        const int64_t now = clock.nowMs();
+        for (int k = 0; now >= next && k < kCatchUp; ++k) {
+            rt.tick();
+            next += step;
+        }
+        if (now >= next) next = now + step;  // too far behind: the missed frames are dropped
+        if (rt.closeRequested()) break;
+        if (window.minimised()) {
+            SDL_Delay(Uint32(std::clamp<int64_t>(next - clock.nowMs(), 1, step)));
+            continue;
+        }
+        renderer.draw(rt);
+        renderer.present();
+        ++frames;
+        if (options.maxFrames > 0 && frames >= options.maxFrames) break;
+        if (!renderer.vsync()) {
+            Uint64 spent = SDL_GetTicks64() - frameStart;
+            if (spent < displayMs) SDL_Delay(Uint32(displayMs - spent));
+        }
+    }
+    return frames;
+}
+
+}  // namespace vella

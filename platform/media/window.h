@@ -1,0 +1,82 @@
+// The desktop window: SDL events become runtime calls (mouse and touch as
+// the pointer in stage units, Escape and the Android back key as back, focus
+// and app background/foreground as deactivate/activate, quit as close), and
+// the loop that ticks the movie at its frame rate and draws every display
+// frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/geometry.h"
+#include "platform/media/render.h"
+
+union SDL_Event;
+
+namespace vella {
+
+class Runtime;
+
+// Turns SDL events into runtime calls. Kept apart from the window so that
+// tests can feed it events without one.
+class InputTranslator {
+public:
+    // The size SDL reports mouse positions against (window points).
+    void setWindowSize(int w, int h);
+    // True when the event meant something to the game.
+    bool handle(const SDL_Event& e, Runtime& rt);
+    // Window points to stage units, through the exact-fit stretch.
+    double toStageX(double wx) const { return wx * kStageWidth / (w_ > 0 ? w_ : kStageWidth); }
+    double toStageY(double wy) const { return wy * kStageHeight / (h_ > 0 ? h_ : kStageHeight); }
+    bool active() const { return active_; }
+
+private:
+    void deactivate(Runtime& rt);
+    void activate(Runtime& rt);
+
+    int w_ = kStageWidth, h_ = kStageHeight;
+    bool active_ = true;
+    bool fingerDown_ = false;
+    int64_t finger_ = 0;  // the one finger that is the pointer
+};
+
+struct WindowOptions {
+    std::string title = "vellamora";
+    int width = kStageWidth, height = kStageHeight;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Starts SDL video, opens the window and its renderer; null and *error when it cannot.
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdl() const { return window_; }
+    Renderer& renderer() { return *renderer_; }
+    InputTranslator& input() { return input_; }
+    // Feeds one event to the runtime, noting window resizes first.
+    bool handle(const SDL_Event& e, Runtime& rt);
+    bool minimised() const;
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    InputTranslator input_;
+};
+
+struct LoopOptions {
+    int maxFrames = 0;  // display frames before returning; 0: until close is asked
+};
+
+// Runs until the runtime is asked to close: events, movie ticks at
+// rt.frameRate on rt.clock() (catching up a few frames after a stall, never
+// spiralling), and a drawn frame each display refresh. Returns the number of
+// display frames drawn.
+int64_t runWindowLoop(Runtime& rt, Window& window, const LoopOptions& options = {});
+
+}  // namespace vella

@@ -1,0 +1,89 @@
+// Symbol library and class spaces. A class space holds the symbols and sounds
+// of the packages loaded into it and falls back to its parent, so a level's
+// space sees the shell's. Code classes are compiled in and registered by name;
+// a symbol whose class name is registered is created as that class.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/clip.h"
+#include "platform/scene/symbol.h"
+
+namespace vella {
+
+// What a code class needs of the symbol it is bound to; the package checker
+// fails the build when one is missing. Entries: "label:NAME", "child:PATH"
+// (dot path on frame 1 or any frame), "symbol:LINKAGE" (anywhere in the
+// space the class is used from), "sound:NAME".
+struct ClassInfo {
+    std::string name;
+    std::function<ClipPtr()> make;
+    std::vector<std::string> needs;
+};
+
+class ClassRegistry {
+public:
+    static ClassRegistry& instance();
+    void add(ClassInfo info);
+    const ClassInfo* find(const std::string& name) const;
+    const std::map<std::string, ClassInfo>& all() const { return classes_; }
+
+private:
+    std::map<std::string, ClassInfo> classes_;
+};
+
+// Registers a code class at start-up: VELLA_CLASS(AppShell, {"label:Title"}).
+#define VELLA_CLASS(Type, ...)                                                                      \
+    static const bool vella_registered_##Type = [] {                                              \
+        ::vella::ClassRegistry::instance().add(                                                   \
+            {#Type, [] { return std::static_pointer_cast<::vella::Clip>(std::make_shared<Type>()); }, \
+             std::vector<std::string> __VA_ARGS__});                                              \
+        return true;                                                                              \
+    }()
+
+class ClassSpace : public std::enable_shared_from_this<ClassSpace> {
+public:
+    explicit ClassSpace(std::string name, std::shared_ptr<ClassSpace> parent = nullptr)
+        : name_(std::move(name)), parent_(std::move(parent)) {}
+
+    const std::string& name() const { return name_; }
+    ClassSpace* parent() const { return parent_.get(); }
+
+    void define(SymbolDef def);
+    void defineSound(SoundDef def);
+    // Own definitions first, then the parent's.
+    std::shared_ptr<const SymbolDef> findSymbol(const std::string& linkage) const;
+    // The space along the chain that defines the symbol, or null.
+    ClassSpace* definer(const std::string& linkage);
+    const SoundDef* findSound(const std::string& name) const;
+    // The folder a package's files (images, sound files) are relative to.
+    void setBaseDir(const std::string& package, std::string dir) { baseDirs_[package] = std::move(dir); }
+    std::string baseDir(const std::string& package) const;
+
+    // A new instance of the symbol, as its code class when it has one; a
+    // registered class with no symbol is made bare. Null when neither exists.
+    // `arrive` queues the frame-1 script (false while a parent is building).
+    // `placed` sets the instance's name, position and visibility first, so a
+    // class that hides itself in construct() stays hidden.
+    ClipPtr create(const std::string& linkage, bool arrive = true, const std::function<void(Clip&)>& placed = {});
+    // Symbols placing symbols deeper than this are refused, so a package that
+    // loops through another space's symbols cannot recurse without end.
+    static constexpr int kMaxNesting = 64;
+    bool has(const std::string& linkage) const { return findSymbol(linkage) != nullptr; }
+
+    const std::map<std::string, std::shared_ptr<const SymbolDef>>& symbols() const { return symbols_; }
+    const std::map<std::string, SoundDef>& sounds() const { return sounds_; }
+
+private:
+    std::string name_;
+    std::shared_ptr<ClassSpace> parent_;
+    std::map<std::string, std::shared_ptr<const SymbolDef>> symbols_;
+    std::map<std::string, SoundDef> sounds_;
+    std::map<std::string, std::string> baseDirs_;
+};
+
+}  // namespace vella
