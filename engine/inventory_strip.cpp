@@ -73,6 +73,8 @@ void InventoryStrip::ScrollbarContentExampleView() {
     };
     Clip* up = bar->find("mcUpLeft");
     Clip* down = bar->find("mcDownRight");
+    upArrow_ = up ? up->weak_from_this() : std::weak_ptr<Clip>();
+    downArrow_ = down ? down->weak_from_this() : std::weak_ptr<Clip>();
     arm::listen(up, PointerType::Press, "onclickmcUpLeft2", owner, [held](PointerEvent&) { held(true); });
     arm::listen(down, PointerType::Press, "onclickmcDownRight", owner, [held](PointerEvent&) { held(false); });
     for (Clip* c : {up, down, g_.gameMc})
@@ -281,10 +283,9 @@ void InventoryStrip::SupFun() {
 
 void InventoryStrip::scrollStep() {
     Clip* box = g_.mc("mcContent.mcContainer");
-    Clip* bar = g_.mc("scrollMc");
-    if (!box || !bar) return;
-    Clip* up = bar->find("mcUpLeft");
-    Clip* down = bar->find("mcDownRight");
+    if (!box) return;
+    Clip* up = upArrow_.lock().get();
+    Clip* down = downArrow_.lock().get();
     // The strip scrolls along the line its slots are laid on.
     Clip* s1 = slot(1);
     Clip* s2 = slot(2);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/core/clock.h"
@@ -69,6 +70,7 @@ private:
     std::array<double, kSlots + 1> homeX_{}, homeY_{};
     double startX_ = 0, startY_ = 0;
     TimerId scrollFrame_ = 0;
+    std::weak_ptr<Clip> upArrow_, downArrow_;
     struct Flight {
         int item = 0;
         std::string counter;

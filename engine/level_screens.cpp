@@ -30,6 +30,7 @@ void LevelScreens::startHandler() {
     TMC = g_.mc("TMC");
     titleMc = g_.getClass("TitleMc");
     if (titleMc) {
+        titleMc->name = "titleMc";
         if (TMC) TMC->removeChildren();
         (TMC ? TMC : gm)->addChild(titleMc);
         if (Clip* coins = titleMc->find("txtCoins"); coins && g_.shell)
@@ -116,6 +117,7 @@ void LevelScreens::gameHandler() {
         zoom->removeChildren();
         if (ClipPtr fade = g_.getClass("fadein")) zoom->addChild(fade);
         zoom->visible = false;
+        zoom->setInput(false);  // a fade over the scene, never a target
     }
     if (Clip* holder = g_.mc("mcGamePlayUiContainer")) {
         holder->removeChildren();

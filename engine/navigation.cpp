@@ -41,7 +41,7 @@ void SceneNavigation::zoomFun(PointerEvent& e) {
     } else if (name.find("zoom") != std::string::npos && name[0] != 'f') {
         g_.hideMessage();
         go(name);
-        if (Clip* fade = g_.mc("gamezoom")) fade->visible = true;
+        if (Clip* fade = g_.mc("gamezoom")) showFade(fade);
         g_.GlowVisFalseFun();
         g_.clearHintRescroll();
         const auto& hubs = g_.tables.main2Arr;
@@ -51,6 +51,22 @@ void SceneNavigation::zoomFun(PointerEvent& e) {
             if (g_.shell) g_.shell->addShownSceneHint(std::to_string(g_.walkNO) + std::to_string(k));
         }
     }
+}
+
+void SceneNavigation::showFade(Clip* fade) {
+    fade->visible = true;
+    Clip* anim = fade->find("animation");
+    if (!anim) return;
+    anim->gotoAndPlay(1);
+    // The fade runs once, from dark to clear, then gets out of the way.
+    const int64_t ms = anim->totalFrames() * Runtime::current().frameMs();
+    std::weak_ptr<Clip> f = fade->weak_from_this();
+    arm::delay(g_.levelOwner(), ms, [f] {
+        if (ClipPtr c = f.lock()) {
+            c->visible = false;
+            if (Clip* a = c->find("animation")) a->gotoAndStop(a->totalFrames());
+        }
+    });
 }
 
 void SceneNavigation::closeUp() {

@@ -39,6 +39,7 @@ public:
 
 private:
     void closeUp();
+    void showFade(Clip* fade);
     GameMc& g_;
 };
 
