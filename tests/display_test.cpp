@@ -257,9 +257,9 @@ TEST_F(Pointer, HandlerMayRemoveTheClipsItIsBubblingThrough) {
 }
 
 TEST_F(Pointer, ListenerWithADeadOwnerNeverRuns) {
-    auto owner = std::make_unique<Owner>();
-    button->addEventListener(PointerType::Click, "owned", *owner, [&](PointerEvent&) { trace += "ran"; });
-    owner.reset();
+    auto level = std::make_unique<Owner>();
+    button->addEventListener(PointerType::Click, "owned", *level, [&](PointerEvent&) { trace += "ran"; });
+    level.reset();
     tapAt(120, 120);
     EXPECT_EQ(trace, "");
 }
