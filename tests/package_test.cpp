@@ -240,6 +240,7 @@ TEST(PackageSource, RejectsBadSourcesWithTheLineAndTheReason) {
     for (const Case& c : cases) {
         PackageResult r = parsePackageSource(c.src, "bad.pkg");
         ASSERT_FALSE(r) << c.src;
+        EXPECT_EQ(r.error.kind, PackageErrorKind::Syntax) << c.src << "\n" << r.error.describe();
         EXPECT_EQ(r.error.line, c.line) << c.src << "\n" << r.error.describe();
         EXPECT_NE(r.error.message.find(c.says), std::string::npos) << c.src << "\n" << r.error.describe();
         EXPECT_EQ(r.error.describe().rfind("bad.pkg:" + std::to_string(c.line) + ": ", 0), 0u) << r.error.describe();
@@ -301,6 +302,7 @@ TEST(PackageSource, RefusesShapesThatCannotBeBuilt) {
             continue;
         }
         ASSERT_FALSE(r);
+        EXPECT_EQ(r.error.kind, PackageErrorKind::Shape) << r.error.message;
         EXPECT_NE(r.error.message.find(c.says), std::string::npos) << r.error.message;
     }
 }
@@ -357,7 +359,7 @@ TEST(CompiledPackage, PastTheChecksumDamagedStructureIsRejectedSafely) {
                 ++accepted;
                 ASSERT_EQ(validatePackage(*r.package), "") << k;
             } else {
-                ASSERT_EQ(r.error.message.rfind("damaged package: ", 0), 0u) << r.error.message;
+                ASSERT_EQ(r.error.kind, PackageErrorKind::Damaged) << r.error.message;
             }
         }
     EXPECT_GT(accepted, 0);  // numbers and colours may change freely
@@ -372,19 +374,22 @@ TEST(CompiledPackage, HeaderProblemsSayWhatIsWrong) {
     };
     struct Case {
         std::string bytes;
+        PackageErrorKind kind;
         const char* says;
     };
     const Case cases[] = {
-        {"", "empty"},
-        {"package p\nsymbol a\n", "not a compiled package"},
-        {with(4, 2), "compiled format 2; this program reads format 1"},
-        {with(6, 1), "unknown header flags"},
-        {with(8, static_cast<char>(good[8] + 1)), "the header says"},
-        {with(good.size() - 1, static_cast<char>(good.back() ^ 1)), "checksum does not match"},
+        {"", PackageErrorKind::NotCompiled, "empty"},
+        {"package p\nsymbol a\n", PackageErrorKind::NotCompiled, "not a compiled package"},
+        {with(4, 2), PackageErrorKind::NewerFormat, "compiled format 2; this program reads format 1"},
+        {with(6, 1), PackageErrorKind::Damaged, "unknown header flags"},
+        {with(8, static_cast<char>(good[8] + 1)), PackageErrorKind::Damaged, "the header says"},
+        {with(good.size() - 1, static_cast<char>(good.back() ^ 1)), PackageErrorKind::Checksum, "checksum"},
     };
     for (const Case& c : cases) {
         PackageResult r = readCompiledPackage(c.bytes, "x.vpk");
         ASSERT_FALSE(r);
+        EXPECT_EQ(r.error.kind, c.kind) << r.error.message;
+        // The message says it for whoever reads the log.
         EXPECT_NE(r.error.message.find(c.says), std::string::npos) << r.error.message;
         EXPECT_EQ(r.error.file, "x.vpk");
     }
@@ -567,6 +572,7 @@ struct Loading : ::testing::Test {
     std::shared_ptr<ClassSpace> space = std::make_shared<ClassSpace>("shell");
     std::vector<std::string> trace;
     LoadReport report;
+    PackageError lastError;
 
     std::unique_ptr<PackageLoader> loader(std::weak_ptr<ClassSpace> into) {
         auto l = std::make_unique<PackageLoader>(std::move(into));
@@ -577,7 +583,10 @@ struct Loading : ::testing::Test {
             trace.push_back("complete " + r.package);
             report = r;
         };
-        l->onError = [this](const PackageError& e) { trace.push_back("error " + e.message); };
+        l->onError = [this](const PackageError& e) {
+            trace.push_back(std::string("error ") + errorKindName(e.kind));
+            lastError = e;
+        };
         return l;
     }
     std::string compiled(const std::string& name, const std::string& src) {
@@ -616,15 +625,15 @@ TEST_F(Loading, UnreadableOrDamagedFilesAreErrorsAndDefineNothing) {
     fs::create_directories(dir.path / "folder.vpk");
     struct Case {
         std::string path;
-        const char* says;
+        PackageErrorKind kind;
     };
     const Case cases[] = {
-        {(dir.path / "missing.vpk").string(), "no such file"},
-        {(dir.path / "folder.vpk").string(), "not a file"},
-        {dir.write("empty.vpk", ""), "empty"},
-        {dir.write("text.vpk", kRich), "not a compiled package"},
-        {dir.write("cut.vpk", good.substr(0, good.size() / 2)), "damaged package"},
-        {dir.write("flipped.vpk", std::string(good).replace(good.size() / 2, 1, "\x7f")), "checksum"},
+        {(dir.path / "missing.vpk").string(), PackageErrorKind::Unreadable},
+        {(dir.path / "folder.vpk").string(), PackageErrorKind::Unreadable},
+        {dir.write("empty.vpk", ""), PackageErrorKind::NotCompiled},
+        {dir.write("text.vpk", kRich), PackageErrorKind::NotCompiled},
+        {dir.write("cut.vpk", good.substr(0, good.size() / 2)), PackageErrorKind::Damaged},
+        {dir.write("flipped.vpk", std::string(good).replace(good.size() / 2, 1, "\x7f")), PackageErrorKind::Checksum},
     };
     for (const Case& c : cases) {
         trace.clear();
@@ -633,8 +642,8 @@ TEST_F(Loading, UnreadableOrDamagedFilesAreErrorsAndDefineNothing) {
         l->load(c.path);
         rt.advance(2000);
         ASSERT_FALSE(trace.empty()) << c.path;
-        EXPECT_EQ(trace.back().rfind("error ", 0), 0u) << c.path << ": " << trace.back();
-        EXPECT_NE(trace.back().find(c.says), std::string::npos) << trace.back();
+        EXPECT_EQ(trace.back(), std::string("error ") + errorKindName(c.kind)) << c.path << ": " << lastError.describe();
+        EXPECT_EQ(lastError.file, c.path);
         EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](auto& t) { return t.rfind("error", 0) == 0; }), 1);
         EXPECT_FALSE(l->loading());
     }
@@ -669,7 +678,7 @@ TEST_F(Loading, DroppingTheSpaceAbandonsTheLoad) {
     child.reset();
     rt.advance(5000);
     ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(trace.back(), "error the class space was unloaded before the package was in");
+    EXPECT_EQ(trace.back(), "error space gone");
 }
 
 TEST_F(Loading, BytesInMemoryLoadAndUnknownClassesBecomePlainClips) {
@@ -694,7 +703,7 @@ TEST_F(Loading, BytesInMemoryLoadAndUnknownClassesBecomePlainClips) {
     l->loadBytes("garbage", "/cache/remote");
     rt.advance(rt.frameMs());
     ASSERT_FALSE(trace.empty());
-    EXPECT_NE(trace.back().find("error not a compiled package"), std::string::npos) << trace.back();
+    EXPECT_EQ(trace.back(), "error not compiled");
 }
 
 TEST_F(Loading, APackageThatWouldLoopThroughTheParentsSymbolsIsRefused) {
@@ -708,7 +717,9 @@ TEST_F(Loading, APackageThatWouldLoopThroughTheParentsSymbolsIsRefused) {
     auto l = loader(level);
     l->load(compiled("loop.vpk", "package loop\nsymbol close_button {\n child again symbol popup\n}\nsymbol other\n"));
     rt.advance(rt.frameMs());
-    EXPECT_EQ(trace.back(), "error cannot load the package: the symbol \"close_button\" places itself (through \"popup\")");
+    EXPECT_EQ(trace.back(), "error shape");
+    EXPECT_NE(lastError.message.find("\"close_button\" places itself (through \"popup\")"), std::string::npos)
+        << lastError.message;
     EXPECT_TRUE(level->symbols().empty());
 }
 
