@@ -1,6 +1,8 @@
 // Package sources, the compiled form, the checker (in process and through vpack), and loading into class spaces.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sys/wait.h>
 
 #include <climits>
@@ -305,6 +307,177 @@ TEST(PackageSource, RefusesShapesThatCannotBeBuilt) {
         EXPECT_EQ(r.error.kind, PackageErrorKind::Shape) << r.error.message;
         EXPECT_NE(r.error.message.find(c.says), std::string::npos) << r.error.message;
     }
+}
+
+// ------------------------------------------------------------ parameterised symbols
+
+const char* const kButtons = R"(package p
+symbol button {
+    param label "?"
+    param fill 3567b5
+    param lit 1
+    frames 2
+    roundrect 0 0 100 50 fill $fill
+    text 0 0 100 50 $label
+    rect 0 0 1 1 on $lit
+}
+symbol row {
+    child a1 symbol button label "1"
+    child a2 symbol button label "2" fill c03030 at 120 0
+    child a3 symbol button label "1"
+    child a4 symbol button
+    child a5 symbol button lit 2
+}
+)";
+
+TEST(PackageSource, ParameterisedSymbolsArePlacedWithTheirOwnValues) {
+    Package p = parse(kButtons);
+    const SymbolDef* row = symbolNamed(p, "row");
+    ASSERT_NE(row, nullptr);
+    auto placed = [&](const char* child) -> const SymbolDef* {
+        for (const auto& pl : row->placements)
+            if (pl.name == child) return symbolNamed(p, pl.symbol);
+        return nullptr;
+    };
+    struct Case {
+        const char* child;
+        const char* text;
+        Color fill;
+        int litFrame;
+    };
+    const Case cases[] = {{"a1", "1", {0x35, 0x67, 0xb5, 255}, 1}, {"a2", "2", {0xc0, 0x30, 0x30, 255}, 1},
+                          {"a3", "1", {0x35, 0x67, 0xb5, 255}, 1}, {"a4", "?", {0x35, 0x67, 0xb5, 255}, 1},
+                          {"a5", "?", {0x35, 0x67, 0xb5, 255}, 2}};
+    for (const Case& c : cases) {
+        const SymbolDef* s = placed(c.child);
+        ASSERT_NE(s, nullptr) << c.child;
+        ASSERT_EQ(s->drawings.size(), 3u) << c.child;
+        EXPECT_EQ(s->frames, 2) << c.child;
+        EXPECT_EQ(s->drawings[0].fill, c.fill) << c.child;
+        EXPECT_EQ(s->drawings[1].text, c.text) << c.child;
+        EXPECT_EQ(s->drawings[2].from, c.litFrame) << c.child;
+    }
+    // One symbol a set of values; the defaults are the symbol itself.
+    EXPECT_EQ(placed("a1"), placed("a3"));
+    EXPECT_EQ(placed("a4")->linkage, "button");
+    EXPECT_EQ(p.symbols.size(), 5u);
+    EXPECT_EQ(row->placements[1].x, 120);
+    // The compiled form holds plain symbols.
+    PackageResult back = readCompiledPackage(compilePackage(p));
+    ASSERT_TRUE(back) << back.error.describe();
+    EXPECT_EQ(*back.package, p);
+}
+
+TEST(PackageSource, RejectsValuesASymbolDoesNotTake) {
+    struct Case {
+        std::string src;
+        int line;
+        const char* says;
+    };
+    const std::string button = "package p\nsymbol button {\n param label \"?\"\n text 0 0 1 1 $label\n}\n";
+    const Case cases[] = {
+        {button + "symbol r {\n child x symbol button colour red\n}\n", 7, "has no parameter \"colour\" (it takes label)"},
+        {button + "symbol plain\nsymbol r {\n child x symbol plain label \"1\"\n}\n", 8, "takes no values"},
+        {button + "symbol r {\n child x label \"1\"\n}\n", 7, "\"label\" has no meaning on a child"},
+        {"package p\nsymbol b {\n param n 1\n text 0 0 1 1 $m\n}\n", 4, "\"$m\" is not declared"},
+        {"package p\nsymbol b {\n param at 1\n}\n", 3, "is a child attribute"},
+        {"package p\nsymbol b {\n param n 1\n param n 2\n}\n", 4, "given twice"},
+        {button + "symbol r {\n child x symbol button label 12 at 0\n}\n", 7, "expected y"},
+    };
+    for (const Case& c : cases) {
+        PackageResult r = parsePackageSource(c.src, "bad.pkg");
+        ASSERT_FALSE(r) << c.src;
+        EXPECT_EQ(r.error.kind, PackageErrorKind::Syntax) << r.error.describe();
+        EXPECT_EQ(r.error.line, c.line) << c.src << "\n" << r.error.describe();
+        EXPECT_NE(r.error.message.find(c.says), std::string::npos) << c.src << "\n" << r.error.describe();
+    }
+}
+
+// ------------------------------------------------------------ text tables
+
+const char* const kTable = R"({
+  "languages": ["english", "french"],
+  "texts": {
+    "play":    {"english": "Play", "french": "Jouer"},
+    "level_n": {"english": "Level {n}", "french": "Niveau {n}"}
+  }
+})";
+
+PackageResult parseWithTable(const std::string& src, const std::string& table = kTable,
+                             SourceOptions options = {}) {
+    options.readFile = [table](const std::string& name) -> std::optional<std::string> {
+        if (name == "texts.json") return table;
+        return std::nullopt;
+    };
+    return parsePackageSource(src, "t.pkg", options);
+}
+
+TEST(TextTable, LocalisedKeysTakeEveryLanguageOfTheTable) {
+    PackageResult r = parseWithTable(
+        "package p\ntexts \"texts.json\"\nsymbol play {\n localised 0 0 200 40 size 20 key play\n}\n"
+        "symbol card {\n child lvl {\n  class LocalisedLabel\n  localised 0 0 200 40 key level_n with n 7\n }\n}\n");
+    ASSERT_TRUE(r) << r.error.describe();
+    const SymbolDef* play = symbolNamed(*r.package, "play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->localised);
+    EXPECT_EQ(play->labels, (std::vector<FrameLabel>{{1, "english"}, {2, "french"}}));
+    ASSERT_EQ(play->drawings.size(), 2u);
+    EXPECT_EQ(play->drawings[1].text, "Jouer");
+    EXPECT_EQ(play->drawings[1].from, 2);
+    const SymbolDef* lvl = symbolNamed(*r.package, "card/lvl");
+    ASSERT_NE(lvl, nullptr);
+    EXPECT_EQ(lvl->drawings[1].text, "Niveau 7");
+}
+
+TEST(TextTable, AMissingKeyOrLanguageStopsTheBuildNamingIt) {
+    struct Case {
+        std::string table;
+        std::string key;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {kTable, "quit", 4, "has no key \"quit\""},
+        {R"({"languages": ["english", "french"], "texts": {"play": {"english": "Play"}}})", "play", 2,
+         "the key \"play\" has no text in french"},
+        {R"({"languages": ["english"], "texts": {"play": {"english": "Play", "klingon": "x"}}})", "play", 2,
+         "\"klingon\", which the table does not list"},
+        {R"({"languages": ["english"], "texts": {"play": {"english": ""}}})", "play", 2, "has no text in english"},
+        {"{not json", "play", 2, "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        PackageResult r = parseWithTable("package p\ntexts \"texts.json\"\nsymbol s {\n localised 0 0 1 1 key " + c.key +
+                                             "\n}\n",
+                                         c.table);
+        ASSERT_FALSE(r) << c.table;
+        EXPECT_EQ(r.error.line, c.line) << r.error.describe();
+        EXPECT_NE(r.error.message.find(c.says), std::string::npos) << r.error.describe();
+    }
+    EXPECT_EQ(parseWithTable("package p\ntexts \"other.json\"\n").error.kind, PackageErrorKind::Unreadable);
+    EXPECT_EQ(parseWithTable("package p\ntexts \"texts.json\"\nsymbol s {\n localised 0 0 1 1 key quit\n}\n").error.kind,
+              PackageErrorKind::MissingText);
+}
+
+TEST(TextTable, FitAndMiddleAskTheTextEngine) {
+    // A stand-in engine: every text fits at half its size and takes 10 units.
+    SourceOptions options;
+    std::vector<std::string> asked;
+    options.fit = [&](const std::string& text, const TextStyle& st, double, double h, const std::string& lang) {
+        asked.push_back(text + "/" + lang + (std::isfinite(h) ? "" : "/measure"));
+        return TextFit{st.size / 2, 10};
+    };
+    PackageResult r = parseWithTable(
+        "package p\ntexts \"texts.json\"\nsymbol s {\n localised 0 0 200 40 size 30 key play fit middle\n"
+        " text 0 100 50 50 \"x\" size 20 middle\n}\n",
+        kTable, options);
+    ASSERT_TRUE(r) << r.error.describe();
+    const auto& d = r.package->symbols[0].drawings;
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0].style.size, 15);
+    EXPECT_EQ(d[0].box, (Rect{0, 15, 200, 25}));  // 10 high, centred in 40
+    EXPECT_EQ(d[2].style.size, 20);               // measured, not fitted
+    EXPECT_EQ(d[2].box, (Rect{0, 120, 50, 30}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Play/english", "Jouer/french", "x//measure"}));
 }
 
 // ------------------------------------------------------------ compiled form

@@ -12,6 +12,8 @@
 #include "platform/content/package.h"
 #include "platform/content/package_rules.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vella {
 
 using namespace pkg;
@@ -323,15 +325,17 @@ public:
                 a.noBlock("package");
                 pkg_.name = n;
                 packageLine = l.number;
-            } else if (kw == "symbol" || kw == "sound") {
+            } else if (kw == "symbol" || kw == "sound" || kw == "texts") {
                 if (!packageLine) a.fail("the file must start with 'package NAME'");
                 if (kw == "symbol") symbol(a);
-                else sound(a);
+                else if (kw == "sound") sound(a);
+                else texts(a);
             } else {
-                a.fail("unknown statement " + inQuotes(kw) + " (expected package, symbol or sound)");
+                a.fail("unknown statement " + inQuotes(kw) + " (expected package, texts, symbol or sound)");
             }
         }
         if (!packageLine) failAt(lines_.empty() ? 1 : lines_.front().number, "the file must start with 'package NAME'");
+        placeInstances();
         for (auto& s : pkg_.symbols) s.package = pkg_.name;
         for (auto& s : pkg_.sounds) s.package = pkg_.name;
         return std::move(pkg_);
@@ -367,12 +371,179 @@ private:
                    std::to_string(linkages_[b.def.linkage]) + ")");
         linkages_[b.def.linkage] = a.line();
         countItem(pkg_.symbols.size(), a);
+        if (a.opens()) {
+            Template t = templateAt(a, b.def.linkage);
+            if (!t.params.empty()) {
+                const std::string linkage = b.def.linkage;
+                auto& kept = templates_[linkage] = std::move(t);
+                at_ = kept.end;
+                // The symbol itself is the instance with every default.
+                std::map<std::string, Token> none;
+                symbolFrom(linkage, kept, none, a.line());
+                return;
+            }
+        }
         // Its place is kept, so it comes before the symbols of its inline children.
         const size_t at = pkg_.symbols.size();
         pkg_.symbols.emplace_back();
         if (a.opens()) block(a, "symbol " + inQuotes(b.def.linkage), [&](Args& s) { symbolStatement(b, s); });
         b.close();
         pkg_.symbols[at] = std::move(b.def);
+    }
+
+    // ------------------------------------------------ parameterised symbols
+    //
+    // A symbol whose block starts with "param NAME DEFAULT" lines is written
+    // once and placed with its own values: "child a7 symbol lv_button n "7"".
+    // "$NAME" anywhere in its block stands for the value. Each set of values
+    // becomes a symbol of its own (LINKAGE~1, ~2, ... in order of first use).
+    struct Template {
+        size_t begin = 0, end = 0;  // the block's lines, up to and with its '}'
+        int line = 0;
+        std::vector<std::pair<std::string, Token>> params;
+    };
+    struct Pending {
+        std::string owner;  // the symbol holding the placement
+        size_t placement;
+        std::vector<std::pair<std::string, Token>> args;
+        int line;
+    };
+
+    // The block opened on the line before at_, and its params when it has any.
+    Template templateAt(const Args& opener, const std::string& linkage) {
+        Template t;
+        t.begin = at_;
+        t.line = opener.line();
+        int depth = 1;
+        size_t k = at_;
+        for (; k < lines_.size(); ++k) {
+            const SourceLine& l = lines_[k];
+            if (l.tokens.size() == 1 && l.tokens[0].kind == Token::Close) {
+                if (--depth == 0) break;
+            } else if (l.tokens.back().kind == Token::Open) {
+                ++depth;
+            } else if (depth == 1 && l.tokens[0].kind == Token::Word && l.tokens[0].text == "param") {
+                Args p(l);
+                p.word("param");
+                std::string n = p.word("the parameter's name");
+                static const std::set<std::string> taken{"symbol", "at", "scale", "hidden", "on"};
+                if (taken.count(n)) p.fail(inQuotes(n) + " is a child attribute, not a parameter name");
+                if (n.empty() || n[0] == '$') p.fail("write a parameter's name without '$'");
+                for (const auto& [have, _] : t.params)
+                    if (have == n) p.fail("the parameter " + inQuotes(n) + " is given twice in " + inQuotes(linkage));
+                Token value = p.next("the parameter's default value");
+                p.done();
+                t.params.emplace_back(n, value);
+            }
+        }
+        if (k >= lines_.size()) failAt(opener.line(), "symbol " + inQuotes(linkage) + " opened here is never closed");
+        t.end = k + 1;
+        return t;
+    }
+
+    // The template's lines with its values in place of "$NAME" (and without its param lines).
+    std::vector<SourceLine> substituted(const Template& t, const std::map<std::string, Token>& args) {
+        std::vector<SourceLine> out;
+        for (size_t k = t.begin; k < t.end; ++k) {
+            SourceLine l = lines_[k];
+            if (l.tokens[0].kind == Token::Word && l.tokens[0].text == "param" && l.tokens.back().kind != Token::Open)
+                continue;
+            for (Token& tok : l.tokens) {
+                if (tok.kind != Token::Word || tok.text.size() < 2 || tok.text[0] != '$') continue;
+                const std::string n = tok.text.substr(1);
+                if (auto it = args.find(n); it != args.end()) {
+                    tok = it->second;
+                    continue;
+                }
+                auto def = std::find_if(t.params.begin(), t.params.end(), [&](auto& p) { return p.first == n; });
+                if (def == t.params.end()) failAt(l.number, "the parameter " + inQuotes(tok.text) + " is not declared");
+                tok = def->second;
+            }
+            out.push_back(std::move(l));
+        }
+        return out;
+    }
+
+    // Builds the symbol `linkage` from a template and values, as if written out.
+    void symbolFrom(const std::string& linkage, const Template& t, const std::map<std::string, Token>& args, int line) {
+        std::vector<SourceLine> lines = substituted(t, args);
+        std::swap(lines, lines_);
+        const size_t saved = at_;
+        at_ = 0;
+        SymbolBuild b;
+        b.openLine = line;
+        b.def.linkage = linkage;
+        if (pkg_.symbols.size() >= kMaxItems || ++total_ > 8 * kMaxItems)
+            failAt(line, "the package holds too many entries");
+        const size_t at = pkg_.symbols.size();
+        pkg_.symbols.emplace_back();
+        SourceLine opener{t.line, {Token{Token::Word, "symbol"}, Token{Token::Open, "{"}}};
+        Args a(opener);
+        block(a, "symbol " + inQuotes(linkage), [&](Args& s) { symbolStatement(b, s); });
+        b.close();
+        pkg_.symbols[at] = std::move(b.def);
+        std::swap(lines, lines_);
+        at_ = saved;
+    }
+
+    // Points every placement given values at the symbol for those values.
+    void placeInstances() {
+        for (size_t next = 0; next < pending_.size(); ++next) {
+            Pending p = pending_[next];
+            const SymbolDef* owner = nullptr;
+            for (const auto& s : pkg_.symbols)
+                if (s.linkage == p.owner) owner = &s;
+            const std::string base = owner->placements[p.placement].symbol;
+            auto t = templates_.find(base);
+            if (t == templates_.end())
+                failAt(p.line, "the symbol " + inQuotes(base) + " takes no values (this package declares no 'param' in it)");
+            std::map<std::string, Token> args;
+            std::string key = base;
+            for (const auto& [n, v] : p.args) {
+                if (std::none_of(t->second.params.begin(), t->second.params.end(), [&](auto& q) { return q.first == n; })) {
+                    std::string known;
+                    for (const auto& q : t->second.params) known += (known.empty() ? "" : ", ") + q.first;
+                    failAt(p.line, "the symbol " + inQuotes(base) + " has no parameter " + inQuotes(n) + " (it takes " +
+                                       known + ")");
+                }
+                args[n] = v;
+            }
+            bool defaults = true;
+            for (const auto& [n, def] : t->second.params) {
+                const Token& v = args.count(n) ? args[n] : def;
+                if (v.kind != def.kind || v.text != def.text) defaults = false;
+                key += std::string(1, '\0') + (v.kind == Token::String ? "\"" : "") + v.text;
+            }
+            std::string linkage = base;
+            if (!defaults) {
+                auto [it, fresh] = instances_.try_emplace(key);
+                if (fresh) {
+                    int& n = instanceCount_[base];
+                    do linkage = base + "~" + std::to_string(++n);
+                    while (linkages_.count(linkage));
+                    linkages_[linkage] = p.line;
+                    it->second = linkage;
+                    symbolFrom(linkage, t->second, args, p.line);
+                }
+                linkage = it->second;
+            }
+            for (auto& s : pkg_.symbols)
+                if (s.linkage == p.owner) s.placements[p.placement].symbol = linkage;
+        }
+    }
+
+    // ------------------------------------------------ text tables
+
+    void texts(Args& a) {
+        if (!tableName_.empty()) a.fail("a package takes one text table");
+        tableName_ = a.text("the text table's file");
+        if (auto p = pathProblem(tableName_); !p.empty()) a.fail(p);
+        a.done();
+        a.noBlock("texts");
+        std::optional<std::string> json = options_.readFile ? options_.readFile(tableName_) : std::nullopt;
+        if (!json) failAt(a.line(), "cannot read the text table " + inQuotes(tableName_), PackageErrorKind::Unreadable);
+        PackageError e = parseTextTable(*json, tableName_, table_);
+        if (e.kind != PackageErrorKind::None) failAt(a.line(), e.describe(), e.kind);
     }
 
     void once(SymbolBuild& b, const std::string& kw, const Args& a) {
@@ -397,7 +568,7 @@ private:
             b.def.autoplay = true;
             a.done();
             a.noBlock("autoplay");
-        } else if (kw == "localised" && !a.opens()) {
+        } else if (kw == "localised" && !a.opens() && !a.more()) {
             a.done();
             b.def.localised = true;
         } else if (kw == "localised") {
@@ -474,6 +645,7 @@ private:
         }
         const bool shape = kind == Drawing::Kind::Rect || kind == Drawing::Kind::RoundRect || kind == Drawing::Kind::Ellipse;
         std::set<std::string> seen;
+        bool fit = false, middle = false;
         while (a.more()) {
             std::string key = a.word("an attribute");
             seenOnce(seen, key, a);
@@ -482,6 +654,8 @@ private:
             else if (shape && key == "width") d.lineWidth = a.number("the line width", 0, 1000);
             else if (kind == Drawing::Kind::RoundRect && key == "radius") d.radius = a.number("the radius", 0, kMaxCoord);
             else if (kind == Drawing::Kind::Text && styleAttr(key, a, d.style)) {
+            } else if (kind == Drawing::Kind::Text && (key == "fit" || key == "middle")) {
+                (key == "fit" ? fit : middle) = true;
             } else if (key == "on") {
                 if (!b) a.fail("a child's own drawings show on every frame; 'on' has no meaning here");
                 auto [from, to] = a.span();
@@ -490,12 +664,13 @@ private:
                 b->usesSpan(from, to, a.line());
             } else {
                 a.fail(inQuotes(key) + " has no meaning on " + (shape ? "a " : "an ") + kindName(kind) +
-                       (kind == Drawing::Kind::Text ? " (size, color, align, bold, nowrap, on)"
+                       (kind == Drawing::Kind::Text ? " (size, color, align, bold, nowrap, fit, middle, on)"
                         : kind == Drawing::Kind::Image ? " (on)"
                         : kind == Drawing::Kind::RoundRect ? " (fill, line, width, radius, on)"
                                                            : " (fill, line, width, on)"));
             }
         }
+        if (fit || middle) placeText(d, "", fit, middle);
         return d;
     }
 
@@ -538,10 +713,18 @@ private:
         p.name = a.name("the child's instance name");
         countItem(b.def.placements.size(), a);
         std::set<std::string> seen;
+        // Other words name a value for a parameterised symbol, checked once
+        // the symbol is known.
+        std::vector<std::pair<std::string, Token>> values;
+        const auto noMeaning = [&](const std::string& key) {
+            a.fail(inQuotes(key) + " has no meaning on a child (symbol, at, scale, hidden, on)");
+        };
         while (a.more()) {
             std::string key = a.word("an attribute");
-            if (!childAttr(key, a, p, b, seen))
-                a.fail(inQuotes(key) + " has no meaning on a child (symbol, at, scale, hidden, on)");
+            if (childAttr(key, a, p, b, seen)) continue;
+            seenOnce(seen, key, a);
+            if (!a.more()) noMeaning(key);
+            values.emplace_back(key, a.next("a value"));
         }
         // A child with its own localised block becomes a symbol of its own.
         std::optional<SymbolBuild> inner;
@@ -563,7 +746,7 @@ private:
                     innerLine = s.line();
                     s.done();
                     s.noBlock("class");
-                } else if (kw == "localised" && s.opens()) {
+                } else if (kw == "localised" && (s.opens() || s.more())) {
                     if (!inner) {
                         inner.emplace();
                         inner->openLine = s.line();
@@ -591,7 +774,9 @@ private:
             countItem(pkg_.symbols.size(), a);
             pkg_.symbols.push_back(std::move(inner->def));
         }
+        if (!values.empty() && p.symbol.empty()) noMeaning(values[0].first);
         checkChildName(b, p, a);
+        if (!values.empty()) pending_.push_back({b.def.linkage, b.def.placements.size(), std::move(values), a.line()});
         b.def.placements.push_back(std::move(p));
     }
 
@@ -627,8 +812,25 @@ private:
         b.def.placements.push_back(std::move(p));
     }
 
-    // "localised X Y W H style {" then "LANGUAGE "TEXT"" lines: frame k is
-    // labelled with the k-th language and shows its text.
+    // Fits a text to its box with the text engine ("fit": the largest size up
+    // to its own; "middle": its lines centred in the box's height).
+    void placeText(Drawing& d, const std::string& language, bool fit, bool middle) const {
+        double height = d.style.size * 1.4;  // one line, when nothing can measure
+        if (options_.fit) {
+            TextFit f = options_.fit(d.text, d.style, d.box.w, fit ? d.box.h : HUGE_VAL, language);
+            if (fit) d.style.size = f.size;
+            height = f.height;
+        }
+        if (middle) {
+            double y0 = std::max(0.0, (d.box.h - height) / 2);
+            d.box.y += y0;
+            d.box.h -= y0;
+        }
+    }
+
+    // "localised X Y W H style {" then "LANGUAGE "TEXT"" lines, or
+    // "localised X Y W H style key KEY [with NAME VALUE]..." from the text
+    // table: frame k is labelled with the k-th language and shows its text.
     void localisedBlock(SymbolBuild& b, Args& a) {
         if (b.hasLocalised) a.fail("a symbol takes one localised block");
         b.hasLocalised = true;
@@ -637,26 +839,56 @@ private:
         proto.kind = Drawing::Kind::Text;
         proto.box = box(a);
         std::set<std::string> seen;
+        bool fit = false, middle = false;
+        std::string key;
+        std::vector<std::pair<std::string, std::string>> with;
         while (a.more()) {
-            std::string key = a.word("an attribute");
-            seenOnce(seen, key, a);
-            if (!styleAttr(key, a, proto.style))
-                a.fail(inQuotes(key) + " has no meaning on a localised block (size, color, align, bold, nowrap)");
+            std::string attr = a.word("an attribute");
+            if (attr != "with") seenOnce(seen, attr, a);
+            if (styleAttr(attr, a, proto.style)) continue;
+            if (attr == "fit") fit = true;
+            else if (attr == "middle") middle = true;
+            else if (attr == "key") key = a.name("a text key");
+            else if (attr == "with") {
+                std::string n = a.word("the name of a value");
+                with.emplace_back("{" + n + "}", a.next("a value").text);
+            } else
+                a.fail(inQuotes(attr) + " has no meaning on a localised block (size, color, align, bold, nowrap, fit, "
+                                        "middle, key, with)");
         }
         int frame = 0;
+        auto add = [&](const std::string& language, std::string words, const Args& at) {
+            if (frame >= kMaxFrames) at.fail("a localised block takes at most 100000 languages");
+            ++frame;
+            countItem(b.def.drawings.size(), at);
+            b.addLabel(frame, language, at.line());
+            for (const auto& [name, value] : with)
+                for (size_t k = words.find(name); k != std::string::npos; k = words.find(name, k + value.size()))
+                    words.replace(k, name.size(), value);
+            Drawing d = proto;
+            d.text = std::move(words);
+            d.from = d.to = frame;
+            placeText(d, language, fit, middle);
+            b.def.drawings.push_back(std::move(d));
+        };
+        if (!key.empty()) {
+            a.noBlock("a localised line with a key");
+            if (tableName_.empty()) a.fail("the key " + inQuotes(key) + " needs a text table ('texts \"FILE\"')");
+            auto row = table_.texts.find(key);
+            if (row == table_.texts.end())
+                failAt(a.line(), "the text table " + inQuotes(tableName_) + " has no key " + inQuotes(key),
+                       PackageErrorKind::MissingText);
+            for (const auto& language : table_.languages) add(language, row->second.at(language), a);
+            return;
+        }
+        if (!with.empty()) a.fail("'with' fills in the text of a key");
+        if (!a.opens()) a.fail("a localised block takes its texts in a block or from a 'key'");
         block(a, "the localised block", [&](Args& s) {
             std::string language = s.name("a language");
             std::string words = s.text("the text");
             s.done();
             s.noBlock("a language line");
-            if (frame >= kMaxFrames) s.fail("a localised block takes at most 100000 languages");
-            ++frame;
-            countItem(b.def.drawings.size(), s);
-            b.addLabel(frame, language, s.line());
-            Drawing d = proto;
-            d.text = std::move(words);
-            d.from = d.to = frame;
-            b.def.drawings.push_back(std::move(d));
+            add(language, std::move(words), s);
         });
         if (!frame) a.fail("a localised block needs at least one language");
     }
@@ -694,6 +926,12 @@ private:
 
     std::vector<SourceLine> lines_;
     const SourceOptions& options_;
+    std::map<std::string, Template> templates_;
+    std::vector<Pending> pending_;
+    std::map<std::string, std::string> instances_;  // base and values -> linkage
+    std::map<std::string, int> instanceCount_;
+    std::string tableName_;
+    TextTable table_;
     size_t at_ = 0;
     size_t total_ = 0;
     Package pkg_;
@@ -734,6 +972,51 @@ PackageResult parsePackageFile(const std::string& path, SourceOptions options) {
         };
     }
     return parsePackageSource(*bytes, path, options);
+}
+
+PackageError parseTextTable(std::string_view json, std::string_view fileName, TextTable& out) {
+    PackageError e;
+    e.file = std::string(fileName);
+    auto fail = [&](PackageErrorKind kind, std::string message) {
+        e.kind = kind;
+        e.message = std::move(message);
+        return e;
+    };
+    out = {};
+    if (json.size() > kMaxPackageBytes) return fail(PackageErrorKind::Invalid, "the text table is larger than 16 MB");
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return fail(PackageErrorKind::Syntax, "the text table is not a JSON object");
+    const auto langs = doc.find("languages");
+    const auto texts = doc.find("texts");
+    if (langs == doc.end() || !langs->is_array() || langs->empty() || texts == doc.end() || !texts->is_object())
+        return fail(PackageErrorKind::Syntax, "a text table is {\"languages\": [...], \"texts\": {KEY: {LANGUAGE: TEXT}}}");
+    for (const auto& l : *langs) {
+        if (!l.is_string()) return fail(PackageErrorKind::Syntax, "a language is not a name in quotes");
+        const std::string name = l.get<std::string>();
+        if (auto p = nameProblem(name, "a language"); !p.empty()) return fail(PackageErrorKind::Invalid, p);
+        if (std::find(out.languages.begin(), out.languages.end(), name) != out.languages.end())
+            return fail(PackageErrorKind::Invalid, "the language " + inQuotes(name) + " is listed twice");
+        out.languages.push_back(name);
+    }
+    for (const auto& [key, row] : texts->items()) {
+        if (auto p = nameProblem(key, "a text key"); !p.empty()) return fail(PackageErrorKind::Invalid, p);
+        if (!row.is_object()) return fail(PackageErrorKind::Syntax, "the key " + inQuotes(key) + " is not {LANGUAGE: TEXT}");
+        auto& words = out.texts[key];
+        for (const auto& language : out.languages) {
+            auto t = row.find(language);
+            if (t == row.end() || !t->is_string() || t->get_ref<const std::string&>().empty())
+                return fail(PackageErrorKind::MissingText,
+                            "the key " + inQuotes(key) + " has no text in " + language);
+            const std::string& text = t->get_ref<const std::string&>();
+            if (text.size() > kMaxTextBytes) return fail(PackageErrorKind::Invalid, "the text of " + inQuotes(key) + " in " + language + " is longer than 64 KB");
+            words[language] = text;
+        }
+        for (const auto& [language, _] : row.items())
+            if (!words.count(language))
+                return fail(PackageErrorKind::Invalid, "the key " + inQuotes(key) + " has a text in " + inQuotes(language) +
+                                                           ", which the table does not list");
+    }
+    return e;
 }
 
 }  // namespace vella
