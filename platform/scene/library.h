@@ -78,9 +78,8 @@ public:
     // class that hides itself in construct() stays hidden.
     ClipPtr create(const std::string& linkage, Scene& scene, bool arrive = true,
                    const std::function<void(Clip&)>& placed = {});
-    // Symbols placing symbols deeper than this are refused, so a package that
-    // loops through another space's symbols cannot recurse without end.
-    static constexpr int kMaxNesting = 64;
+    // Symbols placing symbols deeper than kMaxNesting are refused, so a package
+    // that loops through another space's symbols cannot recurse without end.
     bool has(const std::string& linkage) const { return findSymbol(linkage) != nullptr; }
 
     const std::map<std::string, std::shared_ptr<const SymbolDef>>& symbols() const { return symbols_; }
