@@ -188,8 +188,7 @@ void LevelMap::turn(double by) {
     TweenTo target;
     target.x = to;
     target.y = 0;
-    Runtime::current().tweens().start(lpan->shared_from_this(), target, kTurnMs, Ease::Linear, [this] { Achive12(); },
-                                      &owner);
+    Runtime::current().tweens().start(owner, lpan->shared_from_this(), target, kTurnMs, Ease::Linear, [this] { Achive12(); });
 }
 
 void LevelMap::Achive12() {

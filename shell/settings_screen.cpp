@@ -147,8 +147,7 @@ void SettingsScreen::NextPage() {
     hide(p->find("nxt"));
     TweenTo to;
     to.x = kPrivacyPage1X - kPrivacyPageWidth;
-    Runtime::current().tweens().start(mc->shared_from_this(), to, kTurnMs, Ease::Linear, [this] { NxtComplete(); },
-                                      &owner);
+    Runtime::current().tweens().start(owner, mc->shared_from_this(), to, kTurnMs, Ease::Linear, [this] { NxtComplete(); });
 }
 
 void SettingsScreen::PrevPage() {
@@ -159,8 +158,7 @@ void SettingsScreen::PrevPage() {
     hide(p->find("prev"));
     TweenTo to;
     to.x = kPrivacyPage1X;
-    Runtime::current().tweens().start(mc->shared_from_this(), to, kTurnMs, Ease::Linear, [this] { PrevComplete(); },
-                                      &owner);
+    Runtime::current().tweens().start(owner, mc->shared_from_this(), to, kTurnMs, Ease::Linear, [this] { PrevComplete(); });
 }
 
 void SettingsScreen::NxtComplete() { show(privacy() ? privacy()->find("prev") : nullptr); }
