@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "economy/coins_and_rewards.h"
 #include "platform/content/package.h"
 #include "platform/media/render.h"
 #include "platform/media/sound_sdl.h"
@@ -111,6 +112,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     shell_ = std::dynamic_pointer_cast<AppShell>(made);
     if (shell_) {
         shell_->attach(std::move(ctx));
+        shell_->addPart<CoinsAndRewards>();
         if (config_.addParts) config_.addParts(*shell_);
     }
 
