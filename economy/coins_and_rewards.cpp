@@ -154,7 +154,7 @@ void CoinsAndRewards::pulse(Clip* c) {
     ClipPtr p = c->parent()->sharedChild(c->name);
     if (!p) return;
     p->scaleX = p->scaleY = 1.35;
-    Runtime::current().tweens().start(p, TweenTo{.scaleX = 1.0, .scaleY = 1.0}, 400, Ease::BackOut, {}, &owner);
+    Runtime::current().tweens().start(owner, p, TweenTo{.scaleX = 1.0, .scaleY = 1.0}, 400, Ease::BackOut);
 }
 
 void CoinsAndRewards::updateCoins() {
