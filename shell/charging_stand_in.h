@@ -25,13 +25,13 @@ public:
         ask(from, std::move(answer), kHintPrice, "hint " + nums({level, hint, kind}));
     }
     void reduceHint(ChargeClient& from, ChargeAnswer answer, int level, int hint, int kind) override {
-        free(from, std::move(answer), "free hint " + nums({level, hint, kind}));
+        answerFree(from, std::move(answer), "free hint " + nums({level, hint, kind}));
     }
     void deductSkipPuzzleCoins(ChargeClient& from, int level, int puzzle, ChargeAnswer answer) override {
         ask(from, std::move(answer), kPuzzleSkipPrice, "skip " + nums({level, puzzle}));
     }
     void reduceSkip(ChargeClient& from, int level, int puzzle, ChargeAnswer answer) override {
-        free(from, std::move(answer), "free skip " + nums({level, puzzle}));
+        answerFree(from, std::move(answer), "free skip " + nums({level, puzzle}));
     }
     void skipThisLevel(ChargeClient& from, int level, ChargeAnswer answer) override {
         ask(from, std::move(answer), kLevelSkipPrice, "level " + nums({level}));
@@ -58,7 +58,7 @@ private:
         for (int n : v) s += (s.empty() ? "" : " ") + std::to_string(n);
         return s;
     }
-    void free(ChargeClient& from, ChargeAnswer answer, std::string what) {
+    void answerFree(ChargeClient& from, ChargeAnswer answer, std::string what) {
         asked.push_back(std::move(what));
         (void)from;
         if (answer) answer(true);
