@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "economy/coins_and_rewards.h"
 #include "platform/content/package.h"
 #include "platform/media/render.h"
 #include "platform/media/sound_sdl.h"
@@ -14,6 +15,11 @@
 #include "platform/scene/library.h"
 #include "platform/scene/sound.h"
 #include "shell/common_code.h"
+#include "shell/language_picker.h"
+#include "shell/level_map.h"
+#include "shell/rating_prompt.h"
+#include "shell/settings_screen.h"
+#include "shell/title_screen.h"
 
 namespace vella {
 
@@ -107,10 +113,18 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     } else if (!installPackage(*space_, std::move(*pkg.package), packageFolderFor(own), &why)) {
         std::fprintf(stderr, "the shell's library %s: %s\n", own.c_str(), why.c_str());
     }
-    ClipPtr made = space_->create("AppShell", false);
+    ClipPtr made = space_->create("AppShell", *rt_, false);
     shell_ = std::dynamic_pointer_cast<AppShell>(made);
     if (shell_) {
         shell_->attach(std::move(ctx));
+        // Coins first: the screens call on it as they are entered.
+        shell_->addPart<CoinsAndRewards>();
+        // The screens outside a level.
+        shell_->addPart<TitleScreen>();
+        shell_->addPart<LevelMap>();
+        shell_->addPart<SettingsScreen>();
+        shell_->addPart<LanguagePicker>();
+        shell_->addPart<RatingPrompt>();
         if (config_.addParts) config_.addParts(*shell_);
     }
 
@@ -150,8 +164,8 @@ RecordingSoundBackend* Game::recordedSound() {
 }
 
 Clip* Game::levelClip() {
-    if (!shell_ || !shell_->MainRefMc) return nullptr;
-    return shell_->MainRefMc->find("gamecontainer.gameMc");
+    ClipPtr level = shell_ ? shell_->MainRefMc.lock() : nullptr;
+    return level ? level->find("gamecontainer.gameMc") : nullptr;
 }
 
 bool Game::screenshot(const std::string& path, std::string& error) {

@@ -38,14 +38,14 @@ inline void unlisten(Clip* c, PointerType t, const std::string& key) {
     if (c) c->removeEventListener(t, key);
 }
 inline TweenId tween(const Owner& o, const ClipPtr& c, const TweenTo& to, int64_t ms, std::function<void()> done) {
-    return Runtime::current().tweens().start(c, to, ms, Ease::QuadOut, std::move(done), &o);
+    return Runtime::current().tweens().start(o, c, to, ms, Ease::QuadOut, std::move(done));
 }
-inline ChannelId sound(const Owner&, const ClassSpace& space, const std::string& name, double volume) {
-    return Runtime::current().sound().play(space, name, volume);
+inline ChannelId sound(const Owner& o, const ClassSpace& space, const std::string& name, double volume) {
+    return Runtime::current().sound().play(o, space, name, volume);
 }
 
-inline ChannelId music(const Owner&, const ClassSpace& space, const std::string& name, double volume) {
-    return Runtime::current().sound().playMusic(space, name, volume);
+inline ChannelId music(const Owner& o, const ClassSpace& space, const std::string& name, double volume) {
+    return Runtime::current().sound().playMusic(o, space, name, volume);
 }
 
 }  // namespace vella::arm

@@ -148,7 +148,7 @@ void GameMc::soundoff() {
 ClipPtr GameMc::getClass(const std::string& linkage) {
     if (shell) return shell->getClass(linkage);
     auto sp = space();
-    return sp ? sp->create(linkage) : nullptr;
+    return sp ? sp->create(linkage, Runtime::current()) : nullptr;
 }
 
 std::string GameMc::language() const { return shell ? shell->currentLanguage() : std::string("english"); }

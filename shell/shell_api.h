@@ -10,6 +10,7 @@
 
 namespace vella {
 
+class Charging;
 class Clip;
 
 class ShellApi {
@@ -37,6 +38,9 @@ public:
     virtual void WatsappQel1c() = 0;
 
     virtual const std::string& currentLanguage() const = 0;
+
+    // The coin economy: hint and skip charges, the earn-coins panel.
+    virtual Charging* charging() { return nullptr; }
 
     // --- what a running level uses of the shell (its root's parentContainer);
     // AppShell gives them all, stand-ins only what they need.

@@ -48,9 +48,9 @@ struct LevelEngine : GameTest {
         ASSERT_TRUE(installPackage(*space, *pkg.package, packagesDir() + "/TestLevel"));
         Value save = shell().takeLevelSaveOnPage();
         rt().handle([&] {
-            root = space->create("TestLevel");
+            root = space->create("TestLevel", rt());
             shell().find("MC")->addChild(root);
-            shell().MainRefMc = root.get();
+            shell().MainRefMc = root;
             auto* r = dynamic_cast<LevelRoot*>(root.get());
             level = dynamic_cast<TestLevelMc*>(r->gamecontainer);
             level->objCommon = shell().commonObj;
@@ -67,7 +67,7 @@ struct LevelEngine : GameTest {
         rt().handle([&] {
             level->removel();
             shell().storeData1(level->levelSave());
-            shell().MainRefMc = nullptr;
+            shell().MainRefMc.reset();
             root->removeFromParent();
         });
         level = nullptr;

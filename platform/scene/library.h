@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/scene/clip.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/symbol.h"
 
 namespace vella {
@@ -31,9 +33,15 @@ public:
     void add(ClassInfo info);
     const ClassInfo* find(const std::string& name) const;
     const std::map<std::string, ClassInfo>& all() const { return classes_; }
+    // More needs on a class, or on a symbol of that linkage name that code
+    // builds by name and drives from outside (a screen's panel); they are
+    // checked like a class's own and create nothing.
+    void addNeeds(const std::string& name, std::vector<std::string> needs);
+    const std::map<std::string, std::vector<std::string>>& extraNeeds() const { return extra_; }
 
 private:
     std::map<std::string, ClassInfo> classes_;
+    std::map<std::string, std::vector<std::string>> extra_;
 };
 
 // Registers a code class at start-up: VELLA_CLASS(AppShell, {"label:Title"}).
@@ -45,6 +53,14 @@ private:
         return true;                                                                              \
     }()
 
+// Needs that code outside the class adds, from its own file:
+// VELLA_NEEDS(levels_panel_mc, {"child:levelpanel.nxt"}).
+#define VELLA_NEEDS(Name, ...)                                                            \
+    static const bool vella_needs_##Name = [] {                                         \
+        ::vella::ClassRegistry::instance().addNeeds(#Name, std::vector<std::string> __VA_ARGS__); \
+        return true;                                                                    \
+    }()
+
 class ClassSpace : public std::enable_shared_from_this<ClassSpace> {
 public:
     explicit ClassSpace(std::string name, std::shared_ptr<ClassSpace> parent = nullptr)
@@ -52,6 +68,10 @@ public:
 
     const std::string& name() const { return name_; }
     ClassSpace* parent() const { return parent_.get(); }
+
+    // What the code of this space's packages starts for them as a whole; it
+    // ends when the space is unloaded, even while one of its clips is held.
+    Owner owner;
 
     void define(SymbolDef def);
     void defineSound(SoundDef def);
@@ -66,13 +86,14 @@ public:
 
     // A new instance of the symbol, as its code class when it has one; a
     // registered class with no symbol is made bare. Null when neither exists.
+    // The instance moves in `scene` and, when localised, shows its language.
     // `arrive` queues the frame-1 script (false while a parent is building).
     // `placed` sets the instance's name, position and visibility first, so a
     // class that hides itself in construct() stays hidden.
-    ClipPtr create(const std::string& linkage, bool arrive = true, const std::function<void(Clip&)>& placed = {});
-    // Symbols placing symbols deeper than this are refused, so a package that
-    // loops through another space's symbols cannot recurse without end.
-    static constexpr int kMaxNesting = 64;
+    ClipPtr create(const std::string& linkage, Scene& scene, bool arrive = true,
+                   const std::function<void(Clip&)>& placed = {});
+    // Symbols placing symbols deeper than kMaxNesting are refused, so a package
+    // that loops through another space's symbols cannot recurse without end.
     bool has(const std::string& linkage) const { return findSymbol(linkage) != nullptr; }
 
     const std::map<std::string, std::shared_ptr<const SymbolDef>>& symbols() const { return symbols_; }
