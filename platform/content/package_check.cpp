@@ -238,7 +238,7 @@ std::vector<std::string> missingFiles(const Package& pkg, const std::string& fol
             if (d.kind == Drawing::Kind::Image) look(d.text, user);
         for (const auto& p : s.placements)
             for (const auto& d : p.drawings)
-                if (d.kind == Drawing::Kind::Image) look(d.text, user);
+                if (d.kind == Drawing::Kind::Image) look(d.text, user + " (its child \"" + p.name + "\")");
     }
     for (const auto& s : pkg.sounds)
         if (!s.file.empty()) look(s.file, "the sound \"" + s.name + "\"");
