@@ -13,7 +13,9 @@
 #include "platform/media/window.h"
 #include "platform/scene/library.h"
 #include "platform/scene/sound.h"
+#include "services/online_services.h"
 #include "shell/common_code.h"
+#include "shell/pause_control.h"
 
 namespace vella {
 
@@ -111,6 +113,9 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     shell_ = std::dynamic_pointer_cast<AppShell>(made);
     if (shell_) {
         shell_->attach(std::move(ctx));
+        // The shell's parts, in the order their hooks run.
+        shell_->addPart<PauseControl>();
+        shell_->addPart<OnlineServices>();
         if (config_.addParts) config_.addParts(*shell_);
     }
 

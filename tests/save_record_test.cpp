@@ -138,7 +138,6 @@ TEST_F(SaveFolder, SecondStartRestoresEveryField) {
         {"StarArray", stars, [](auto& r) { return r.StarArray.at(3) == Value(4); }},
         {"levelComplete", true, [](auto& r) { return r.levelComplete; }},
         {"lskipvar", true, [](auto& r) { return r.lskipvar; }},
-        {"LearderValue", "7", [](auto& r) { return r.LearderValue == 7; }},
         {"chapterArr", chapters, [](auto& r) { return r.chapterArr.contains(2); }},
         {"chapterArr_lock", chapters, [](auto& r) { return r.chapterArr_lock.contains(2); }},
         {"totalCube", 1, [](auto& r) { return r.totalCube == 1; }},
@@ -164,10 +163,6 @@ TEST_F(SaveFolder, SecondStartRestoresEveryField) {
         {"IsUpdateClicked", true, [](auto& r) { return r.IsUpdateClicked; }},
         {"RewardShown", true, [](auto& r) { return r.RewardShown; }},
         {"claimstr", 104, [](auto& r) { return r.claimstr == 104; }},
-        {"CloudCheck1", true, [](auto& r) { return r.CloudCheck1; }},
-        {"LastShownPromo", 3.0, [](auto& r) { return r.LastShownPromo == 3.0; }},
-        {"CurChange", "4", [](auto& r) { return r.CurChange == "4"; }},
-        {"ReleasedLevels", "10-15", [](auto& r) { return r.ReleasedLevels == "10-15"; }},
         {"Language", "czech", [](auto& r) { return r.Language == "czech"; }},
         {"Langstr", "21", [](auto& r) { return r.Langstr == "21"; }},
         {"LangPanelSaw", true, [](auto& r) { return r.LangPanelSaw; }},
@@ -291,8 +286,6 @@ TEST_F(SaveFolder, KeyOfTheWrongKindKeepsItsDefaultAndTheRestIsRestored) {
         {"effctsound", "false", [](auto& r) { return r.effctsound; }},
         {"IEntered", 1, [](auto& r) { return !r.IEntered; }},
         {"GsaveTime", "yesterday", [](auto& r) { return r.GsaveTime == 0; }},
-        {"LastShownPromo", 7, [](auto& r) { return r.LastShownPromo == 0; }},
-        {"CurChange", 4, [](auto& r) { return r.CurChange == "1"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + Value::newList({c.bad}).dump());
@@ -331,10 +324,10 @@ TEST_F(SaveFolder, KeyOfTheWrongKindKeepsItsDefaultAndTheRestIsRestored) {
 }
 
 TEST_F(SaveFolder, NumbersStoredAsTextAreConverted) {
-    putRecord(Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"LearderValue", " 7 "}, {"ssst", "12"}, {"totalCoins", 31.9},
+    putRecord(Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"currarr", " 7 "}, {"ssst", "12"}, {"totalCoins", 31.9},
                              {"GsaveTime", "1798675200123"}}));
     auto rec = start();
-    EXPECT_EQ(rec->LearderValue, 7);
+    EXPECT_EQ(rec->currarr, 7);
     EXPECT_EQ(rec->ssst, 12);
     EXPECT_EQ(rec->totalCoins, 31);
     EXPECT_EQ(rec->GsaveTime, 1798675200123.0);

@@ -220,24 +220,24 @@ TEST_F(BackKey, DoesNothingUpToPreloader) {
         ASSERT_TRUE(waitFor(label));
         driver().back();
         EXPECT_FALSE(rt().closeRequested()) << label;
-        EXPECT_EQ(shell().Exit_count, 0) << label;
+        EXPECT_EQ(pause().Exit_count, 0) << label;
     }
 }
 
 TEST_F(BackKey, TogglesTheExitPanelOnTheMenusAndQuitCloses) {
     boot();
     ASSERT_TRUE(waitFor("Title"));
-    ASSERT_NE(shell().exit_panel, nullptr);
-    EXPECT_FALSE(shell().exit_panel->visible);
+    ASSERT_NE(pause().exit_panel, nullptr);
+    EXPECT_FALSE(pause().exit_panel->visible);
     driver().back();
-    EXPECT_TRUE(shell().exit_panel->visible);
-    EXPECT_EQ(shell().exit_panel->currentFrame(), 1);
+    EXPECT_TRUE(pause().exit_panel->visible);
+    EXPECT_EQ(pause().exit_panel->currentFrame(), 1);
     driver().back();
-    EXPECT_FALSE(shell().exit_panel->visible);
+    EXPECT_FALSE(pause().exit_panel->visible);
     driver().back();
     ASSERT_TRUE(driver().press("exit_panel.enter_inside")) << driver().error();
-    EXPECT_FALSE(shell().exit_panel->visible);
-    EXPECT_EQ(shell().Exit_count, 0);
+    EXPECT_FALSE(pause().exit_panel->visible);
+    EXPECT_EQ(pause().Exit_count, 0);
     driver().back();
     ASSERT_TRUE(driver().press("exit_panel.exit_btn")) << driver().error();
     EXPECT_TRUE(rt().closeRequested());
