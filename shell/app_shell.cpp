@@ -331,7 +331,7 @@ void AppShell::WatsappQel1c() {
     if (auto* online = findPart<OnlineApi>()) online->WatsappQel1c();
 }
 
-// --- leaving a level (the level hosting grows this)
+// --- leaving a level: the level area emptied, the menu music, the title or the map
 
 void AppShell::MainMenu() {
     soundOff();
