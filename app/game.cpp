@@ -15,7 +15,12 @@
 #include "platform/scene/sound.h"
 #include "services/online_services.h"
 #include "shell/common_code.h"
+#include "shell/language_picker.h"
+#include "shell/level_map.h"
 #include "shell/pause_control.h"
+#include "shell/rating_prompt.h"
+#include "shell/settings_screen.h"
+#include "shell/title_screen.h"
 
 namespace vella {
 
@@ -113,9 +118,15 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     shell_ = std::dynamic_pointer_cast<AppShell>(made);
     if (shell_) {
         shell_->attach(std::move(ctx));
-        // The shell's parts, in the order their hooks run.
+        // The shell's parts, in the order their hooks run: pause and the
+        // exit panel, the online services, then the screens outside a level.
         shell_->addPart<PauseControl>();
         shell_->addPart<OnlineServices>();
+        shell_->addPart<TitleScreen>();
+        shell_->addPart<LevelMap>();
+        shell_->addPart<SettingsScreen>();
+        shell_->addPart<LanguagePicker>();
+        shell_->addPart<RatingPrompt>();
         if (config_.addParts) config_.addParts(*shell_);
     }
 

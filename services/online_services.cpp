@@ -302,9 +302,14 @@ void OnlineServices::ContactDetails() {
     MySpecs = MyOS + "\n" + MyManufacturer + "\n" + MyModel + "\n" + MyMess;
 }
 
+std::string OnlineServices::supportMail(bool withCopies) const {
+    const Settings& st = core().context().settings;
+    return mailLink(st.supportAddress, withCopies ? st.copyAddresses : std::vector<std::string>{}, subj, MySpecs);
+}
+
 void OnlineServices::EmailQel1c() {
     const ShellContext& ctx = core().context();
-    if (ctx.links) ctx.links->open(mailLink(ctx.settings.supportAddress, {}, subj, MySpecs));
+    if (ctx.links) ctx.links->open(supportMail(false));
 }
 void OnlineServices::FbQel1c() {
     const ShellContext& ctx = core().context();

@@ -29,6 +29,7 @@ public:
     bool networkFailed() const override { return isNetworkFailed; }
     bool updateRewardDue() const override;
     void ContactDetails() override;
+    std::string supportMail(bool withCopies) const override;
     void EmailQel1c() override;
     void FbQel1c() override;
     void InstaQel1c() override;

@@ -13,6 +13,7 @@
 #include "shell/online_api.h"
 #include "shell/pause_control.h"
 #include "shell/shell_events.h"
+#include "shell/title_screen.h"
 
 namespace vella {
 
@@ -289,23 +290,7 @@ void AppShell::askToOpen(const std::string& url) {
 }
 
 void AppShell::askFun1() {
-    Clip* panel = find("askpanel");
-    if (!panel) return;
-    panel->visible = true;
-    for (const char* n : {"txt1", "yes", "no"})
-        if (Clip* c = panel->find(n)) c->localise(Language);
-    if (Clip* yes = panel->find("yes"))
-        yes->addEventListener(PointerType::Press, "onclickyes1", owner, [this, panel](PointerEvent&) {
-            btnSoundFun();
-            panel->visible = false;
-            if (!UrlSGet1.empty() && ctx.links) ctx.links->open(UrlSGet1);
-            UrlSGet1 = "";
-        });
-    if (Clip* no = panel->find("no"))
-        no->addEventListener(PointerType::Press, "onclickno", owner, [this, panel](PointerEvent&) {
-            btnSoundFun();
-            panel->visible = false;
-        });
+    if (auto* title = findPart<TitleScreen>()) title->askFun1();
 }
 
 void AppShell::rateusFun() {
@@ -360,7 +345,11 @@ std::vector<std::string> appShellNeeds() {
                           "child:PromoFrame", "child:NewDummy", "child:OutMc", "child:askpanel", "child:achieveMsg1",
                           "child:rewardPanel.rwd_txt", "child:rewardPanel.claim", "child:SYNC_POP.cloud_alert",
                           "child:saveMc.mc", "child:VerTxt", "child:extmc1", "symbol:exit_panel_mc", "sound:clicknew1",
-                          "sound:Mainsound"})
+                          "sound:Mainsound",
+                          // the screens and panels the shell makes by name
+                          "symbol:title_panel_mc", "symbol:earncoin_panel_mc", "symbol:mcHintPuzzleContainer_mc",
+                          "symbol:mcSkipPuzzleContainer_mc", "symbol:levelskip_mc", "symbol:levels_panel_mc",
+                          "symbol:achieve_mc", "symbol:settingPanels_mc", "symbol:languagepanel_mc1", "sound:cubes"})
         needs.push_back(n);
     return needs;
 }

@@ -3,6 +3,8 @@
 // when the network comes or goes. The services implement it.
 #pragma once
 
+#include <string>
+
 #include "platform/phone/services.h"
 
 namespace vella {
@@ -16,6 +18,8 @@ public:
     virtual bool updateRewardDue() const = 0;
     // The support mail's texts in the current language.
     virtual void ContactDetails() = 0;
+    // The support mail as a link, with the copy addresses or without.
+    virtual std::string supportMail(bool withCopies) const = 0;
     // The links of the in-level settings panel.
     virtual void EmailQel1c() = 0;
     virtual void FbQel1c() = 0;
