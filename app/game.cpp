@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "economy/coins_and_rewards.h"
 #include "platform/content/package.h"
 #include "platform/media/render.h"
 #include "platform/media/sound_sdl.h"
@@ -119,9 +120,11 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     if (shell_) {
         shell_->attach(std::move(ctx));
         // The shell's parts, in the order their hooks run: pause and the
-        // exit panel, the online services, then the screens outside a level.
+        // exit panel, the online services, coins (the screens call on it as
+        // they are entered), then the screens outside a level.
         shell_->addPart<PauseControl>();
         shell_->addPart<OnlineServices>();
+        shell_->addPart<CoinsAndRewards>();
         shell_->addPart<TitleScreen>();
         shell_->addPart<LevelMap>();
         shell_->addPart<SettingsScreen>();

@@ -92,6 +92,7 @@ TEST(OnlineServices, TheirSavedKeysComeBackUnderTheRecordsRules) {
         {"LearderValue", "7", false, [](auto& o) { return o.LearderValue == 7; }},
         {"CloudCheck1", true, false, [](auto& o) { return o.CloudCheck1; }},
         {"LastShownPromo", 3.0, false, [](auto& o) { return o.LastShownPromo == 3.0; }},
+        {"LastShownPromo", "3", false, [](auto& o) { return o.LastShownPromo == 3.0; }},
         {"CurChange", "4", false, [](auto& o) { return o.CurChange == "4"; }},
         {"ReleasedLevels", "10-15", false, [](auto& o) { return o.ReleasedLevels == "10-15"; }},
         {"LastShownPromo", 7, true, [](auto& o) { return o.LastShownPromo == 0; }},
