@@ -79,7 +79,9 @@ void BuiltinPuzzles::setUp(const PuzzleView& v, Clip* puz) {
                     pay->AchievementFun11();
                     pay->AchievementFun14();
                 }
-            Runtime::current().scheduler().delay(owner_, 300, [puz] { puz->gotoAndPlay(2); });
+            Runtime::current().scheduler().delay(owner_, 300, [weak = puz->weak_from_this()] {
+                if (ClipPtr p = weak.lock()) p->gotoAndPlay(2);
+            });
         } else {
             puz->gotoAndStop("a2");
         }

@@ -128,9 +128,10 @@ void LevelResults::congHandler() {
     if (Clip* again = mcGameCong ? mcGameCong->find("playagnbtn1") : nullptr)
         again->addEventListener(PointerType::Click, "Cong_playagnfn", h_.levelOwner(),
                                 [this](PointerEvent&) { Cong_playagnfn(); });
+    int64_t timeCount = h_.num("timeCount");
+    bool skipped = h_.flag("level_skip_check");
     // The save is emptied at once: leaving from here stores the empty one.
     h_.clean();
-    int64_t timeCount = h_.num("timeCount");
     int stars = starsFor(timeCount, h_.lskipvar());
     lastStars = stars;
     scoreValue = scoreFor(stars);
@@ -148,7 +149,7 @@ void LevelResults::congHandler() {
         if (Clip* s = mcGameCong->find("score1")) s->setText(std::to_string(static_cast<int64_t>(scoreValue)));
     }
     h_.shared_object(h_.levelNo(), scoreValue);
-    if (h_.flag("level_skip_check")) {
+    if (skipped) {
         finishCong();
         return;
     }

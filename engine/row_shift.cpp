@@ -21,8 +21,8 @@ std::vector<int> RowShift::path(int from, int to) {
     return p;
 }
 
-Clip* RowShift::cell(int k) const { return puz_ ? puz_->find("a" + std::to_string(k)) : nullptr; }
-Clip* RowShift::mark(int k) const { return puz_ ? puz_->find("n" + std::to_string(k)) : nullptr; }
+Clip* RowShift::cell(int k) const { return puz() ? puz()->find("a" + std::to_string(k)) : nullptr; }
+Clip* RowShift::mark(int k) const { return puz() ? puz()->find("n" + std::to_string(k)) : nullptr; }
 
 int RowShift::content(int k) const {
     Clip* c = cell(k);
@@ -40,9 +40,9 @@ void RowShift::marksOff() {
         if (Clip* m = mark(k)) m->gotoAndStop(1);
 }
 
-void RowShift::fun42(Clip* puz, std::function<void()> solved) {
+void RowShift::fun42(Clip* board, std::function<void()> solved) {
     stop();
-    puz_ = puz;
+    puzRef_ = board ? board->shared_from_this() : nullptr;
     solved_ = std::move(solved);
     for (int k = 1; k <= 12; ++k) {
         Clip* c = cell(k);
@@ -62,8 +62,8 @@ void RowShift::fun42(Clip* puz, std::function<void()> solved) {
 
 void RowShift::resetfun42() {
     h_.playsound("puz2");
-    Clip* puz = puz_;
-    fun42(puz, solved_);
+    Clip* clip = puz();
+    fun42(clip, solved_);
 }
 
 void RowShift::onJKL(int k) {

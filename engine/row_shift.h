@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/level_host.h"
@@ -26,7 +27,7 @@ public:
     // target included.
     static std::vector<int> path(int from, int to);
 
-    void fun42(Clip* puz, std::function<void()> solved);
+    void fun42(Clip* board, std::function<void()> solved);
     void resetfun42();
     void onJKL(int cell);
     void compleFun();
@@ -46,7 +47,9 @@ private:
     void marksOff();
     void leg(const std::vector<int>& stops, size_t i);
     LevelHost& h_;
-    Clip* puz_ = nullptr;
+    // The puzzle clip lives with its view's frames: held weakly.
+    std::weak_ptr<Clip> puzRef_;
+    Clip* puz() const { return puzRef_.lock().get(); }
     std::function<void()> solved_;
     std::array<std::pair<double, double>, 13> home_{};
     Owner owner_;

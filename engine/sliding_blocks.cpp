@@ -23,13 +23,13 @@ struct Goal {
 constexpr Goal kGoals[4] = {{1, "q2", "q1"}, {19, "q4", "q3"}, {24, "q6", "q5"}, {35, "q8", "q7"}};
 }  // namespace
 
-Clip* SlidingBlocks::block(int k) const { return puz_ ? puz_->find("a" + std::to_string(k)) : nullptr; }
+Clip* SlidingBlocks::block(int k) const { return puz() ? puz()->find("a" + std::to_string(k)) : nullptr; }
 
-void SlidingBlocks::funz41(Clip* puz, std::function<void()> solved) {
+void SlidingBlocks::funz41(Clip* board, std::function<void()> solved) {
     stop();
-    puz_ = puz;
+    puzRef_ = board ? board->shared_from_this() : nullptr;
     solved_ = std::move(solved);
-    z41_mc = nullptr;
+    z41_mc.reset();
     z41_num = 0;
     z41_navnum = 0;
     home_.clear();
@@ -43,7 +43,7 @@ void SlidingBlocks::funz41(Clip* puz, std::function<void()> solved) {
 }
 
 void SlidingBlocks::bind(bool on) {
-    if (!puz_) return;
+    if (!puz()) return;
     for (int k = 1; k <= kBlocks; ++k) {
         Clip* b = block(k);
         if (!b) continue;
@@ -53,7 +53,7 @@ void SlidingBlocks::bind(bool on) {
             b->removeEventListener(PointerType::Press, "z41listen");
     }
     for (int d = 1; d <= 4; ++d) {
-        Clip* n = puz_->find("n" + std::to_string(d));
+        Clip* n = puz()->find("n" + std::to_string(d));
         if (!n) continue;
         if (on)
             n->addEventListener(PointerType::Press, "z41nav", owner_, [this, d](PointerEvent&) { z41nav(d); });
@@ -64,20 +64,20 @@ void SlidingBlocks::bind(bool on) {
 
 void SlidingBlocks::resetbtn_fun() {
     h_.playsound("puz1");
-    Clip* puz = puz_;
+    Clip* clip = puz();
     for (const auto& [k, pos] : home_)
         if (Clip* b = block(k)) {
             b->x = pos.first;
             b->y = pos.second;
         }
     h_.enabletrue();
-    funz41(puz, solved_);
+    funz41(clip, solved_);
 }
 
 void SlidingBlocks::z41listen(Clip* b) {
     for (int k = 1; k <= kBlocks; ++k)
         if (Clip* o = block(k)) o->glow.on = false;
-    z41_mc = b;
+    z41_mc = b->shared_from_this();
     z41_num = Value(b->name.substr(1)).toInt();
     b->glow.on = true;
     b->glow.color = {0, 255, 255, 255};
@@ -87,22 +87,23 @@ void SlidingBlocks::z41listen(Clip* b) {
 }
 
 void SlidingBlocks::z41nav(int d) {
-    if (!z41_mc) return;
+    if (z41_mc.expired()) return;
     z41_navnum = d;
     if (!frame_) frame_ = Runtime::current().onEnterFrame(owner_, [this] { z41_enterfrm(); });
 }
 
 void SlidingBlocks::z41_enterfrm() {
-    if (!z41_mc) return;
+    ClipPtr moving = z41_mc.lock();
+    if (!moving || !puz()) return stop();
     if (z41_navnum != 0) {
         h_.enablefalse();
         double dx = z41_navnum == 2 ? kStep : z41_navnum == 4 ? -kStep : 0;
         double dy = z41_navnum == 3 ? kStep : z41_navnum == 1 ? -kStep : 0;
-        z41_mc->x += dx;
-        z41_mc->y += dy;
+        moving->x += dx;
+        moving->y += dy;
         if (z41checkhitfun()) {
-            z41_mc->x -= dx;
-            z41_mc->y -= dy;
+            moving->x -= dx;
+            moving->y -= dy;
             z41remove();
         }
     }
@@ -118,19 +119,21 @@ void SlidingBlocks::z41_enterfrm() {
 }
 
 bool SlidingBlocks::z41checkhitfun() {
-    Clip* hit = z41_mc->find("hit");
-    const Clip& area = hit ? *hit : *z41_mc;
+    ClipPtr moving = z41_mc.lock();
+    if (!moving || !puz()) return true;
+    Clip* hit = moving->find("hit");
+    const Clip& area = hit ? *hit : *moving;
     for (int w : walls(z41_navnum))
-        if (Clip* m = puz_->find("h" + std::to_string(w)); m && area.hitTestObject(*m)) return true;
+        if (Clip* m = puz()->find("h" + std::to_string(w)); m && area.hitTestObject(*m)) return true;
     for (int k = 1; k <= kBlocks; ++k) {
         Clip* o = block(k);
-        if (!o || o == z41_mc) continue;
+        if (!o || o == moving.get()) continue;
         Clip* ohit = o->find("hit");
         if (area.hitTestObject(ohit ? *ohit : *o)) return true;
     }
     // A layout with an open edge: the board's edge stops the block too.
-    Clip* board = puz_->find("board");
-    Rect edge = board ? board->stageBounds() : Rect{0, 0, 1220, 868};
+    Clip* edgeClip = puz()->find("board");
+    Rect edge = edgeClip ? edgeClip->stageBounds() : Rect{0, 0, 1220, 868};
     Rect r = area.stageBounds();
     return r.x < edge.x || r.y < edge.y || r.x + r.w > edge.x + edge.w || r.y + r.h > edge.y + edge.h;
 }
@@ -144,15 +147,15 @@ void SlidingBlocks::z41remove() {
 
 void SlidingBlocks::lights() {
     for (int k = 0; k < 4; ++k)
-        if (Clip* l = puz_ ? puz_->find("l" + std::to_string(k + 1)) : nullptr) l->gotoAndStop(lit(k + 1) ? 2 : 1);
+        if (Clip* l = puz() ? puz()->find("l" + std::to_string(k + 1)) : nullptr) l->gotoAndStop(lit(k + 1) ? 2 : 1);
 }
 
 bool SlidingBlocks::lit(int k) const {
-    if (!puz_ || k < 1 || k > 4) return false;
+    if (!puz() || k < 1 || k > 4) return false;
     const Goal& g = kGoals[k - 1];
     Clip* b = block(g.block);
     Clip* m = b ? b->find(g.marker) : nullptr;
-    Clip* f = puz_->find(g.fixed);
+    Clip* f = puz()->find(g.fixed);
     return m && f && m->hitTestObject(*f);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <map>
 #include <string>
 
@@ -22,7 +23,7 @@ public:
     explicit SlidingBlocks(LevelHost& host) : h_(host) {}
 
     // The puzzle clip puz41; `solved` runs once when all four lights are lit.
-    void funz41(Clip* puz, std::function<void()> solved);
+    void funz41(Clip* board, std::function<void()> solved);
     void resetbtn_fun();
     void z41listen(Clip* block);
     void z41nav(int direction);
@@ -32,7 +33,7 @@ public:
     // Ends the per-frame update and every binding (the view left or skipped).
     void stop();
 
-    Clip* z41_mc = nullptr;
+    std::weak_ptr<Clip> z41_mc;
     int z41_num = 0;
     int z41_navnum = 0;
     bool lit(int k) const;
@@ -43,7 +44,9 @@ private:
     void bind(bool on);
     void lights();
     LevelHost& h_;
-    Clip* puz_ = nullptr;
+    // The puzzle clip lives with its view's frames: held weakly.
+    std::weak_ptr<Clip> puzRef_;
+    Clip* puz() const { return puzRef_.lock().get(); }
     std::function<void()> solved_;
     std::map<int, std::pair<double, double>> home_;
     TimerId frame_ = 0;
