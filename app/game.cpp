@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "economy/coins_and_rewards.h"
 #include "platform/content/package.h"
 #include "platform/media/render.h"
 #include "platform/media/sound_sdl.h"
@@ -14,6 +15,11 @@
 #include "platform/scene/library.h"
 #include "platform/scene/sound.h"
 #include "shell/common_code.h"
+#include "shell/language_picker.h"
+#include "shell/level_map.h"
+#include "shell/rating_prompt.h"
+#include "shell/settings_screen.h"
+#include "shell/title_screen.h"
 
 namespace vella {
 
@@ -111,6 +117,14 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     shell_ = std::dynamic_pointer_cast<AppShell>(made);
     if (shell_) {
         shell_->attach(std::move(ctx));
+        // Coins first: the screens call on it as they are entered.
+        shell_->addPart<CoinsAndRewards>();
+        // The screens outside a level.
+        shell_->addPart<TitleScreen>();
+        shell_->addPart<LevelMap>();
+        shell_->addPart<SettingsScreen>();
+        shell_->addPart<LanguagePicker>();
+        shell_->addPart<RatingPrompt>();
         if (config_.addParts) config_.addParts(*shell_);
     }
 
