@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "services/online_services.h"
+#include "shell/pause_control.h"
 #include "temp_folder.h"
 
 namespace vella::testing {
@@ -65,6 +67,8 @@ protected:
     }
     Runtime& rt() { return game->runtime(); }
     AppShell& shell() { return game->shell(); }
+    PauseControl& pause() { return *shell().findPart<PauseControl>(); }
+    OnlineServices& online() { return *shell().findPart<OnlineServices>(); }
     Driver& driver() { return game->driver(); }
     int64_t now() { return game->virtualClock()->nowMs(); }
 

@@ -2,6 +2,7 @@
 // of a set of packages against what the program's classes need.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <unordered_map>
@@ -336,10 +337,18 @@ std::vector<std::string> checkPackages(const std::vector<Package>& packages, con
                 problems.push_back("class " + cls + " has the need " + inQuotes(need) +
                                    ", which is not label:, child:, symbol: or sound: with a name");
             } else if (kind == "label") {
+                // "label:NAME@N": the label must stand on frame N.
+                size_t at = arg.rfind('@');
+                const std::string label = at == std::string::npos ? arg : arg.substr(0, at);
+                const int frame = at == std::string::npos ? 0 : std::atoi(arg.c_str() + at + 1);
                 for (const SymbolDef* d : bound)
-                    if (!d->frameOf(arg))
-                        problems.push_back("class " + cls + " needs the frame label " + inQuotes(arg) + " on " + where(*d) +
+                    if (!d->frameOf(label))
+                        problems.push_back("class " + cls + " needs the frame label " + inQuotes(label) + " on " + where(*d) +
                                            ", which has no such label");
+                    else if (frame && d->frameOf(label) != frame)
+                        problems.push_back("class " + cls + " needs the frame label " + inQuotes(label) + " on frame " +
+                                           std::to_string(frame) + " of " + where(*d) + ", which has it on frame " +
+                                           std::to_string(d->frameOf(label)));
             } else if (kind == "child") {
                 for (const SymbolDef* d : bound)
                     if (auto miss = missingChild(cat, *d, arg); !miss.empty())
