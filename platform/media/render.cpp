@@ -356,8 +356,40 @@ void Renderer::draw(Runtime& rt) {
     draw(rt.stage());
 }
 
+bool Renderer::upToDate(Runtime& rt) const {
+    int w = outW_, h = outH_;
+    if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return drawnValid_ && drawnRevision_ == shownRevision() && drawnRoot_ == &rt.stage() &&
+           drawnLanguage_ == rt.language && drawnBackground_ == background_ && drawnW_ == w && drawnH_ == h;
+}
+
+bool Renderer::drawIfChanged(Runtime& rt) {
+    if (upToDate(rt)) return false;
+    draw(rt);
+    return true;
+}
+
+void Renderer::deviceReset() {
+    texts_->clear();
+    shapes_->clear();
+    tiles_->clear();
+    for (auto& [path, tex] : images_)
+        if (tex) SDL_DestroyTexture(tex);
+    images_.clear();
+    invalidate();
+}
+
 void Renderer::draw(const Clip& root) {
     if (window_) SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    // Read first: nothing below changes the tree.
+    drawnRevision_ = shownRevision();
+    drawnRoot_ = &root;
+    drawnLanguage_ = language_;
+    drawnBackground_ = background_;
+    drawnW_ = outW_;
+    drawnH_ = outH_;
+    drawnValid_ = true;
+    ++framesDrawn_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
     SDL_RenderClear(renderer_);
@@ -372,7 +404,7 @@ void Renderer::present() {
 
 void Renderer::drawClip(const Clip& c, const Xf& parent, double alpha) {
     if (!c.visible) return;
-    double a = alpha * std::clamp(c.alpha, 0.0, 1.0);
+    double a = alpha * std::clamp(c.alpha.get(), 0.0, 1.0);
     if (a <= 0) return;
     Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
     if (c.glow.on) drawGlow(c, xf, a);
@@ -468,13 +500,13 @@ void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
     if (local.empty()) return;
     const FRect r = xf.rect(local);
     // The blur is in stage units.
-    const double blur = std::clamp(c.glow.blur, 1.0, 256.0);
+    const double blur = std::clamp(c.glow.blur.get(), 1.0, 256.0);
     const int bx = std::max(1, int(std::lround(blur * outW_ / kStageWidth)));
     const int by = std::max(1, int(std::lround(blur * outH_ / kStageHeight)));
     const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
     const int w = std::max(1, int(std::lround(r.x + r.w)) - x), h = std::max(1, int(std::lround(r.y + r.h)) - y);
     if (w > 16384 || h > 16384) return;
-    Color col = withAlpha(c.glow.color, std::clamp(c.glow.alpha, 0.0, 1.0) * alpha);
+    Color col = withAlpha(c.glow.color, std::clamp(c.glow.alpha.get(), 0.0, 1.0) * alpha);
     if (col.a == 0) return;
     std::string key = "glow:";
     for (long v : {long(w), long(h), long(bx), long(by)}) appendInt(key, v);

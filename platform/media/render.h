@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,6 +39,15 @@ public:
     void draw(Runtime& rt);
     // Shows the frame in the window (the offscreen surface is ready after draw()).
     void present();
+    // Draws the runtime's stage unless nothing it shows changed since the
+    // last frame drawn here; true when it drew.
+    bool drawIfChanged(Runtime& rt);
+    bool upToDate(Runtime& rt) const;
+    // The next drawIfChanged draws, changed or not (resize, expose, focus back).
+    void invalidate() { drawnValid_ = false; }
+    // The device lost its textures: they are made again as they are drawn.
+    void deviceReset();
+    int64_t framesDrawn() const { return framesDrawn_; }
 
     // The language whose CJK face text uses.
     void setLanguage(const std::string& language) { language_ = language; }
@@ -88,6 +98,14 @@ private:
     // plain textures many times faster than tinted ones or filled shapes.
     std::unique_ptr<Cache> texts_, shapes_, tiles_;
     std::unordered_map<std::string, SDL_Texture*> images_;  // null: failed once, not retried
+    // What the last frame showed, to tell whether the next would differ.
+    bool drawnValid_ = false;
+    uint64_t drawnRevision_ = 0;
+    const Clip* drawnRoot_ = nullptr;
+    std::string drawnLanguage_;
+    Color drawnBackground_;
+    int drawnW_ = 0, drawnH_ = 0;
+    int64_t framesDrawn_ = 0;
 };
 
 }  // namespace vella
