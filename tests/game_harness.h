@@ -21,10 +21,12 @@ protected:
     TempFolder data, cloud;
     std::ostringstream log;
     std::unique_ptr<Game> game;
+    bool headless = true;  // false: the system clock and the sound device
 
     void boot(std::map<std::string, ServiceMode> modes = {}) {
         game.reset();
         GameConfig cfg;
+        cfg.headless = headless;
         cfg.dataDir = data.path();
         cfg.cloudDir = cloud.path();
         cfg.packagesDir = packagesDir();
