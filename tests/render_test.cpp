@@ -8,10 +8,12 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/media/render.h"
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
+#include "platform/scene/tween.h"
 #include "tests/language_samples.h"
 #include "tests/temp_folder.h"
 
@@ -250,6 +252,66 @@ TEST_F(Render, ImagesComeFromThePackageFolderOnly) {
     EXPECT_EQ(inkIn(*r, {300, 100, 80, 80}), 0);
     EXPECT_EQ(inkIn(*r, {500, 100, 80, 80}), 0);
     EXPECT_EQ(inkIn(*r, {700, 100, 80, 80}), 0);
+}
+
+// A display frame is drawn again only when something on the stage shows
+// differently; setting a property to the value it has is no change.
+TEST_F(Render, OnlyAChangedStageIsDrawnAgain) {
+    auto space = std::make_shared<ClassSpace>("test");
+    SymbolDef blink;
+    blink.linkage = "Blink";
+    blink.frames = 2;
+    space->define(blink);
+    Clip* c = add({shape(Drawing::Kind::Rect, {100, 100, 50, 50}, kRed)});
+    c->makeTextField({}, {100, 100, 200, 40});
+    c->setText("a");
+    Clip* kid = add({}, c);
+    Clip* anim = rt.stage().addChild(space->create("Blink"));
+    ClipPtr shared = c->shared_from_this();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool draws;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"moved", [&] { c->x += 5; }, true},
+        {"put where it is", [&] { c->x = c->x.get(); }, false},
+        {"scaled", [&] { c->scaleY = 2.0; }, true},
+        {"hidden", [&] { c->visible = false; }, true},
+        {"hidden again", [&] { c->visible = false; }, false},
+        {"shown", [&] { c->visible = true; }, true},
+        {"faded", [&] { c->alpha = 0.5; }, true},
+        {"new text", [&] { c->setText("b"); }, true},
+        {"same text", [&] { c->setText("b"); }, false},
+        {"glow on", [&] { c->glow.on = true; }, true},
+        {"glow colour", [&] { c->glow.color = Color{0, 255, 0, 255}; }, true},
+        {"drawing added", [&] { c->drawings.push_back(shape(Drawing::Kind::Ellipse, {0, 0, 9, 9}, kRed)); }, true},
+        {"drawing edited", [&] { c->drawings[0].fill = Color{0, 0, 255, 255}; }, true},
+        {"renamed", [&] { c->name = "other"; }, false},
+        {"child added", [&] { add({}, c); }, true},
+        {"child removed", [&] { c->removeChild(kid); }, true},
+        {"frame", [&] { anim->gotoAndStop(2); }, true},
+        {"same frame", [&] { anim->gotoAndStop(2); }, false},
+        {"language", [&] { rt.language = "french"; }, true},
+        {"tween", [&] {
+             rt.tweens().start(shared, TweenTo{.x = 300.0}, 200);
+             rt.advance(100);
+         }, true},
+        {"tween ended", [&] { rt.advance(500); }, true},
+        {"time only", [&] { rt.advance(500); }, false},
+    };
+    EXPECT_TRUE(r->drawIfChanged(rt));  // the first frame
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        EXPECT_EQ(r->drawIfChanged(rt), k.draws);
+        EXPECT_FALSE(r->drawIfChanged(rt));
+    }
+    r->invalidate();  // an expose or a resize
+    EXPECT_TRUE(r->drawIfChanged(rt));
+    const int64_t drawn = r->framesDrawn();
+    r->draw(rt);  // screenshots draw whatever
+    EXPECT_EQ(r->framesDrawn(), drawn + 1);
 }
 
 }  // namespace
