@@ -314,4 +314,40 @@ TEST_F(Render, OnlyAChangedStageIsDrawnAgain) {
     EXPECT_EQ(r->framesDrawn(), drawn + 1);
 }
 
+// The quick encoder writes exactly the pixels of the frame, translucent ones
+// and text edges included, and reports a file it cannot write.
+TEST_F(Render, ScreenshotsKeepEveryPixel) {
+    vella::testing::TempFolder tmp;
+    add({shape(Drawing::Kind::Ellipse, {100, 100, 300, 200}, {200, 40, 90, 255}, {255, 255, 255, 255}, 3)});
+    add({shape(Drawing::Kind::Rect, {0, 0, 1220, 868}, {0, 120, 255, 77})});
+    Drawing words;
+    words.kind = Drawing::Kind::Text;
+    words.text = "Quick pictures, same pixels";
+    words.box = {400, 500, 600, 60};
+    add({words});
+    for (Color background : {Color{10, 20, 30, 255}, Color{10, 20, 30, 0}}) {
+        SCOPED_TRACE(int(background.a));
+        r->setBackground(background);
+        r->draw(rt.stage());
+        const std::string png = tmp.file("frame.png");
+        ASSERT_TRUE(r->savePng(png));
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* back = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->w, kStageWidth);
+        ASSERT_EQ(back->h, kStageHeight);
+        int differ = 0;
+        for (int y = 0; y < back->h; ++y)
+            for (int x = 0; x < back->w; ++x) {
+                Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(back->pixels) + y * back->pitch)[x];
+                differ += r->pixel(x, y) != Color{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(v >> 24)};
+            }
+        SDL_FreeSurface(back);
+        EXPECT_EQ(differ, 0);
+    }
+    EXPECT_FALSE(r->savePng(tmp.file("no such folder/frame.png")));
+}
+
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <optional>
@@ -220,6 +223,64 @@ Rect shownBounds(const Clip& c) {
 }
 
 constexpr int kTile = 128;
+
+// An 8-bit PNG of an ARGB8888 surface, compressed lightly and without alpha
+// when every pixel is opaque: a screenshot is written in a few milliseconds
+// instead of tens, with the same pixels.
+bool allOpaque(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const uint32_t* px = row(s, y);
+        for (int x = 0; x < s->w; ++x)
+            if ((px[x] >> 24) != 255) return false;
+    }
+    return true;
+}
+
+bool writePng(SDL_Surface* s, const std::string& path, std::string& error) {
+    const bool opaque = allOpaque(s);
+    const int channels = opaque ? 3 : 4;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<uint8_t> line(size_t(s->w) * channels);
+    bool ok = false;
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, s->w, s->h, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // Filtering costs more time than it saves on the stage's flat colours.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_write_info(png, info);
+        for (int y = 0; y < s->h; ++y) {
+            const uint32_t* px = row(s, y);
+            uint8_t* out = line.data();
+            for (int x = 0; x < s->w; ++x) {
+                const uint32_t v = px[x];
+                *out++ = uint8_t(v >> 16);
+                *out++ = uint8_t(v >> 8);
+                *out++ = uint8_t(v);
+                if (!opaque) *out++ = uint8_t(v >> 24);
+            }
+            png_write_row(png, line.data());
+        }
+        png_write_end(png, nullptr);
+        ok = true;
+    } else {
+        error = "the PNG encoder failed";
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (!ok) std::remove(path.c_str());
+    return ok;
+}
 
 }  // namespace
 
@@ -639,8 +700,9 @@ bool Renderer::savePng(const std::string& path) const {
         }
         s = read;
     }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "render: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+    std::string error;
+    bool ok = writePng(s, path, error);
+    if (!ok) std::fprintf(stderr, "render: cannot write %s: %s\n", path.c_str(), error.c_str());
     if (read) SDL_FreeSurface(read);
     return ok;
 }
