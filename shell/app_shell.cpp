@@ -47,29 +47,36 @@ void AppShell::attach(ShellContext c) {
     if (ctx.storage) setStore(*ctx.storage);
 }
 
+void AppShell::onFrame(int frame, std::function<void()> script) {
+    addFrameScript(frame, [this, frame, script = std::move(script)] {
+        script();
+        for (const auto& p : parts_) p->arrived(frame);
+    });
+}
+
 void AppShell::construct() {
-    addFrameScript(kIntro, [this] { frame1(); });
-    addFrameScript(kDeclaration, [this] { declaration(); });
-    addFrameScript(kPurchase, [this] { purchase(); });
-    addFrameScript(kGanalytics, [this] { ganalytics(); });
-    addFrameScript(kAdmob, [this] { admob(); });
-    addFrameScript(kPromote, [this] { promote(); });
-    addFrameScript(kCoremob, [this] { coremob(); });
-    addFrameScript(kPreloader, [this] { preloader(); });
-    // The screens' own scripts belong to their screens; until a screen is
-    // built its frame only hides the start-up widgets.
-    for (int f = kTitle; f <= kLangBg; ++f) addFrameScript(f, [this] { hidePromoWidgets(); });
-    addFrameScript(kTitle, [this] {
+    onFrame(kIntro, [this] { frame1(); });
+    onFrame(kDeclaration, [this] { declaration(); });
+    onFrame(kPurchase, [this] { purchase(); });
+    onFrame(kGanalytics, [this] { ganalytics(); });
+    onFrame(kAdmob, [this] { admob(); });
+    onFrame(kPromote, [this] { promote(); });
+    onFrame(kCoremob, [this] { coremob(); });
+    onFrame(kPreloader, [this] { preloader(); });
+    // The screens' own scripts are their parts' arrival hooks; the shell's
+    // share of every screen frame is hiding the start-up widgets.
+    for (int f = kTitle + 1; f <= kLangBg; ++f) onFrame(f, [this] { hidePromoWidgets(); });
+    onFrame(kTitle, [this] {
         hidePromoWidgets();
-        // The title screen proper is built by its own code; entering it
-        // marks the record valid on the first entry ever.
+        // Entering the title marks the record valid on the first entry ever.
         firstTitleEntry();
     });
 }
 
 LevelApi* AppShell::runningLevel() const {
-    if (!MainRefMc) return nullptr;
-    return ctx.levelOf ? ctx.levelOf(MainRefMc) : nullptr;
+    ClipPtr level = MainRefMc.lock();
+    if (!level) return nullptr;
+    return ctx.levelOf ? ctx.levelOf(level.get()) : nullptr;
 }
 
 bool AppShell::levelLoaded() const {
@@ -96,13 +103,13 @@ void AppShell::frame1() {
     readShardFiles();
     Exit_count = 0;
     Runtime& rt = Runtime::current();
-    rt.onDeactivate = [this] { deActivate(); };
-    rt.onActivate = [this] { Activate(); };
-    rt.onBack = [this] { buttonPressed(); };
+    rt.setOnDeactivate(owner, [this] { deActivate(); });
+    rt.setOnActivate(owner, [this] { Activate(); });
+    rt.setOnBack(owner, [this] { buttonPressed(); });
     if (Clip* pop = find("popupMc")) {
         pop->visible = false;
         if (Clip* cont = pop->find("continu"))
-            cont->addEventListener(PointerType::Press, "continueFun", [this](PointerEvent&) { continueFun(); });
+            cont->addEventListener(PointerType::Press, "continueFun", owner, [this](PointerEvent&) { continueFun(); });
     }
     stop();
     srcUrl = ctx.settings.remoteLevelFolder;
@@ -149,7 +156,7 @@ void AppShell::purchase() {
     sharedobj3.set("ReadPrivacy", true);
     MainStorage();
     if (Clip* b = find("newReleaseButton"))
-        b->addEventListener(PointerType::Press, "ReleasedGame", [this](PointerEvent&) { ReleasedGame(); });
+        b->addEventListener(PointerType::Press, "ReleasedGame", owner, [this](PointerEvent&) { ReleasedGame(); });
     PromoAirID = "";
     PromoRange = 6;
     if (SessionNumber >= 5) {
@@ -240,7 +247,8 @@ void AppShell::preloader() {
 
 void AppShell::sndgraphicsLoaded() {
     sndAD = ctx.space;
-    cuiRoot = sndAD->create("Harlune_CUI");
+    auto sc = scene();
+    cuiRoot = sc ? sndAD->create("Harlune_CUI", *sc) : nullptr;
     if (auto* root = dynamic_cast<CuiRoot*>(cuiRoot.get())) commonObj = root->commonObj;
     if (!commonObj) commonObj = CommonCode::getInstance();
 }
@@ -284,7 +292,9 @@ void AppShell::showPackageError(const std::string& package, const std::string& w
 }
 
 ClipPtr AppShell::getClass(const std::string& linkage) {
-    ClipPtr c = sndAD ? sndAD->create(linkage) : (ctx.space ? ctx.space->create(linkage) : nullptr);
+    ClassSpace* space = sndAD ? sndAD.get() : ctx.space.get();
+    auto sc = scene();
+    ClipPtr c = space && sc ? space->create(linkage, *sc) : nullptr;
     if (!c) notify("no library symbol \"" + linkage + "\"");
     return c;
 }
@@ -293,7 +303,7 @@ ClipPtr AppShell::getClass(const std::string& linkage) {
 
 void AppShell::Playsound1(const std::string& sound) {
     if (!effctsound || !ctx.space) return;
-    Runtime::current().sound().play(*ctx.space, sound, 1, 0);
+    Runtime::current().sound().play(owner, *ctx.space, sound, 1, 0);
 }
 
 void AppShell::btnSoundFun() { Playsound1("clicknew1"); }
@@ -302,7 +312,7 @@ void AppShell::mainplaysound() {
     if (!bgsoundon || !ctx.space) return;
     // One music channel: a second start replaces the first instead of
     // playing over it (a pause during the loads, then continue).
-    Runtime::current().sound().playMusic(*ctx.space, "Mainsound", mySoundTransform1);
+    Runtime::current().sound().playMusic(owner, *ctx.space, "Mainsound", mySoundTransform1);
 }
 
 void AppShell::soundOff() { Runtime::current().sound().stopAll(); }
@@ -337,6 +347,7 @@ void AppShell::deActivate() {
         sharedobj3.set("effctsound", effctsound);
         MainStorage();
         soundOff();
+        for (const auto& p : parts_) p->paused();
     } else if (f <= kPurchase) {
         Runtime::current().requestClose();
     }
@@ -363,10 +374,14 @@ void AppShell::continueFun() {
     } else if (!lv) {
         mainplaysound();
     }
+    for (const auto& p : parts_) p->continued();
 }
 
 void AppShell::buttonPressed() {
-    if (currentFrame() <= kPreloader || !exit_panel) return;
+    if (currentFrame() <= kPreloader) return;
+    for (const auto& p : parts_)
+        if (p->backKey()) return;
+    if (!exit_panel) return;
     Exit_count += 1;
     if (Exit_count == 1) {
         btnSoundFun();
@@ -385,9 +400,9 @@ void AppShell::exit_viewfun() {
     exit_panel->gotoAndStop(levelLoaded() ? 2 : 1);
     exit_panel->visible = true;
     if (Clip* q = exit_panel->find("exit_btn"))
-        q->addEventListener(PointerType::Press, "quitFun", [this](PointerEvent&) { quitFun(); });
+        q->addEventListener(PointerType::Press, "quitFun", owner, [this](PointerEvent&) { quitFun(); });
     if (Clip* s = exit_panel->find("enter_inside"))
-        s->addEventListener(PointerType::Press, "Enter_in", [this](PointerEvent&) { Enter_in(); });
+        s->addEventListener(PointerType::Press, "Enter_in", owner, [this](PointerEvent&) { Enter_in(); });
 }
 
 void AppShell::exitFun() {
@@ -432,7 +447,7 @@ void AppShell::init_fun() {
 void AppShell::MainMenu() {
     soundOff();
     if (Clip* area = find("MC")) area->removeChildren();
-    MainRefMc = nullptr;
+    MainRefMc.reset();
     mainplaysound();
     if (MenuVar) gotoAndStop("Title");
     else gotoAndStop("gameselection");
@@ -463,7 +478,11 @@ VELLA_CLASS(AppShell, {"label:declaration", "label:purchase", "label:ganalytics"
                        "child:MainTitle", "child:newReleaseButton.txt1", "child:PromoFrame", "child:NewDummy",
                        "child:OutMc", "child:askpanel", "child:achieveMsg1", "child:rewardPanel.rwd_txt",
                        "child:rewardPanel.claim", "child:SYNC_POP.cloud_alert", "child:saveMc.mc", "child:VerTxt",
-                       "child:extmc1", "symbol:exit_panel_mc", "sound:clicknew1", "sound:Mainsound"});
+                       "child:extmc1", "symbol:exit_panel_mc", "sound:clicknew1", "sound:Mainsound",
+                       // the screens and panels the shell makes by name
+                       "symbol:title_panel_mc", "symbol:earncoin_panel_mc", "symbol:mcHintPuzzleContainer_mc",
+                       "symbol:mcSkipPuzzleContainer_mc", "symbol:levelskip_mc", "symbol:levels_panel_mc",
+                       "symbol:achieve_mc", "symbol:settingPanels_mc", "symbol:languagepanel_mc1", "sound:cubes"});
 VELLA_CLASS(IntroClip, {});
 
 }  // namespace vella

@@ -29,6 +29,7 @@
 #include "platform/core/object_file.h"
 #include "platform/core/value.h"
 #include "shell/level_shards.h"
+#include "shell/record_fields.h"
 
 namespace vella {
 
@@ -66,6 +67,9 @@ public:
         loadRecord();
     }
     void setRecordDefaults();
+    // Adds saved fields to the restore table (each set to its default now).
+    // A part registers the fields it owns when it is made.
+    void addFields(std::vector<RecordField> fields);
 
     // ---- the record
     void MainStorage();
@@ -176,6 +180,7 @@ public:
     const std::vector<std::string>& refusedKeys() const { return refused_; }
 
 private:
+    void registerOwnFields();
     std::vector<std::string> restoreFrom(const Value& record);
     void writeShard(size_t index, const Value& save);
     bool recordCarries(size_t index) const;
@@ -183,6 +188,7 @@ private:
 
     ObjectStore* store_ = nullptr;
     std::vector<std::string> refused_;
+    std::vector<RecordField> fields_;
 };
 
 }  // namespace vella

@@ -22,6 +22,7 @@ protected:
     std::ostringstream log;
     std::unique_ptr<Game> game;
     bool headless = true;  // false: the system clock and the sound device
+    std::function<void(AppShell&)> addParts;  // extra shell parts for the next boot
 
     void boot(std::map<std::string, ServiceMode> modes = {}) {
         game.reset();
@@ -40,6 +41,7 @@ protected:
                       "offers": "http://127.0.0.1:1/o.xml", "comingSoon": "http://127.0.0.1:1/c.xml"},
             "network": {"probeAddress": "http://127.0.0.1:1/"}})";
         cfg.log = &log;
+        cfg.addParts = addParts;
         game = std::make_unique<Game>(cfg);
         std::string error;
         ASSERT_TRUE(game->start(&error)) << error;

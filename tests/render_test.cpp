@@ -246,7 +246,7 @@ TEST_F(Render, ImagesComeFromThePackageFolderOnly) {
         def.drawings.push_back(d);
     }
     space->define(def);
-    rt.stage().addChild(space->create("Picture"));
+    rt.stage().addChild(space->create("Picture", rt));
     r->draw(rt.stage());
     EXPECT_EQ(r->pixel(140, 140), (Color{0, 0, 255, 255}));  // stretched to its box
     EXPECT_EQ(inkIn(*r, {300, 100, 80, 80}), 0);
@@ -266,7 +266,7 @@ TEST_F(Render, OnlyAChangedStageIsDrawnAgain) {
     c->makeTextField({}, {100, 100, 200, 40});
     c->setText("a");
     Clip* kid = add({}, c);
-    Clip* anim = rt.stage().addChild(space->create("Blink"));
+    Clip* anim = rt.stage().addChild(space->create("Blink", rt));
     ClipPtr shared = c->shared_from_this();
     struct Case {
         const char* what;
@@ -294,7 +294,7 @@ TEST_F(Render, OnlyAChangedStageIsDrawnAgain) {
         {"same frame", [&] { anim->gotoAndStop(2); }, false},
         {"language", [&] { rt.language = "french"; }, true},
         {"tween", [&] {
-             rt.tweens().start(shared, TweenTo{.x = 300.0}, 200);
+             rt.tweens().start(c->owner, shared, TweenTo{.x = 300.0}, 200);
              rt.advance(100);
          }, true},
         {"tween ended", [&] { rt.advance(500); }, true},

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "game_harness.h"
+#include "platform/content/package.h"
 #include "platform/scene/library.h"
 #include "shell/common_code.h"
 
@@ -56,12 +57,15 @@ TEST_F(Startup, EveryLinkageNameTheGameAsksForCanBeMade) {
     boot();
     ASSERT_TRUE(waitFor("Title"));
     rt().advance(2000);
-    for (const char* n : {"title_panel_mc", "earncoin_panel_mc", "mcHintPuzzleContainer_mc", "mcSkipPuzzleContainer_mc",
-                          "levelskip_mc", "levels_panel_mc", "achieve_mc", "settingPanels_mc", "languagepanel_mc1",
-                          "exit_panel_mc", "TitleMc", "Sharepop", "Settings_panel", "fgameCong", "fGamePlayUI", "invUI",
-                          "HScrollbar", "bag_inv", "Hintpanel", "Hand_mc", "RHintani_mc", "RHintani_mc1", "PauseUI",
-                          "gameZoom", "fadein", "skippanel", "cube_mc", "level_completed"})
-        EXPECT_NE(shell().getClass(n), nullptr) << n;
+    // Everything the shell and the common UI make by name, as their classes declare it.
+    const ClassNeeds needs = registeredClassNeeds();
+    for (const char* cls : {"AppShell", "CuiRoot"})
+        for (const auto& need : needs.at(cls))
+            if (need.rfind("symbol:", 0) == 0) {
+                ClipPtr made = shell().getClass(need.substr(7));
+                ASSERT_NE(made, nullptr) << need;
+                EXPECT_EQ(made->symbol()->linkage, need.substr(7));
+            }
     // The level music is a library sound, played by whoever makes it.
     for (const char* n : {"soundBg", "Mainsound", "clicknew1", "cubes"})
         EXPECT_NE(shell().sndAD->findSound(n), nullptr) << n;
