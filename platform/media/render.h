@@ -52,6 +52,9 @@ public:
     // The language whose CJK face text uses.
     void setLanguage(const std::string& language) { language_ = language; }
     void setBackground(Color c) { background_ = c; }
+    // Off: every texture whole through the blender and a full clear, the
+    // plain way the quick paths must look the same as.
+    void setQuickPaths(bool on) { quick_ = on; }
 
     int outputWidth() const;
     int outputHeight() const;
@@ -78,6 +81,7 @@ private:
     struct Cache;
     struct Entry;
     void drawClip(const Clip& c, const Xf& parent, double alpha);
+    bool coversOutput(const Clip& c, const Xf& parent, double alpha) const;
     void drawGlow(const Clip& c, const Xf& xf, double alpha);
     void drawShape(const Drawing& d, const Xf& xf, double alpha);
     void drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha);
@@ -90,6 +94,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the offscreen target
     bool vsync_ = false;
+    bool quick_ = true;
     std::unique_ptr<TextEngine> text_;
     std::string language_;
     Color background_{0, 0, 0, 255};
