@@ -3,6 +3,8 @@
 // exit panel, the menu music and the analytics events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -36,11 +38,13 @@ TEST_F(Startup, FirstStartReachesTitleThroughEveryStageAtItsDelay) {
     }
     // The seven panel packages, strictly one after another.
     std::vector<int> seen{shell().EFFNO};
-    while (shell().currentLabel() != "Title" && now() - at < 10000) {
+    auto onTitle = [&] { return std::find(arrivals.begin(), arrivals.end(), "Title") != arrivals.end(); };
+    while (!onTitle() && now() - at < 10000) {
         rt().advance(1);
         if (shell().EFFNO != seen.back()) seen.push_back(shell().EFFNO);
     }
-    EXPECT_EQ(shell().currentLabel(), "Title");
+    EXPECT_TRUE(onTitle());
+    EXPECT_EQ(shell().currentLabel(), "LangBg") << "a first start goes on from the title to the language screen";
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(shell().arrSwfUrl, (std::vector<std::string>{"TITLE_panel", "EARNCOIN_panel", "ENTEREXIT_panel",
                                                           "LEVELS_panel", "HSW_panel", "ACHIEVEMENT_panel",
@@ -289,7 +293,7 @@ TEST_F(Events, RewardedVideoPausesAndItsClosingContinues) {
 
 // --- the program itself
 
-TEST(Program, HeadlessScriptReachesTheTitleAndWritesScreenshots) {
+TEST(Program, HeadlessScriptGoesOnToTheMapAndSettingsAndWritesScreenshots) {
     TempFolder data, shots;
     std::string cmd = std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " + shots.path() +
                       " --play " + VELLA_SOURCE_DIR + "/tools/demo.play > " + shots.file("out.txt") + " 2>&1";
@@ -297,8 +301,9 @@ TEST(Program, HeadlessScriptReachesTheTitleAndWritesScreenshots) {
     std::ifstream out(shots.file("out.txt"));
     std::string text((std::istreambuf_iterator<char>(out)), {});
     EXPECT_EQ(rc, 0) << text;
-    EXPECT_NE(text.find("> expect shell Title"), std::string::npos) << text;
-    for (const char* png : {"intro.png", "title.png"})
+    for (const char* step : {"> expect shell Title", "> expect shell gameselection", "> expect shell settingpanel"})
+        EXPECT_NE(text.find(step), std::string::npos) << step << "\n" << text;
+    for (const char* png : {"intro.png", "language.png", "title.png", "map.png", "settings.png", "privacy.png"})
         EXPECT_GT(std::filesystem::file_size(shots.file(png)), 1000u) << png;
 }
 

@@ -227,6 +227,10 @@ std::vector<std::string> packageFiles(const Package& pkg) {
 ClassNeeds registeredClassNeeds() {
     ClassNeeds out;
     for (const auto& [name, info] : ClassRegistry::instance().all()) out[name] = info.needs;
+    for (const auto& [name, needs] : ClassRegistry::instance().extraNeeds()) {
+        auto& list = out[name];
+        list.insert(list.end(), needs.begin(), needs.end());
+    }
     return out;
 }
 
