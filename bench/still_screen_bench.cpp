@@ -50,9 +50,21 @@ struct Title {
     bool atTitle() {
         return game && game->shell().currentLabel() == "Title" && game->shell().currentFrameLabel() == "Title";
     }
+    // A first run asks for the language first: closed without a choice.
+    void passLanguageScreen() {
+        if (!game || game->shell().currentLabel() != "LangBg") return;
+        Clip* close = game->driver().resolve("LanguagePanel.close_btn");
+        if (!close) return;
+        Rect b = close->stageBounds();
+        game->runtime().pointerDown(b.x + b.w / 2, b.y + b.h / 2);
+        game->runtime().pointerUp(b.x + b.w / 2, b.y + b.h / 2);
+    }
     // Virtual clock: on until the title shows and has settled.
     bool reachTitle() {
-        for (int t = 0; t < 60000 && !atTitle(); t += 10) game->runtime().advance(10);
+        for (int t = 0; t < 60000 && !atTitle(); t += 10) {
+            game->runtime().advance(10);
+            passLanguageScreen();
+        }
         if (!atTitle()) return false;
         game->runtime().advance(3000);
         return true;
@@ -119,6 +131,7 @@ void BM_StillTitleInWindow(benchmark::State& state) {
         rt.onEnterFrame(owner, [&] {
             const int64_t now = rt.clock().nowMs();
             if (!titleAt) {
+                title.passLanguageScreen();
                 if (title.atTitle()) titleAt = now;
             } else if (cpuFrom == 0 && now - *titleAt >= 2000) {
                 cpuFrom = cpuSeconds();

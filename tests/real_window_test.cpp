@@ -53,6 +53,15 @@ struct RealWindow : GameTest {
         game.reset();
     }
 
+    // A left click at the middle of the clip, as the window system sends it.
+    void click(const Clip& c) {
+        Rect b = c.stageBounds();
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window->sdl(), &ww, &wh);
+        const int wx = int((b.x + b.w / 2) * ww / kStageWidth), wy = int((b.y + b.h / 2) * wh / kStageHeight);
+        pushButton(SDL_MOUSEBUTTONDOWN, wx, wy);
+        pushButton(SDL_MOUSEBUTTONUP, wx, wy);
+    }
     void pushButton(Uint32 type, int wx, int wy) {
         SDL_Event e{};
         e.type = type;
@@ -71,7 +80,7 @@ TEST_F(RealWindow, ReachesTheTitleTakesAClickAndRestsWhileStill) {
     Owner owner;
     enum class Phase { Starting, Settling, Still, Clicking, Done } phase = Phase::Starting;
     int64_t since = 0, framesBefore = 0, stillFrames = -1;
-    bool clicked = false;
+    bool clicked = false, languageClosed = false;
     rt().scheduler().delay(owner, 60000, [&] { rt().requestClose(); });  // a hung start-up fails, not hangs
     rt().onEnterFrame(owner, [&] {
         const int64_t now = clock.nowMs();
@@ -80,6 +89,12 @@ TEST_F(RealWindow, ReachesTheTitleTakesAClickAndRestsWhileStill) {
                 if (shell().currentLabel() == "Title" && shell().currentFrameLabel() == "Title") {
                     phase = Phase::Settling;
                     since = now;
+                } else if (shell().currentLabel() == "LangBg" && !languageClosed) {
+                    // A first run asks for the language; closing it leads to the title.
+                    Clip* close = driver().resolve("LanguagePanel.close_btn");
+                    ASSERT_NE(close, nullptr) << driver().error();
+                    click(*close);
+                    languageClosed = true;
                 }
                 break;
             case Phase::Settling:  // the title's own arrival is drawn first
@@ -94,12 +109,7 @@ TEST_F(RealWindow, ReachesTheTitleTakesAClickAndRestsWhileStill) {
                 Clip* bonus = shell().find("bonus");
                 ASSERT_NE(bonus, nullptr);
                 bonus->addEventListener(PointerType::Click, "test", owner, [&](PointerEvent&) { clicked = true; });
-                Rect b = bonus->stageBounds();
-                int ww = 0, wh = 0;
-                SDL_GetWindowSize(window->sdl(), &ww, &wh);
-                const int wx = int((b.x + b.w / 2) * ww / kStageWidth), wy = int((b.y + b.h / 2) * wh / kStageHeight);
-                pushButton(SDL_MOUSEBUTTONDOWN, wx, wy);
-                pushButton(SDL_MOUSEBUTTONUP, wx, wy);
+                click(*bonus);
                 phase = Phase::Clicking;
                 since = now;
                 break;
