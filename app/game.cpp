@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "economy/coins_and_rewards.h"
 #include "platform/content/package.h"
 #include "platform/media/render.h"
 #include "platform/media/sound_sdl.h"
@@ -116,6 +117,8 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     shell_ = std::dynamic_pointer_cast<AppShell>(made);
     if (shell_) {
         shell_->attach(std::move(ctx));
+        // Coins first: the screens call on it as they are entered.
+        shell_->addPart<CoinsAndRewards>();
         // The screens outside a level.
         shell_->addPart<TitleScreen>();
         shell_->addPart<LevelMap>();

@@ -213,10 +213,6 @@ void AppShell::promote() {
 // --- frame 7
 
 void AppShell::coremob() {
-    hide(find("achieveMsg1"));
-    coArra = Value::newList({""});
-    for (int n = 1; n <= 18; ++n) coArra.push(n <= 6 ? 2 : n <= 13 ? 3 : n <= 16 ? 4 : 5);
-    Achieve_id = 0;
     MyOS = MyManufacturer = MyModel = MyMess = GameName = subj = MySpecs = "";
     ContactDetails();
     stageDelay(900, "preloader");

@@ -20,6 +20,7 @@
 #include "platform/net/reachability.h"
 #include "platform/scene/clip.h"
 #include "platform/scene/library.h"
+#include "shell/charging.h"
 #include "shell/save_record.h"
 #include "shell/shell_api.h"
 #include "shell/shell_context.h"
@@ -72,8 +73,6 @@ public:
     // --- start-up fields
     std::string version, CurrentVer, bit = "-(32)", ver_bit, MyAirID;
     std::string srcUrl;
-    Value coArra = Value::newList();
-    int Achieve_id = 0;
     std::shared_ptr<ClassSpace> sndAD;
     std::vector<std::string> arrSwfUrl;
     int EFFNO = -1;
@@ -177,6 +176,7 @@ public:
     void askFun1();
     void MainMenu() override;
     void store_reset() override;
+    Charging* charging() override { return findPart<Charging>(); }
     void rateusFun() override;
     void EmailQel1c() override;
     void FbQel1c() override;

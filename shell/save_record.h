@@ -133,22 +133,8 @@ public:
     int puzzAllCount = 0;
     Value Bagobj_Arr;       // [""]
     Value UseBagobj_Arr;    // [""]
-    int AchieveCount = 0;
-    Value Arr_achieveFin;
-    Value Arr_isAchieve;
-    Value Arr_isAchieveGet;
-    Value Arr_hintUse;
     Value sigil_count;      // PaddedIdList
-    Value sigil_collect;    // PaddedIdList
-    Value sigil_cliam;      // PaddedIdList
-    int StarBox_Count = 3;
-    double GsaveTime = 0;
-    bool GofferTimeFinish = true;
-    bool isGiftBoxAvaiable = false;
-    double GtaotalRtime = 86401;  // saved, never restored
     bool IsUpdateClicked = false;
-    bool RewardShown = false;
-    int claimstr = 0;
     bool CloudCheck1 = false;
     double LastShownPromo = 0;
     std::string CurChange = "1";

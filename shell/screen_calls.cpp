@@ -17,19 +17,13 @@ void hide(Clip* c) {
     if (c) c->visible = false;
 }
 
-// The panel, nothing more: the coin texts and pages belong to the coins part.
-class PlainCoins : public CoinCalls {
+// A run without coins shows none.
+class NoCoins : public CoinCalls {
 public:
-    AppShell* s = nullptr;
-    void earnCoins(int) override {
-        if (s->currentFrame() == AppShell::kTitle) hide(s->find("versiontxt"));
-        if (Clip* panel = s->find("earnmc1.mcEarnCoins")) {
-            panel->gotoAndStop(1);
-            panel->visible = true;
-        }
-    }
+    void buildPanels() override {}
+    void earnCoins(int) override {}
+    void newMiniRound() override {}
     void InitDailyBonus() override {}
-    void dialymini() override {}
 };
 
 // The platform service asked directly; what the player sees is the
@@ -137,9 +131,8 @@ public:
 
 CoinCalls& coinsOf(AppShell& shell) {
     if (auto* c = shell.findPart<CoinCalls>()) return *c;
-    static PlainCoins plain;
-    plain.s = &shell;
-    return plain;
+    static NoCoins none;
+    return none;
 }
 
 OnlineCalls& onlineOf(AppShell& shell) {

@@ -7,6 +7,7 @@
 
 namespace vella {
 
+class Charging;
 class Clip;
 
 class ShellApi {
@@ -34,6 +35,9 @@ public:
     virtual void WatsappQel1c() = 0;
 
     virtual const std::string& currentLanguage() const = 0;
+
+    // The coin economy: hint and skip charges, the earn-coins panel.
+    virtual Charging* charging() { return nullptr; }
 };
 
 // The shell a placed clip sits in: the nearest ancestor that is one.

@@ -2,6 +2,7 @@
 // of a set of packages against what the program's classes need.
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <set>
 #include <unordered_map>
 
@@ -220,6 +221,28 @@ std::vector<std::string> packageFiles(const Package& pkg) {
     for (const auto& s : pkg.sounds)
         if (!s.file.empty()) files.insert(s.file);
     return {files.begin(), files.end()};
+}
+
+std::vector<std::string> missingFiles(const Package& pkg, const std::string& folder, const std::string& label) {
+    std::vector<std::string> out;
+    std::set<std::string> told;
+    auto look = [&](const std::string& file, const std::string& user) {
+        std::error_code ec;
+        if (!told.insert(file).second || std::filesystem::is_regular_file(std::filesystem::path(folder) / file, ec))
+            return;
+        out.push_back(label + ": the file \"" + file + "\" of " + user + " is not in " + folder);
+    };
+    for (const auto& s : pkg.symbols) {
+        const std::string user = "the symbol \"" + s.linkage + "\"";
+        for (const auto& d : s.drawings)
+            if (d.kind == Drawing::Kind::Image) look(d.text, user);
+        for (const auto& p : s.placements)
+            for (const auto& d : p.drawings)
+                if (d.kind == Drawing::Kind::Image) look(d.text, user + " (its child \"" + p.name + "\")");
+    }
+    for (const auto& s : pkg.sounds)
+        if (!s.file.empty()) look(s.file, "the sound \"" + s.name + "\"");
+    return out;
 }
 
 // ---------------------------------------------------------------- checking

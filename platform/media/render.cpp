@@ -203,6 +203,13 @@ bool safeRelative(const std::string& file) {
     return true;
 }
 
+bool isSvg(const std::string& file) {
+    if (file.size() < 4) return false;
+    std::string ext = file.substr(file.size() - 4);
+    for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == ".svg";
+}
+
 void warnOnce(const std::string& what) {
     static std::set<std::string> said;
     if (said.insert(what).second) std::fprintf(stderr, "render: %s\n", what.c_str());
@@ -707,16 +714,53 @@ void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double a
         warnOnce("image \"" + d.text + "\" of " + c.path() + " has no package folder");
         return;
     }
-    SDL_Texture* tex = image(folder + "/" + d.text);
-    if (!tex) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const std::string path = folder + "/" + d.text;
+    const bool vector = isSvg(d.text);
+    SDL_Texture* tex = nullptr;
     Rect box = d.box;
-    if (box.w <= 0 || box.h <= 0) box = {box.x, box.y, double(tw), double(th)};
+    if (!vector || box.w <= 0 || box.h <= 0) {
+        tex = image(path);
+        if (!tex) return;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (box.w <= 0 || box.h <= 0) box = {box.x, box.y, double(tw), double(th)};
+    }
     const FRect r = xf.rect(box);
+    SDL_FRect dst{float(std::round(r.x)), float(std::round(r.y)), float(std::round(r.w)), float(std::round(r.h))};
+    if (vector) {
+        // Drawn from its vectors at the size it takes on the output, so it
+        // stays sharp at any scale; each size is kept like a shape.
+        const int w = int(dst.w), h = int(dst.h);
+        if (w < 1 || h < 1 || w > 16384 || h > 16384) return;
+        std::string key = "svg:";
+        appendInt(key, w);
+        appendInt(key, h);
+        key += path;
+        Entry* e = shapes_->find(key);
+        if (!e) {
+            auto load = [&](int lw, int lh) -> SDL_Surface* {
+                SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+                if (!in) return nullptr;
+                SDL_Surface* got = IMG_LoadSizedSVG_RW(in, lw, lh);
+                SDL_RWclose(in);
+                return got;
+            };
+            // The loader keeps the art's shape; a box of another shape gets
+            // it at the size that covers the box, squeezed on the other axis.
+            SDL_Surface* s = load(w, h);
+            if (s && (s->w < w - 1 || s->h < h - 1)) {
+                SDL_Surface* cover = s->w < w - 1 ? load(w, 0) : load(0, h);
+                if (cover) SDL_FreeSurface(s), s = cover;
+            }
+            if (!s) warnOnce("cannot load image " + path + ": " + IMG_GetError());
+            int sw = s ? s->w : 0, sh = s ? s->h : 0;
+            e = shapes_->insert({key, texture(s), sw, sh, 0, {}});
+        }
+        tex = e->texture;
+        if (!tex) return;
+    }
     const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureAlphaMod(tex, toByte(alpha));
-    SDL_FRect dst{float(std::round(r.x)), float(std::round(r.y)), float(std::round(r.w)), float(std::round(r.h))};
     if (flip) SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
     else SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
