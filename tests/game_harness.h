@@ -38,11 +38,13 @@ protected:
     TempFolder data, cloud;
     std::ostringstream log;
     std::unique_ptr<Game> game;
+    bool headless = true;  // false: the system clock and the sound device
     std::function<void(AppShell&)> addParts;  // extra shell parts for the next boot
 
     void boot(std::map<std::string, ServiceMode> modes = {}) {
         game.reset();
         GameConfig cfg;
+        cfg.headless = headless;
         cfg.dataDir = data.path();
         cfg.cloudDir = cloud.path();
         cfg.packagesDir = packagesDir();
