@@ -345,8 +345,8 @@ void HintEngine::GlowInventory() {
     if (Clip* s = slot(GetFinNo)) put(s->find("mj"), slotGlow_);
     wireHintButton(false);
     TweenTo to;
-    to.x = target ? target->x : IMX;
-    to.y = target ? target->y : IMY;
+    to.x = target ? double(target->x) : IMX;
+    to.y = target ? double(target->y) : IMY;
     handTween_ = Runtime::current().tweens().start(h_.levelOwner(), holder->shared_from_this(), to, 900, Ease::Linear,
                                                    [this] { TYROncompleteFunction(); });
 }
