@@ -290,7 +290,7 @@ void InventoryStrip::scrollStep() {
     Clip* s1 = slot(1);
     Clip* s2 = slot(2);
     bool vertical = s1 && s2 && std::abs(s2->y - s1->y) > std::abs(s2->x - s1->x);
-    double& axis = vertical ? box->y : box->x;
+    Shown<double>& axis = vertical ? box->y : box->x;
     auto meets = [](Clip* s, Clip* arrow) {
         if (!s || !arrow) return false;
         Clip* hit = s->find("Lhit");
