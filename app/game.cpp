@@ -111,7 +111,10 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     }
     ClipPtr made = space_->create("AppShell", false);
     shell_ = std::dynamic_pointer_cast<AppShell>(made);
-    if (shell_) shell_->attach(std::move(ctx));
+    if (shell_) {
+        shell_->attach(std::move(ctx));
+        if (config_.addParts) config_.addParts(*shell_);
+    }
 
     driver_ = std::make_unique<Driver>(*rt_, config_.log);
     driver_->setAlias("shell", [this]() -> Clip* { return shell_.get(); });

@@ -4,6 +4,7 @@
 // build the game through this.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -36,6 +37,8 @@ struct GameConfig {
     std::ostream* log = nullptr;  // the driver's step lines
     // Opens links in the system; default: the system's opener (never in headless runs).
     LinkOpener::Open openLink;
+    // Parts added to the shell after the program's own (tests add probes).
+    std::function<void(AppShell&)> addParts;
 };
 
 class Game {

@@ -47,22 +47,28 @@ void AppShell::attach(ShellContext c) {
     if (ctx.storage) setStore(*ctx.storage);
 }
 
+void AppShell::onFrame(int frame, std::function<void()> script) {
+    addFrameScript(frame, [this, frame, script = std::move(script)] {
+        script();
+        for (const auto& p : parts_) p->arrived(frame);
+    });
+}
+
 void AppShell::construct() {
-    addFrameScript(kIntro, [this] { frame1(); });
-    addFrameScript(kDeclaration, [this] { declaration(); });
-    addFrameScript(kPurchase, [this] { purchase(); });
-    addFrameScript(kGanalytics, [this] { ganalytics(); });
-    addFrameScript(kAdmob, [this] { admob(); });
-    addFrameScript(kPromote, [this] { promote(); });
-    addFrameScript(kCoremob, [this] { coremob(); });
-    addFrameScript(kPreloader, [this] { preloader(); });
-    // The screens' own scripts belong to their screens; until a screen is
-    // built its frame only hides the start-up widgets.
-    for (int f = kTitle; f <= kLangBg; ++f) addFrameScript(f, [this] { hidePromoWidgets(); });
-    addFrameScript(kTitle, [this] {
+    onFrame(kIntro, [this] { frame1(); });
+    onFrame(kDeclaration, [this] { declaration(); });
+    onFrame(kPurchase, [this] { purchase(); });
+    onFrame(kGanalytics, [this] { ganalytics(); });
+    onFrame(kAdmob, [this] { admob(); });
+    onFrame(kPromote, [this] { promote(); });
+    onFrame(kCoremob, [this] { coremob(); });
+    onFrame(kPreloader, [this] { preloader(); });
+    // The screens' own scripts are their parts' arrival hooks; the shell's
+    // share of every screen frame is hiding the start-up widgets.
+    for (int f = kTitle + 1; f <= kLangBg; ++f) onFrame(f, [this] { hidePromoWidgets(); });
+    onFrame(kTitle, [this] {
         hidePromoWidgets();
-        // The title screen proper is built by its own code; entering it
-        // marks the record valid on the first entry ever.
+        // Entering the title marks the record valid on the first entry ever.
         firstTitleEntry();
     });
 }
@@ -337,6 +343,7 @@ void AppShell::deActivate() {
         sharedobj3.set("effctsound", effctsound);
         MainStorage();
         soundOff();
+        for (const auto& p : parts_) p->paused();
     } else if (f <= kPurchase) {
         Runtime::current().requestClose();
     }
@@ -363,10 +370,14 @@ void AppShell::continueFun() {
     } else if (!lv) {
         mainplaysound();
     }
+    for (const auto& p : parts_) p->continued();
 }
 
 void AppShell::buttonPressed() {
-    if (currentFrame() <= kPreloader || !exit_panel) return;
+    if (currentFrame() <= kPreloader) return;
+    for (const auto& p : parts_)
+        if (p->backKey()) return;
+    if (!exit_panel) return;
     Exit_count += 1;
     if (Exit_count == 1) {
         btnSoundFun();

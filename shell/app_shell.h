@@ -23,13 +23,14 @@
 #include "shell/save_record.h"
 #include "shell/shell_api.h"
 #include "shell/shell_context.h"
+#include "shell/shell_part.h"
 
 namespace vella {
 
 class CommonCode;
 class LevelApi;
 
-class AppShell : public Clip, public ShellRecord, public ShellApi {
+class AppShell : public Clip, public ShellRecord, public ShellApi, public ShellCore {
 public:
     // Frame numbers other code compares with.
     enum Frame {
@@ -44,6 +45,29 @@ public:
     void construct() override;
 
     ShellContext ctx;
+
+    // --- parts: added once, before the shell starts; each gets the hooks
+    // (arrival on a frame, pause, continue, back key) in the order added.
+    template <class P, class... Args>
+    P& addPart(Args&&... args) {
+        auto p = std::make_unique<P>(static_cast<ShellCore&>(*this), std::forward<Args>(args)...);
+        P& made = *p;
+        parts_.push_back(std::move(p));
+        return made;
+    }
+    // The first part that offers interface I (parts reach each other so).
+    template <class I>
+    I* findPart() const {
+        for (const auto& p : parts_)
+            if (auto* i = dynamic_cast<I*>(p.get())) return i;
+        return nullptr;
+    }
+
+    // --- ShellCore
+    ShellContext& context() override { return ctx; }
+    ShellRecord& record() override { return *this; }
+    Clip& timeline() override { return *this; }
+    ShellApi& api() override { return *this; }
 
     // --- start-up fields
     std::string version, CurrentVer, bit = "-(32)", ver_bit, MyAirID;
@@ -104,7 +128,7 @@ public:
     void sndgraphicsLoaded();
     void loadSwf();
     void graphicsLoaded();
-    ClipPtr getClass(const std::string& linkage);
+    ClipPtr getClass(const std::string& linkage) override;
 
     // --- sound (ShellApi)
     void Playsound1(const std::string& name) override;
@@ -160,13 +184,16 @@ public:
     void WatsappQel1c() override;
 
     // Nineteen log sinks in the original design; here one diagnostic trace.
-    void notify(const std::string& line);
+    void notify(const std::string& line) override;
 
     const std::string& currentLanguage() const override { return Language; }
     // The shell's language changed: localised clips created from now show it.
     void languageChanged();
 
 private:
+    // Registers the shell's script for `frame`, followed by the parts' hooks.
+    void onFrame(int frame, std::function<void()> script);
+    std::vector<std::unique_ptr<ShellPart>> parts_;
     void stageDelay(int64_t ms, const std::string& next);
     void showPackageError(const std::string& package, const std::string& why);
 };

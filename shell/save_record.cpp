@@ -49,8 +49,6 @@ std::optional<double> asReal(const Value& v) {
     return d;
 }
 
-bool anyText(const std::string&) { return true; }
-
 bool isLanguageLabel(const std::string& s) {
     for (const char* label : ShellRecord::kLanguages)
         if (s == label) return true;
@@ -65,126 +63,135 @@ bool isLanguageNumber(const std::string& s) {
     return n >= 1 && n <= 25;
 }
 
-struct IntRule {
-    int ShellRecord::*field;
-    int64_t lo, hi;
-};
-struct RealRule {
-    double ShellRecord::*field;
-    double lo, hi;
-};
-struct BoolRule {
-    bool ShellRecord::*field;
-};
-struct TextRule {
-    std::string ShellRecord::*field;
-    bool (*ok)(const std::string&);
-};
-struct ListRule {
-    Value ShellRecord::*field;
-};
-struct Restored {
-    const char* key;
-    std::variant<IntRule, RealRule, BoolRule, TextRule, ListRule> rule;
-};
-
-using R = ShellRecord;
+using F = RecordField;
 constexpr int64_t kMaxCount = INT_MAX;
+Value emptyList() { return Value::newList(); }
+Value blankFirstList() { return Value::newList({""}); }
 
-// Every key the restore copies into its field, with what the field accepts.
-// "completed" and the shard keys are handled on their own; "tcoin", "data",
-// "GtaotalRtime" and the "Game<n>" keys are never restored.
-const Restored kRestored[] = {
-    {"totalCoins", IntRule{&R::totalCoins, 0, kMaxCount}},
-    {"ssst", IntRule{&R::ssst, 0, kLastLevel}},
-    {"arrcurrentLevel", ListRule{&R::arrcurrentLevel}},
-    {"arrWaitingRemove", ListRule{&R::arrWaitingRemove}},
-    {"currarr", IntRule{&R::currarr, 1, kLastLevel}},
-    {"SstarCount", IntRule{&R::SstarCount, 0, kMaxCount}},
-    {"StarArray", ListRule{&R::StarArray}},
-    {"levelComplete", BoolRule{&R::levelComplete}},
-    {"lskipvar", BoolRule{&R::lskipvar}},
-    {"LearderValue", IntRule{&R::LearderValue, 0, 50}},
-    {"chapterArr", ListRule{&R::chapterArr}},
-    {"chapterArr_lock", ListRule{&R::chapterArr_lock}},
-    {"totalCube", IntRule{&R::totalCube, 0, 1}},
-    {"SarrShownHint", ListRule{&R::SarrShownHint}},
-    {"ZSarrShownHint", ListRule{&R::ZSarrShownHint}},
-    {"SSKarrShownHint", ListRule{&R::SSKarrShownHint}},
-    {"puzzCountArr", ListRule{&R::puzzCountArr}},
-    {"puzzAllCount", IntRule{&R::puzzAllCount, 0, kMaxCount}},
-    {"Bagobj_Arr", ListRule{&R::Bagobj_Arr}},
-    {"UseBagobj_Arr", ListRule{&R::UseBagobj_Arr}},
-    {"AchieveCount", IntRule{&R::AchieveCount, 0, kMaxCount}},
-    {"Arr_achieveFin", ListRule{&R::Arr_achieveFin}},
-    {"Arr_isAchieve", ListRule{&R::Arr_isAchieve}},
-    {"Arr_isAchieveGet", ListRule{&R::Arr_isAchieveGet}},
-    {"Arr_hintUse", ListRule{&R::Arr_hintUse}},
-    {"sigil_count", ListRule{&R::sigil_count}},
-    {"sigil_collect", ListRule{&R::sigil_collect}},
-    {"sigil_cliam", ListRule{&R::sigil_cliam}},
-    {"StarBox_Count", IntRule{&R::StarBox_Count, 0, kMaxCount}},
-    {"GsaveTime", RealRule{&R::GsaveTime, 0, 1e300}},
-    {"GofferTimeFinish", BoolRule{&R::GofferTimeFinish}},
-    {"isGiftBoxAvaiable", BoolRule{&R::isGiftBoxAvaiable}},
-    {"IsUpdateClicked", BoolRule{&R::IsUpdateClicked}},
-    {"RewardShown", BoolRule{&R::RewardShown}},
-    {"claimstr", IntRule{&R::claimstr, 0, kMaxCount}},
-    {"CloudCheck1", BoolRule{&R::CloudCheck1}},
-    {"LastShownPromo", RealRule{&R::LastShownPromo, 0, 6}},
-    {"CurChange", TextRule{&R::CurChange, anyText}},
-    {"ReleasedLevels", TextRule{&R::ReleasedLevels, anyText}},
-    {"Language", TextRule{&R::Language, isLanguageLabel}},
-    {"Langstr", TextRule{&R::Langstr, isLanguageNumber}},
-    {"LangPanelSaw", BoolRule{&R::LangPanelSaw}},
-    {"effctsound", BoolRule{&R::effctsound}},
-    {"bgsoundon", BoolRule{&R::bgsoundon}},
-    {"ReadPrivacy", BoolRule{&R::ReadPrivacy}},
-    {"SessionNumber", IntRule{&R::SessionNumber, 1, 5}},
-    {"GameOpened", BoolRule{&R::GameOpened}},
-    {"IEntered", BoolRule{&R::IEntered}},
-    {"Rate_Now", BoolRule{&R::Rate_Now}},
-    {"starRating", IntRule{&R::starRating, 0, kMaxCount}},
-    {"level_open1", BoolRule{&R::level_open1}},
-};
+}  // namespace
 
-// Copies v into the field when it fits the rule; false leaves the field alone.
-bool restoreOne(ShellRecord& r, const Restored& entry, const Value& v) {
+bool anyText(const std::string&) { return true; }
+
+void RecordField::reset() const {
+    std::visit(
+        [](const auto& r) {
+            using T = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<T, List>) *r.field = r.def();
+            else *r.field = r.def;
+        },
+        rule);
+}
+
+bool RecordField::restore(const Value& v) const {
     return std::visit(
-        [&](const auto& rule) -> bool {
-            using T = std::decay_t<decltype(rule)>;
-            if constexpr (std::is_same_v<T, IntRule>) {
+        [&](const auto& r) -> bool {
+            using T = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<T, Int>) {
                 auto i = asInteger(v);
-                if (!i || *i < rule.lo || *i > rule.hi) return false;
-                r.*rule.field = static_cast<int>(*i);
-            } else if constexpr (std::is_same_v<T, RealRule>) {
+                if (!i || *i < r.lo || *i > r.hi) return false;
+                *r.field = static_cast<int>(*i);
+            } else if constexpr (std::is_same_v<T, Real>) {
                 auto d = asReal(v);
-                if (!d || *d < rule.lo || *d > rule.hi) return false;
-                r.*rule.field = *d;
-            } else if constexpr (std::is_same_v<T, BoolRule>) {
+                if (!d || *d < r.lo || *d > r.hi) return false;
+                *r.field = *d;
+            } else if constexpr (std::is_same_v<T, Bool>) {
                 auto b = v.getBool();
                 if (!b) return false;
-                r.*rule.field = *b;
-            } else if constexpr (std::is_same_v<T, TextRule>) {
+                *r.field = *b;
+            } else if constexpr (std::is_same_v<T, Text>) {
                 const std::string* s = v.getText();
-                if (!s || !rule.ok(*s)) return false;
-                r.*rule.field = *s;
+                if (!s || !r.ok(*s)) return false;
+                *r.field = *s;
             } else {
                 if (!v.isList()) return false;
-                r.*rule.field = v;  // the record's own list: shared from now on
+                *r.field = v;  // the record's own list: shared from now on
             }
             return true;
         },
-        entry.rule);
+        rule);
 }
+
+namespace {
 
 bool present(const Value& v) { return !v.isUndefined() && !v.isNull(); }
 
 }  // namespace
 
-ShellRecord::ShellRecord() { setRecordDefaults(); }
+ShellRecord::ShellRecord() {
+    registerOwnFields();
+    setRecordDefaults();
+}
 
-ShellRecord::ShellRecord(ObjectStore& store) : store_(&store) { setRecordDefaults(); }
+ShellRecord::ShellRecord(ObjectStore& store) : store_(&store) {
+    registerOwnFields();
+    setRecordDefaults();
+}
+
+// The keys the shell itself restores. "completed" and the shard keys are
+// handled on their own; "tcoin", "data", "GtaotalRtime" and the "Game<n>" keys
+// are never restored.
+void ShellRecord::registerOwnFields() {
+    addFields({
+        {"totalCoins", F::Int{&totalCoins, 0, kMaxCount, 30}},
+        {"ssst", F::Int{&ssst, 0, kLastLevel, 0}},
+        {"arrcurrentLevel", F::List{&arrcurrentLevel, emptyList}},
+        {"arrWaitingRemove", F::List{&arrWaitingRemove, emptyList}},
+        {"currarr", F::Int{&currarr, 1, kLastLevel, 1}},
+        {"SstarCount", F::Int{&SstarCount, 0, kMaxCount, 0}},
+        {"StarArray", F::List{&StarArray, newPaddedIdList}},
+        {"levelComplete", F::Bool{&levelComplete, false}},
+        {"lskipvar", F::Bool{&lskipvar, false}},
+        {"LearderValue", F::Int{&LearderValue, 0, 50, 0}},
+        {"chapterArr", F::List{&chapterArr, newPaddedIdList}},
+        {"chapterArr_lock", F::List{&chapterArr_lock, newPaddedIdList}},
+        {"totalCube", F::Int{&totalCube, 0, 1, 0}},
+        {"SarrShownHint", F::List{&SarrShownHint, emptyList}},
+        {"ZSarrShownHint", F::List{&ZSarrShownHint, emptyList}},
+        {"SSKarrShownHint", F::List{&SSKarrShownHint, emptyList}},
+        {"puzzCountArr", F::List{&puzzCountArr, blankFirstList}},
+        {"puzzAllCount", F::Int{&puzzAllCount, 0, kMaxCount, 0}},
+        {"Bagobj_Arr", F::List{&Bagobj_Arr, blankFirstList}},
+        {"UseBagobj_Arr", F::List{&UseBagobj_Arr, blankFirstList}},
+        {"AchieveCount", F::Int{&AchieveCount, 0, kMaxCount, 0}},
+        {"Arr_achieveFin", F::List{&Arr_achieveFin, emptyList}},
+        {"Arr_isAchieve", F::List{&Arr_isAchieve, emptyList}},
+        {"Arr_isAchieveGet", F::List{&Arr_isAchieveGet, emptyList}},
+        {"Arr_hintUse", F::List{&Arr_hintUse, emptyList}},
+        {"sigil_count", F::List{&sigil_count, newPaddedIdList}},
+        {"sigil_collect", F::List{&sigil_collect, newPaddedIdList}},
+        {"sigil_cliam", F::List{&sigil_cliam, newPaddedIdList}},
+        {"StarBox_Count", F::Int{&StarBox_Count, 0, kMaxCount, 3}},
+        {"GsaveTime", F::Real{&GsaveTime, 0, 1e300, 0}},
+        {"GofferTimeFinish", F::Bool{&GofferTimeFinish, true}},
+        {"isGiftBoxAvaiable", F::Bool{&isGiftBoxAvaiable, false}},
+        {"IsUpdateClicked", F::Bool{&IsUpdateClicked, false}},
+        {"RewardShown", F::Bool{&RewardShown, false}},
+        {"claimstr", F::Int{&claimstr, 0, kMaxCount, 0}},
+        {"CloudCheck1", F::Bool{&CloudCheck1, false}},
+        {"LastShownPromo", F::Real{&LastShownPromo, 0, 6, 0}},
+        {"CurChange", F::Text{&CurChange, anyText, "1"}},
+        {"ReleasedLevels", F::Text{&ReleasedLevels, anyText, ""}},
+        {"Language", F::Text{&Language, isLanguageLabel, "english"}},
+        {"Langstr", F::Text{&Langstr, isLanguageNumber, ""}},
+        {"LangPanelSaw", F::Bool{&LangPanelSaw, false}},
+        {"effctsound", F::Bool{&effctsound, true}},
+        {"bgsoundon", F::Bool{&bgsoundon, true}},
+        {"ReadPrivacy", F::Bool{&ReadPrivacy, false}},
+        {"SessionNumber", F::Int{&SessionNumber, 1, 5, 1}},
+        {"GameOpened", F::Bool{&GameOpened, false}},
+        {"IEntered", F::Bool{&IEntered, false}},
+        {"Rate_Now", F::Bool{&Rate_Now, false}},
+        {"starRating", F::Int{&starRating, 0, kMaxCount, 0}},
+        {"level_open1", F::Bool{&level_open1, false}},
+    });
+}
+
+void ShellRecord::addFields(std::vector<RecordField> fields) {
+    for (auto& f : fields) {
+        f.reset();
+        fields_.push_back(std::move(f));
+    }
+}
 
 Value ShellRecord::newPaddedIdList() {
     Value l = Value::newList({""});
@@ -193,59 +200,8 @@ Value ShellRecord::newPaddedIdList() {
 }
 
 void ShellRecord::setRecordDefaults() {
-    totalCoins = 30;
-    ssst = 0;
-    arrcurrentLevel = Value::newList();
-    arrWaitingRemove = Value::newList();
-    currarr = 1;
-    SstarCount = 0;
-    StarArray = newPaddedIdList();
-    levelComplete = false;
-    lskipvar = false;
-    LearderValue = 0;
-    chapterArr = newPaddedIdList();
-    chapterArr_lock = newPaddedIdList();
-    totalCube = 0;
-    SarrShownHint = Value::newList();
-    ZSarrShownHint = Value::newList();
-    SSKarrShownHint = Value::newList();
-    puzzCountArr = Value::newList({""});
-    puzzAllCount = 0;
-    Bagobj_Arr = Value::newList({""});
-    UseBagobj_Arr = Value::newList({""});
-    AchieveCount = 0;
-    Arr_achieveFin = Value::newList();
-    Arr_isAchieve = Value::newList();
-    Arr_isAchieveGet = Value::newList();
-    Arr_hintUse = Value::newList();
-    sigil_count = newPaddedIdList();
-    sigil_collect = newPaddedIdList();
-    sigil_cliam = newPaddedIdList();
-    StarBox_Count = 3;
-    GsaveTime = 0;
-    GofferTimeFinish = true;
-    isGiftBoxAvaiable = false;
-    GtaotalRtime = 86401;
-    IsUpdateClicked = false;
-    RewardShown = false;
-    claimstr = 0;
-    CloudCheck1 = false;
-    LastShownPromo = 0;
-    CurChange = "1";
-    ReleasedLevels.clear();
-    Language = "english";
-    Langstr.clear();
-    LangPanelSaw = false;
-    effctsound = true;
-    bgsoundon = true;
-    ReadPrivacy = false;
-    SessionNumber = 1;
-    GameOpened = false;
-    IEntered = false;
-    Rate_Now = false;
-    starRating = 0;
-    level_open1 = false;
-
+    for (const auto& f : fields_) f.reset();
+    GtaotalRtime = 86401;  // saved, never restored
     sharedobj = Value::newMap({{"data", Value::newMap()}});
     sharedobj3 = Value::newMap({{"data", Value::newMap()}});
 }
@@ -258,9 +214,9 @@ std::vector<std::string> ShellRecord::restoreFrom(const Value& record) {
         // what the next write stores, until the key's writer assigns it.
         sharedobj3.erase(key);
     };
-    for (const auto& entry : kRestored) {
-        Value v = record.get(entry.key);
-        if (present(v) && !restoreOne(*this, entry, v)) refuse(entry.key);
+    for (const auto& field : fields_) {
+        Value v = record.get(field.key);
+        if (present(v) && !field.restore(v)) refuse(field.key);
     }
     if (Value done = record.get("completed"); present(done)) {
         if (done.isMap()) sharedobj.set("data", done);

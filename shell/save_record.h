@@ -32,6 +32,7 @@
 #include "platform/core/object_file.h"
 #include "platform/core/value.h"
 #include "shell/level_shards.h"
+#include "shell/record_fields.h"
 
 namespace vella {
 
@@ -69,6 +70,9 @@ public:
         loadRecord();
     }
     void setRecordDefaults();
+    // Adds saved fields to the restore table (each set to its default now).
+    // A part registers the fields it owns when it is made.
+    void addFields(std::vector<RecordField> fields);
 
     // ---- the record
     void MainStorage();
@@ -181,6 +185,7 @@ public:
     const std::vector<std::string>& unreadableFiles() const { return unreadable_; }
 
 private:
+    void registerOwnFields();
     std::vector<std::string> restoreFrom(const Value& record);
     void writeShard(size_t index, const Value& save);
     bool recordCarries(size_t index) const;
@@ -190,6 +195,7 @@ private:
     ObjectStore* store_ = nullptr;
     std::vector<std::string> refused_;
     std::vector<std::string> unreadable_;
+    std::vector<RecordField> fields_;
 };
 
 }  // namespace vella

@@ -21,6 +21,7 @@ protected:
     TempFolder data, cloud;
     std::ostringstream log;
     std::unique_ptr<Game> game;
+    std::function<void(AppShell&)> addParts;  // extra shell parts for the next boot
 
     void boot(std::map<std::string, ServiceMode> modes = {}) {
         game.reset();
@@ -38,6 +39,7 @@ protected:
                       "offers": "http://127.0.0.1:1/o.xml", "comingSoon": "http://127.0.0.1:1/c.xml"},
             "network": {"probeAddress": "http://127.0.0.1:1/"}})";
         cfg.log = &log;
+        cfg.addParts = addParts;
         game = std::make_unique<Game>(cfg);
         std::string error;
         ASSERT_TRUE(game->start(&error)) << error;

@@ -618,3 +618,31 @@ TEST_F(SaveFolder, FailedShardWriteKeepsTheShardInMemoryForTheNextWrite) {
     EXPECT_TRUE(onDisk("File51to60.conf").has("Game57"));
     EXPECT_TRUE(onDisk("File51to60.conf").has("Game58"));
 }
+
+// A part's own saved fields, registered from outside the record, restore and
+// fall back to their defaults under the same rules as the shell's.
+TEST_F(SaveFolder, FieldsRegisteredByAPartRestoreAndKeepTheirDefaults) {
+    struct PartFields {
+        int count = -1;
+        std::string label;
+        Value seen;
+        void registerIn(ShellRecord& r) {
+            r.addFields({{"partCount", RecordField::Int{&count, 0, 9, 4}},
+                         {"partLabel", RecordField::Text{&label, anyText, "none"}},
+                         {"partSeen", RecordField::List{&seen, [] { return Value::newList({""}); }}}});
+        }
+    };
+    putRecord(Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"partCount", 12}, {"partLabel", "kept"},
+                             {"partSeen", Value::newList({"", 3})}}));
+    PartFields fields;
+    ObjectStore store(tmp.path());
+    ShellRecord rec(store);
+    fields.registerIn(rec);
+    EXPECT_EQ(fields.count, 4) << "registering sets the default";
+    rec.startUp();
+    EXPECT_EQ(fields.count, 4) << "12 is out of range";
+    EXPECT_EQ(fields.label, "kept");
+    EXPECT_TRUE(fields.seen.contains(3));
+    EXPECT_FALSE(rec.sharedobj3.has("partCount"));
+    EXPECT_EQ(rec.refusedKeys(), std::vector<std::string>{"partCount"});
+}

@@ -1,0 +1,54 @@
+// A saved field of the shell: its record key, the field that holds it, its
+// default, and what a restore accepts for it. The record keeps one table of
+// them; the shell registers its own fields and each part registers the
+// fields it owns, from its own file, so a new screen adds its keys there.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "platform/core/value.h"
+
+namespace vella {
+
+struct RecordField {
+    // An integer takes an integer, a real (cut) or a text holding a number.
+    struct Int {
+        int* field;
+        int64_t lo, hi;
+        int def;
+    };
+    struct Real {
+        double* field;
+        double lo, hi;
+        double def;
+    };
+    struct Bool {
+        bool* field;
+        bool def;
+    };
+    struct Text {
+        std::string* field;
+        bool (*ok)(const std::string&);
+        std::string def;
+    };
+    // A list: the record's own list is shared with the field once restored.
+    struct List {
+        Value* field;
+        std::function<Value()> def;
+    };
+    using Rule = std::variant<Int, Real, Bool, Text, List>;
+
+    std::string key;
+    Rule rule;
+
+    void reset() const;
+    // Copies v into the field when it fits; false leaves the field alone.
+    bool restore(const Value& v) const;
+};
+
+bool anyText(const std::string&);
+
+}  // namespace vella
