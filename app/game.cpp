@@ -109,7 +109,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     } else if (!installPackage(*space_, std::move(*pkg.package), packageFolderFor(own), &why)) {
         std::fprintf(stderr, "the shell's library %s: %s\n", own.c_str(), why.c_str());
     }
-    ClipPtr made = space_->create("AppShell", false);
+    ClipPtr made = space_->create("AppShell", *rt_, false);
     shell_ = std::dynamic_pointer_cast<AppShell>(made);
     if (shell_) {
         shell_->attach(std::move(ctx));
@@ -152,8 +152,8 @@ RecordingSoundBackend* Game::recordedSound() {
 }
 
 Clip* Game::levelClip() {
-    if (!shell_ || !shell_->MainRefMc) return nullptr;
-    return shell_->MainRefMc->find("gamecontainer.gameMc");
+    ClipPtr level = shell_ ? shell_->MainRefMc.lock() : nullptr;
+    return level ? level->find("gamecontainer.gameMc") : nullptr;
 }
 
 bool Game::screenshot(const std::string& path, std::string& error) {

@@ -11,12 +11,12 @@ using namespace vella;
 
 namespace {
 
-struct Scene {
+struct Tiles {
     VirtualClock clock;
     Runtime rt{clock};
     std::shared_ptr<ClassSpace> space = std::make_shared<ClassSpace>("bench");
 
-    Scene() {
+    Tiles() {
         // A two-frame tile that blinks as it plays, so every tick moves clips.
         SymbolDef tile;
         tile.linkage = "Tile";
@@ -38,7 +38,7 @@ struct Scene {
         style.size = 13;
         style.align = TextAlign::Center;
         for (int i = 0; i < 300; ++i) {
-            ClipPtr c = space->create("Tile");
+            ClipPtr c = space->create("Tile", rt);
             c->x = 10 + (i % 20) * 60;
             c->y = 10 + (i / 20) * 57;
             c->makeTextField(style, {2, 16, 52, 20});
@@ -51,7 +51,7 @@ struct Scene {
 };
 
 void BM_TickAndSoftwareRender(benchmark::State& state) {
-    Scene scene;
+    Tiles scene;
     auto renderer = Renderer::offscreen(kStageWidth, kStageHeight);
     renderer->draw(scene.rt.stage());  // text is laid out once, then cached
     for (auto _ : state) {
@@ -63,7 +63,7 @@ void BM_TickAndSoftwareRender(benchmark::State& state) {
 BENCHMARK(BM_TickAndSoftwareRender)->Unit(benchmark::kMillisecond);
 
 void BM_TickOnly(benchmark::State& state) {
-    Scene scene;
+    Tiles scene;
     for (auto _ : state) scene.rt.tick();
     state.SetLabel("goal < 0.1 ms");
 }
@@ -72,7 +72,7 @@ BENCHMARK(BM_TickOnly)->Unit(benchmark::kMicrosecond);
 // What a frame costs when every text must be laid out again (a language
 // change, a resize): the text cache emptied each time.
 void BM_RenderWithColdTextCache(benchmark::State& state) {
-    Scene scene;
+    Tiles scene;
     auto renderer = Renderer::offscreen(kStageWidth, kStageHeight);
     for (auto _ : state) {
         renderer->setTextCacheLimit(1);

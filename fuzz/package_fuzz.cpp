@@ -9,6 +9,7 @@
 
 #include "platform/content/package.h"
 #include "platform/scene/library.h"
+#include "platform/scene/runtime.h"
 
 using namespace vella;
 
@@ -26,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!back || !(*back.package == *r.package)) std::abort();
 
     // What a loaded package is for: creating its symbols.
+    VirtualClock clock;
+    Runtime rt(clock);
     auto space = std::make_shared<ClassSpace>("fuzz");
     if (!installPackage(*space, std::move(*r.package), "")) std::abort();
     for (const auto& [linkage, def] : space->symbols()) {
-        ClipPtr c = space->create(linkage, false);
+        ClipPtr c = space->create(linkage, rt, false);
         if (!c) std::abort();
         for (int f = 1; f <= std::min(def->frames, 8); ++f) c->gotoAndStop(f);
     }

@@ -168,14 +168,14 @@ void AppShell::askFun1() {
     for (const char* n : {"txt1", "yes", "no"})
         if (Clip* c = panel->find(n)) c->localise(Language);
     if (Clip* yes = panel->find("yes"))
-        yes->addEventListener(PointerType::Press, "onclickyes1", [this, panel](PointerEvent&) {
+        yes->addEventListener(PointerType::Press, "onclickyes1", owner, [this, panel](PointerEvent&) {
             btnSoundFun();
             panel->visible = false;
             if (!UrlSGet1.empty() && ctx.links) ctx.links->open(UrlSGet1);
             UrlSGet1 = "";
         });
     if (Clip* no = panel->find("no"))
-        no->addEventListener(PointerType::Press, "onclickno", [this, panel](PointerEvent&) {
+        no->addEventListener(PointerType::Press, "onclickno", owner, [this, panel](PointerEvent&) {
             btnSoundFun();
             panel->visible = false;
         });

@@ -74,8 +74,9 @@ void AppShell::construct() {
 }
 
 LevelApi* AppShell::runningLevel() const {
-    if (!MainRefMc) return nullptr;
-    return ctx.levelOf ? ctx.levelOf(MainRefMc) : nullptr;
+    ClipPtr level = MainRefMc.lock();
+    if (!level) return nullptr;
+    return ctx.levelOf ? ctx.levelOf(level.get()) : nullptr;
 }
 
 bool AppShell::levelLoaded() const {
@@ -102,13 +103,13 @@ void AppShell::frame1() {
     readShardFiles();
     Exit_count = 0;
     Runtime& rt = Runtime::current();
-    rt.onDeactivate = [this] { deActivate(); };
-    rt.onActivate = [this] { Activate(); };
-    rt.onBack = [this] { buttonPressed(); };
+    rt.setOnDeactivate(owner, [this] { deActivate(); });
+    rt.setOnActivate(owner, [this] { Activate(); });
+    rt.setOnBack(owner, [this] { buttonPressed(); });
     if (Clip* pop = find("popupMc")) {
         pop->visible = false;
         if (Clip* cont = pop->find("continu"))
-            cont->addEventListener(PointerType::Press, "continueFun", [this](PointerEvent&) { continueFun(); });
+            cont->addEventListener(PointerType::Press, "continueFun", owner, [this](PointerEvent&) { continueFun(); });
     }
     stop();
     srcUrl = ctx.settings.remoteLevelFolder;
@@ -155,7 +156,7 @@ void AppShell::purchase() {
     sharedobj3.set("ReadPrivacy", true);
     MainStorage();
     if (Clip* b = find("newReleaseButton"))
-        b->addEventListener(PointerType::Press, "ReleasedGame", [this](PointerEvent&) { ReleasedGame(); });
+        b->addEventListener(PointerType::Press, "ReleasedGame", owner, [this](PointerEvent&) { ReleasedGame(); });
     PromoAirID = "";
     PromoRange = 6;
     if (SessionNumber >= 5) {
@@ -246,7 +247,8 @@ void AppShell::preloader() {
 
 void AppShell::sndgraphicsLoaded() {
     sndAD = ctx.space;
-    cuiRoot = sndAD->create("Harlune_CUI");
+    auto sc = scene();
+    cuiRoot = sc ? sndAD->create("Harlune_CUI", *sc) : nullptr;
     if (auto* root = dynamic_cast<CuiRoot*>(cuiRoot.get())) commonObj = root->commonObj;
     if (!commonObj) commonObj = CommonCode::getInstance();
 }
@@ -290,7 +292,9 @@ void AppShell::showPackageError(const std::string& package, const std::string& w
 }
 
 ClipPtr AppShell::getClass(const std::string& linkage) {
-    ClipPtr c = sndAD ? sndAD->create(linkage) : (ctx.space ? ctx.space->create(linkage) : nullptr);
+    ClassSpace* space = sndAD ? sndAD.get() : ctx.space.get();
+    auto sc = scene();
+    ClipPtr c = space && sc ? space->create(linkage, *sc) : nullptr;
     if (!c) notify("no library symbol \"" + linkage + "\"");
     return c;
 }
@@ -299,7 +303,7 @@ ClipPtr AppShell::getClass(const std::string& linkage) {
 
 void AppShell::Playsound1(const std::string& sound) {
     if (!effctsound || !ctx.space) return;
-    Runtime::current().sound().play(*ctx.space, sound, 1, 0);
+    Runtime::current().sound().play(owner, *ctx.space, sound, 1, 0);
 }
 
 void AppShell::btnSoundFun() { Playsound1("clicknew1"); }
@@ -308,7 +312,7 @@ void AppShell::mainplaysound() {
     if (!bgsoundon || !ctx.space) return;
     // One music channel: a second start replaces the first instead of
     // playing over it (a pause during the loads, then continue).
-    Runtime::current().sound().playMusic(*ctx.space, "Mainsound", mySoundTransform1);
+    Runtime::current().sound().playMusic(owner, *ctx.space, "Mainsound", mySoundTransform1);
 }
 
 void AppShell::soundOff() { Runtime::current().sound().stopAll(); }
@@ -396,9 +400,9 @@ void AppShell::exit_viewfun() {
     exit_panel->gotoAndStop(levelLoaded() ? 2 : 1);
     exit_panel->visible = true;
     if (Clip* q = exit_panel->find("exit_btn"))
-        q->addEventListener(PointerType::Press, "quitFun", [this](PointerEvent&) { quitFun(); });
+        q->addEventListener(PointerType::Press, "quitFun", owner, [this](PointerEvent&) { quitFun(); });
     if (Clip* s = exit_panel->find("enter_inside"))
-        s->addEventListener(PointerType::Press, "Enter_in", [this](PointerEvent&) { Enter_in(); });
+        s->addEventListener(PointerType::Press, "Enter_in", owner, [this](PointerEvent&) { Enter_in(); });
 }
 
 void AppShell::exitFun() {
@@ -443,7 +447,7 @@ void AppShell::init_fun() {
 void AppShell::MainMenu() {
     soundOff();
     if (Clip* area = find("MC")) area->removeChildren();
-    MainRefMc = nullptr;
+    MainRefMc.reset();
     mainplaysound();
     if (MenuVar) gotoAndStop("Title");
     else gotoAndStop("gameselection");

@@ -107,8 +107,9 @@ public:
     // --- pause, back key, exit panel
     int Exit_count = 0;
     ClipPtr exit_panel;
-    // The running level: its root in the level area `MC`, and the level.
-    Clip* MainRefMc = nullptr;
+    // The running level: its root in the level area `MC` (held weakly, so an
+    // unloaded level is gone here too), and the level.
+    std::weak_ptr<Clip> MainRefMc;
     LevelApi* runningLevel() const;
     bool levelLoaded() const;
 

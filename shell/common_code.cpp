@@ -14,47 +14,50 @@ std::shared_ptr<CommonCode> CommonCode::getInstance() {
 void CommonCode::resetInstance() { objInstance.reset(); }
 
 // The forwards are wired only inside a loaded level, after a hand-over has set
-// rootAccess; a stray call before that does nothing.
+// rootAccess; a stray call before that, or after the shell is gone, does
+// nothing.
 void CommonCode::GotoTitle() {
-    if (!rootAccess) return;
-    rootAccess->LevelVar = false;
-    rootAccess->MenuVar = true;
-    rootAccess->MainMenu();
+    auto shell = rootAccess();
+    if (!shell) return;
+    shell->LevelVar = false;
+    shell->MenuVar = true;
+    shell->MainMenu();
 }
 
 void CommonCode::GotoLevels() {
-    if (!rootAccess) return;
-    rootAccess->MenuVar = false;
-    rootAccess->LevelVar = true;
-    rootAccess->MainMenu();
+    auto shell = rootAccess();
+    if (!shell) return;
+    shell->MenuVar = false;
+    shell->LevelVar = true;
+    shell->MainMenu();
 }
 
 void CommonCode::storepanel() {
-    if (rootAccess && isMobilePlatform) rootAccess->store_reset();
+    if (auto shell = rootAccess(); shell && isMobilePlatform) shell->store_reset();
 }
 
 void CommonCode::exit_FromGame() {
-    if (rootAccess && isMobilePlatform) rootAccess->exitFun();
+    if (auto shell = rootAccess(); shell && isMobilePlatform) shell->exitFun();
 }
 
 void CommonCode::funRateUs() {
-    if (rootAccess && isMobilePlatform) rootAccess->rateusFun();
+    if (auto shell = rootAccess(); shell && isMobilePlatform) shell->rateusFun();
 }
 
 void CommonCode::EmailQel1() {
-    if (rootAccess) rootAccess->EmailQel1c();
+    if (auto shell = rootAccess()) shell->EmailQel1c();
 }
 void CommonCode::FbQel1() {
-    if (rootAccess) rootAccess->FbQel1c();
+    if (auto shell = rootAccess()) shell->FbQel1c();
 }
 void CommonCode::InstaQel1() {
-    if (rootAccess) rootAccess->InstaQel1c();
+    if (auto shell = rootAccess()) shell->InstaQel1c();
 }
 void CommonCode::TweetQel1() {
-    if (rootAccess) rootAccess->TweetQel1c();
+    if (auto shell = rootAccess()) shell->TweetQel1c();
 }
 void CommonCode::WatsappQel1() {
-    if (rootAccess) rootAccess->WatsappQel1c();
+    if (auto shell = rootAccess()) shell->WatsappQel1c();
 }
 
 void CuiRoot::construct() {

@@ -17,7 +17,10 @@ public:
     // A new run (or test) starts from a fresh bridge.
     static void resetInstance();
 
-    ShellApi* rootAccess = nullptr;
+    // The shell the forwards go to, held weakly: a bridge that outlives its
+    // shell (a test, a run being torn down) forwards nothing.
+    void setRootAccess(const std::shared_ptr<ShellApi>& shell) { rootAccess_ = shell; }
+    std::shared_ptr<ShellApi> rootAccess() const { return rootAccess_.lock(); }
     bool pausevar = false;
     std::string Language = "english";
     std::string Langstr;
@@ -40,6 +43,7 @@ public:
 
 private:
     static std::shared_ptr<CommonCode> objInstance;
+    std::weak_ptr<ShellApi> rootAccess_;
 };
 
 // The document class of the common UI package: its first frame takes the

@@ -1,7 +1,6 @@
 #include "shell/small_clips.h"
 
 #include "platform/scene/library.h"
-#include "platform/scene/runtime.h"
 #include "shell/common_code.h"
 #include "shell/shell_api.h"
 
@@ -14,9 +13,10 @@ ShellApi* findShell(Clip* c) {
 }
 
 namespace {
-const std::string& shellLanguage(Clip* c) {
+std::string shellLanguage(Clip* c) {
     if (ShellApi* s = findShell(c)) return s->currentLanguage();
-    return Runtime::current().language;
+    auto scene = c->scene();
+    return scene ? scene->language : std::string("english");
 }
 
 void clickFrom(Clip* c) {
@@ -26,7 +26,7 @@ void clickFrom(Clip* c) {
 void wireClose(Clip* popup, const std::string& button, bool click) {
     Clip* b = popup->getChildByName(button);
     if (!b) return;
-    b->addEventListener(PointerType::Click, "closePopup", [popup, click](PointerEvent&) {
+    b->addEventListener(PointerType::Click, "closePopup", popup->owner, [popup, click](PointerEvent&) {
         if (click) clickFrom(popup);
         popup->visible = false;
     });
@@ -106,7 +106,7 @@ void MinusOneCounter::construct() {
 
 void BackToLevelsButton::construct() {
     addFrameScript(1, [this] {
-        addEventListener(PointerType::Press, "GotoLevels",
+        addEventListener(PointerType::Press, "GotoLevels", owner,
                          [](PointerEvent&) { CommonCode::getInstance()->GotoLevels(); });
     });
 }

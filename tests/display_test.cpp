@@ -31,11 +31,12 @@ struct World : ::testing::Test {
     Runtime rt{clock};
     std::shared_ptr<ClassSpace> space = std::make_shared<ClassSpace>("test");
     std::string trace;
+    Owner owner;  // the test's own listeners and tweens
 
     // A five-frame clip with labels a..e and a script on each that notes it.
     ClipPtr labelled() {
         space->define(timeline("five", 5, {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}}));
-        ClipPtr c = space->create("five");
+        ClipPtr c = space->create("five", rt);
         for (int f = 1; f <= 5; ++f) c->addFrameScript(f, [this, f] { trace += char('a' + f - 1); });
         rt.stage().addChild(c);
         rt.flushScripts();
@@ -111,6 +112,30 @@ TEST_F(World, NewClipRunsItsFirstFrameScriptOnce) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST(Scenes, MovingAClipOutsideAnySceneIsAnError) {
+    auto timelineClip = [] {
+        auto c = std::make_shared<Clip>();
+        c->applySymbol(std::make_shared<SymbolDef>(timeline("two", 2, {})), nullptr);
+        return c;
+    };
+    ClipPtr never = timelineClip();  // made bare, never put in a scene
+    EXPECT_THROW(never->gotoAndStop(2), std::logic_error);
+    EXPECT_EQ(never->currentFrame(), 1);
+
+    ClipPtr outlived = timelineClip();
+    {
+        VirtualClock clock;
+        Runtime rt(clock);
+        rt.stage().addChild(outlived);  // reaches the runtime through the stage
+        outlived->gotoAndStop(2);
+        outlived->removeFromParent();
+        auto space = std::make_shared<ClassSpace>("test");
+        space->define(timeline("two", 2, {}));
+        outlived = space->create("two", rt);  // its own link to the runtime
+    }
+    EXPECT_THROW(outlived->gotoAndStop(2), std::logic_error);  // the runtime is gone
+}
+
 TEST_F(World, TimelineChildrenLiveForTheirFrameSpan) {
     SymbolDef d = timeline("spans", 3, {{1, "one"}, {3, "three"}});
     Placement p;
@@ -120,7 +145,7 @@ TEST_F(World, TimelineChildrenLiveForTheirFrameSpan) {
     p.drawings = {box(0, 0, 10, 10)};
     d.placements = {p};
     space->define(d);
-    ClipPtr c = space->create("spans");
+    ClipPtr c = space->create("spans", rt);
     EXPECT_EQ(c->getChildByName("door"), nullptr);
     c->gotoAndStop("three");
     Clip* door = c->getChildByName("door");
@@ -159,7 +184,7 @@ struct Pointer : World {
     }
     void listen(const ClipPtr& c, PointerType t = PointerType::Click) {
         Clip* self = c.get();  // a clip's own listener must not own it
-        c->addEventListener(t, "trace", [this, self](PointerEvent& e) {
+        c->addEventListener(t, "trace", owner, [this, self](PointerEvent& e) {
             trace += self->name + "<" + e.target->name + " ";
         });
     }
@@ -221,7 +246,7 @@ TEST_F(Pointer, ClickNeedsPressAndReleaseOnTheSameClip) {
 }
 
 TEST_F(Pointer, HandlerMayRemoveTheClipsItIsBubblingThrough) {
-    button->addEventListener(PointerType::Press, "remove", [&](PointerEvent&) {
+    button->addEventListener(PointerType::Press, "remove", owner, [&](PointerEvent&) {
         panel->removeChild(button.get());
         button.reset();
         trace += "removed ";
@@ -232,15 +257,15 @@ TEST_F(Pointer, HandlerMayRemoveTheClipsItIsBubblingThrough) {
 }
 
 TEST_F(Pointer, ListenerWithADeadOwnerNeverRuns) {
-    auto owner = std::make_unique<Owner>();
-    button->addEventListener(PointerType::Click, "owned", *owner, [&](PointerEvent&) { trace += "ran"; });
-    owner.reset();
+    auto level = std::make_unique<Owner>();
+    button->addEventListener(PointerType::Click, "owned", *level, [&](PointerEvent&) { trace += "ran"; });
+    level.reset();
     tapAt(120, 120);
     EXPECT_EQ(trace, "");
 }
 
 TEST_F(Pointer, PointerLeavingTheStageReachesStageListeners) {
-    rt.stage().addEventListener(PointerType::StageLeave, "leave", [&](PointerEvent&) { trace += "left"; });
+    rt.stage().addEventListener(PointerType::StageLeave, "leave", owner, [&](PointerEvent&) { trace += "left"; });
     rt.pointerLeave();
     EXPECT_EQ(trace, "left");
 }
@@ -291,9 +316,9 @@ TEST_F(World, LocalisedClipShowsTheCurrentLanguageFrame) {
     d.localised = true;
     space->define(d);
     rt.language = "french";
-    EXPECT_EQ(space->create("hello")->currentLabel(), "french");
+    EXPECT_EQ(space->create("hello", rt)->currentLabel(), "french");
     rt.language = "Hindi";
-    ClipPtr c = space->create("hello");
+    ClipPtr c = space->create("hello", rt);
     EXPECT_EQ(c->currentLabel(), "Hindi");
     c->localise("klingon");  // an unknown language leaves it where it is
     EXPECT_EQ(c->currentLabel(), "Hindi");
@@ -308,10 +333,10 @@ TEST_F(World, TimerAndTweenOfADestroyedOwnerNeverCallBack) {
     auto c = std::make_shared<Clip>();
     rt.stage().addChild(c);
     rt.scheduler().delay(c->owner, 100, [&] { ++calls; });
-    rt.tweens().start(c, TweenTo{.x = 300}, 500, Ease::QuadOut, [&] { ++calls; });
+    rt.tweens().start(owner, c, TweenTo{.x = 300}, 500, Ease::QuadOut, [&] { ++calls; });
     auto other = std::make_shared<Clip>();
     Owner level;
-    rt.tweens().start(other, TweenTo{.y = 10}, 200, Ease::Linear, [&] { ++calls; }, &level);
+    rt.tweens().start(level, other, TweenTo{.y = 10}, 200, Ease::Linear, [&] { ++calls; });
     rt.advance(50);
     c->removeFromParent();
     c.reset();
@@ -325,7 +350,7 @@ TEST_F(World, TweenReachesItsTargetAndSetsVisibility) {
     auto c = std::make_shared<Clip>();
     rt.stage().addChild(c);
     bool done = false;
-    rt.tweens().start(c, TweenTo{.x = 100, .scaleX = 2, .visibleAtStart = true, .visibleAtEnd = false}, 300,
+    rt.tweens().start(owner, c, TweenTo{.x = 100, .scaleX = 2, .visibleAtStart = true, .visibleAtEnd = false}, 300,
                       Ease::QuadOut, [&] { done = true; });
     rt.advance(150);
     EXPECT_GT(c->x, 50);  // eased out: past half way at half time
@@ -377,8 +402,8 @@ TEST(Spaces, ShellSymbolMadeFromALevelSpaceBelongsToTheShell) {
     room.linkage = "room";
     room.frames = 2;
     level->define(room);
-    ClipPtr bar = level->create("invUI");
-    ClipPtr scene = level->create("room");
+    ClipPtr bar = level->create("invUI", rt);
+    ClipPtr scene = level->create("room", rt);
     EXPECT_EQ(bar->space(), shell);
     EXPECT_EQ(scene->space(), level);
     level.reset();  // the level is unloaded while its clip is still held
@@ -398,7 +423,7 @@ TEST(Spaces, SymbolThatPlacesItselfIsCutOffInsteadOfRecursing) {
     p.symbol = "loop";
     loop.placements = {p};
     space->define(loop);
-    ClipPtr c = space->create("loop");
+    ClipPtr c = space->create("loop", rt);
     ASSERT_NE(c, nullptr);
     int depth = 0;
     for (Clip* at = c.get(); at; at = at->getChildByName("again")) ++depth;

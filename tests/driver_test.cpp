@@ -16,6 +16,7 @@ struct Scene : ::testing::Test {
     std::ostringstream log;
     Driver d{rt, &log};
     std::string trace;
+    Owner owner;
 
     ClipPtr add(Clip& parent, const std::string& name, Rect r) {
         auto c = std::make_shared<Clip>();
@@ -31,7 +32,7 @@ struct Scene : ::testing::Test {
         auto scroll = add(*mc5, "scroll1", {10, 10, 50, 50});
         auto other = add(rt.stage(), "mc6", {600, 0, 600, 400});
         add(*other, "scroll1", {610, 10, 50, 50});
-        scroll->addEventListener(PointerType::Click, "t", [this](PointerEvent&) { trace += "mc5.scroll1 "; });
+        scroll->addEventListener(PointerType::Click, "t", owner, [this](PointerEvent&) { trace += "mc5.scroll1 "; });
     }
 };
 
@@ -120,6 +121,7 @@ TEST_F(Scene, ExpectComparesTheLabelAndAliasesResolve) {
     def->frames = 2;
     def->labels = {{1, "Title"}, {2, "game page"}};
     shell->applySymbol(def, nullptr);
+    shell->joinScene(rt);
     d.setAlias("shell", [&] { return shell.get(); });
     EXPECT_TRUE(d.runLine("expect shell Title"));
     shell->gotoAndStop(2);
@@ -134,10 +136,10 @@ TEST_F(Scene, ExpectComparesTheLabelAndAliasesResolve) {
 
 TEST_F(Scene, DragMovesTheFingerOntoTheTarget) {
     Clip* item = rt.stage().find("mc5.scroll1");
-    item->addEventListener(PointerType::Press, "drag", [&](PointerEvent&) { rt.startDrag(item, true); });
+    item->addEventListener(PointerType::Press, "drag", owner, [&](PointerEvent&) { rt.startDrag(item, true); });
     Clip* target = rt.stage().find("mc6.scroll1");
-    target->addEventListener(PointerType::Release, "drop", [&](PointerEvent&) { trace += "dropped "; });
-    rt.stage().addEventListener(PointerType::Release, "stop", [&](PointerEvent&) { rt.stopDrag(); });
+    target->addEventListener(PointerType::Release, "drop", owner, [&](PointerEvent&) { trace += "dropped "; });
+    rt.stage().addEventListener(PointerType::Release, "stop", owner, [&](PointerEvent&) { rt.stopDrag(); });
     EXPECT_TRUE(d.drag("mc5.scroll1", "mc6.scroll1"));
     EXPECT_TRUE(item->hitTestObject(*target));
 }

@@ -685,7 +685,7 @@ TEST_F(Loading, BytesInMemoryLoadAndUnknownClassesBecomePlainClips) {
     EXPECT_NE(report.warnings[0].find("\"NotInThisProgram\""), std::string::npos);
     EXPECT_EQ(space->findSymbol("gift")->className, "");
     EXPECT_EQ(space->findSymbol("hello")->className, "LocalisedLabel");
-    ClipPtr gift = space->create("gift");
+    ClipPtr gift = space->create("gift", rt);
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(gift->totalFrames(), 2);
     EXPECT_EQ(space->baseDir("remote"), "/cache/remote");
@@ -729,7 +729,7 @@ TEST_F(Loading, ChildSpaceFallsBackToTheParentAndUnloadingDropsItsSymbols) {
     EXPECT_FALSE(space->has("room"));
     EXPECT_EQ(space->findSound("click_1"), nullptr);
     {
-        ClipPtr room = level->create("room");
+        ClipPtr room = level->create("room", rt);
         ASSERT_NE(room, nullptr);
         Clip* btn = room->find("exit.btnClose.icon");
         EXPECT_NE(btn, nullptr);  // a level symbol built from shell symbols

@@ -244,7 +244,7 @@ TEST_F(Render, ImagesComeFromThePackageFolderOnly) {
         def.drawings.push_back(d);
     }
     space->define(def);
-    rt.stage().addChild(space->create("Picture"));
+    rt.stage().addChild(space->create("Picture", rt));
     r->draw(rt.stage());
     EXPECT_EQ(r->pixel(140, 140), (Color{0, 0, 255, 255}));  // stretched to its box
     EXPECT_EQ(inkIn(*r, {300, 100, 80, 80}), 0);

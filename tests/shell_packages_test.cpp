@@ -80,7 +80,7 @@ struct ShellPackages : ::testing::Test {
     }
 
     ClipPtr make(const std::string& linkage) {
-        ClipPtr c = space->create(linkage);
+        ClipPtr c = space->create(linkage, rt);
         if (c) rt.stage().addChild(c);
         rt.flushScripts();
         return c;

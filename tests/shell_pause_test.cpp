@@ -53,7 +53,7 @@ struct LevelPause : GameTest {
         Clip* area = shell().find("MC");
         ASSERT_NE(area, nullptr);
         area->addChild(level);
-        shell().MainRefMc = level.get();
+        shell().MainRefMc = level;
         level->clocks = 1;  // the level's own start armed one
     }
 };

@@ -68,7 +68,7 @@ struct Shell : ::testing::Test {
         space->define(popup);
     }
     Clip* place(const std::string& linkage, const std::string& name) {
-        ClipPtr c = space->create(linkage);
+        ClipPtr c = space->create(linkage, rt);
         c->name = name;
         shell->addChild(c);
         rt.flushScripts();
@@ -126,7 +126,8 @@ TEST_F(Shell, TapOnATouchTransparentClipReachesTheButtonBelow) {
     button->name = "start_mc";
     button->drawings = {box(200, 100)};
     std::string trace;
-    button->addEventListener(PointerType::Click, "t", [&](PointerEvent&) { trace += "start"; });
+    Owner owner;
+    button->addEventListener(PointerType::Click, "t", owner, [&](PointerEvent&) { trace += "start"; });
     shell->addChild(button);
     SymbolDef glass;
     glass.linkage = "glass";
@@ -139,11 +140,11 @@ TEST_F(Shell, TapOnATouchTransparentClipReachesTheButtonBelow) {
     EXPECT_EQ(trace, "start");
 }
 
-TEST_F(Shell, BridgeForwardsReachTheShellOnlyOnceAHandOverSetIt) {
+TEST_F(Shell, BridgeForwardsReachTheShellOnlyWhileAHandOverHasSetIt) {
     auto bridge = CommonCode::getInstance();
     bridge->GotoTitle();  // before any level: nothing to reach
     EXPECT_EQ(shell->trace, "");
-    bridge->rootAccess = shell.get();
+    bridge->setRootAccess(shell);
     bridge->GotoTitle();
     EXPECT_TRUE(shell->MenuVar);
     EXPECT_FALSE(shell->LevelVar);
@@ -154,6 +155,12 @@ TEST_F(Shell, BridgeForwardsReachTheShellOnlyOnceAHandOverSetIt) {
     bridge->exit_FromGame();
     EXPECT_EQ(shell->trace, "menu:title menu:map store ");
     EXPECT_EQ(CommonCode::getInstance(), bridge);
+
+    // The bridge outlives the shell it was handed: it forwards nothing.
+    shell->removeFromParent();
+    shell.reset();
+    EXPECT_EQ(bridge->rootAccess(), nullptr);
+    bridge->GotoLevels();
 }
 
 }  // namespace

@@ -122,12 +122,22 @@ TEST_F(Mixer, TheSoundSystemDrivesItByName) {
     space->defineSound(tone("sine"));
     SoundSystem sound(std::move(mixer));
     auto& backend = static_cast<SdlMixerBackend&>(sound.backend());
-    ChannelId music = sound.playMusic(*space, "sine", 0.25);
+    Owner shell;
+    ChannelId music = sound.playMusic(shell, *space, "sine", 0.25);
     ASSERT_NE(music, 0u);
     EXPECT_TRUE(backend.isPlaying(music));
     EXPECT_EQ(backend.volumeOf(music), 32);
     sound.stopMusic();
     EXPECT_FALSE(backend.isPlaying(music));
+
+    // A loop whose owner is gone is silenced by the next reap.
+    auto level = std::make_unique<Owner>();
+    ChannelId loop = sound.play(*level, *space, "sine", 1, -1);
+    sound.reap();
+    EXPECT_TRUE(backend.isPlaying(loop));
+    level.reset();
+    sound.reap();
+    EXPECT_FALSE(backend.isPlaying(loop));
 }
 
 TEST(MixerWithoutDevice, StaysSilentWithoutFailing) {

@@ -60,12 +60,13 @@ struct Input : ::testing::Test {
     Runtime rt{clock};
     InputTranslator input;
     std::vector<std::string> seen;  // "press 610,434" ...
+    Owner owner;
 
     void SetUp() override {
         input.setWindowSize(610, 434);  // half the stage each way
         for (auto [type, name] : {std::pair{PointerType::Press, "press"}, {PointerType::Release, "release"},
                                   {PointerType::StageLeave, "leave"}})
-            rt.stage().addEventListener(type, "t", [this, n = std::string(name)](PointerEvent& e) {
+            rt.stage().addEventListener(type, "t", owner, [this, n = std::string(name)](PointerEvent& e) {
                 seen.push_back(n + " " + std::to_string(int(e.stageX)) + "," + std::to_string(int(e.stageY)));
             });
     }
@@ -108,7 +109,7 @@ TEST_F(Input, OneFingerIsThePointerAndMouseCopiesOfTouchesAreDropped) {
 
 TEST_F(Input, EscapeAndTheBackKeyGoBackOncePerPress) {
     int backs = 0;
-    rt.onBack = [&] { ++backs; };
+    rt.setOnBack(owner, [&] { ++backs; });
     input.handle(key(SDL_SCANCODE_ESCAPE), rt);
     input.handle(key(SDL_SCANCODE_ESCAPE, true), rt);
     input.handle(key(SDL_SCANCODE_AC_BACK), rt);
@@ -118,8 +119,8 @@ TEST_F(Input, EscapeAndTheBackKeyGoBackOncePerPress) {
 
 TEST_F(Input, FocusAndBackgroundDeactivateAndActivateOnceEach) {
     std::string trace;
-    rt.onDeactivate = [&] { trace += "d"; };
-    rt.onActivate = [&] { trace += "a"; };
+    rt.setOnDeactivate(owner, [&] { trace += "d"; });
+    rt.setOnActivate(owner, [&] { trace += "a"; });
     input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), rt);
     input.handle(plain(SDL_APP_WILLENTERBACKGROUND), rt);  // the same going-away
     input.handle(plain(SDL_APP_DIDENTERFOREGROUND), rt);

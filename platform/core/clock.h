@@ -40,8 +40,13 @@ private:
     int64_t wall0_;
 };
 
-// Embed one in anything that owns timers, tweens or listeners. Destroying it,
-// or calling cancelAll(), silences everything registered with it.
+// Embed one in anything that starts callbacks. Every timer, delayed or posted
+// callback, tween, pointer listener, per-frame handler, poller, application
+// event handler and sound takes one; there is no way to start them without.
+// One rule for when they stop: when their owner dies (or cancelAll() runs),
+// and, for what is attached to a clip (its listeners, its tweens), when that
+// clip dies. A level's code passes the level's owner even for what it attaches
+// to shell clips, so unloading the level silences it all.
 class Owner {
 public:
     Owner() : token_(std::make_shared<char>(0)) {}

@@ -30,7 +30,7 @@ public:
     void stopAll() override;
 
     // Whether the channel is still sounding, and on which mixer channel (-1: none).
-    bool isPlaying(ChannelId ch) const;
+    bool isPlaying(ChannelId ch) const override;
     int mixerChannel(ChannelId ch) const;
     int volumeOf(ChannelId ch) const;  // 0..128, -1 when not playing
     size_t cachedSounds() const { return tones_.size() + files_.size(); }

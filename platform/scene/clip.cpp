@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/scene/library.h"
-#include "platform/scene/runtime.h"
 
 namespace vella {
 
@@ -117,13 +117,29 @@ int Clip::frameOf(const std::string& label) const { return symbol_ ? symbol_->fr
 void Clip::play() { playing_ = totalFrames() > 1; }
 void Clip::stop() { playing_ = false; }
 
+std::shared_ptr<Scene> Clip::scene() const {
+    for (const Clip* c = this; c; c = c->parent_)
+        if (auto s = c->scene_.lock()) return s;
+    return nullptr;
+}
+
+// Frame scripts run only through a scene: a move without one would skip them.
+static std::shared_ptr<Scene> sceneFor(const Clip& c, int frame) {
+    auto s = c.scene();
+    if (!s)
+        throw std::logic_error("clip " + c.path() + " moved to frame " + std::to_string(frame) +
+                               " outside any scene; its frame scripts would never run");
+    return s;
+}
+
 void Clip::moveTo(int frame) {
     frame = std::clamp(frame, 1, totalFrames());
+    auto sc = sceneFor(*this, frame);
     if (frame == frame_) return;
     int from = frame_;
     frame_ = frame;
     reconcilePlacements();
-    if (Runtime::exists()) Runtime::current().noteArrival(this, from);
+    sc->noteArrival(this, from);
 }
 
 static void reportMissingLabel(const Clip& c, const std::string& label) {
@@ -209,8 +225,9 @@ void Clip::reconcilePlacements() {
                     }
                 }
             };
+            auto sc = sceneFor(*this, frame_);
             ClipPtr c;
-            if (auto sp = space_.lock(); sp && !p.symbol.empty()) c = sp->create(p.symbol, false, place);
+            if (auto sp = space_.lock(); sp && !p.symbol.empty()) c = sp->create(p.symbol, *sc, false, place);
             if (!c) {
                 if (!p.symbol.empty())
                     std::fprintf(stderr, "symbol \"%s\" for child %s of %s is not defined\n", p.symbol.c_str(),
@@ -232,7 +249,7 @@ void Clip::reconcilePlacements() {
             }
             addChildAt(c, index);
             placed_[&p] = c;
-            if (Runtime::exists()) Runtime::current().noteArrival(c.get(), 0);
+            sc->noteArrival(c.get(), 0);
         } else if (!inSpan && existing) {
             removeChild(existing.get());
             placed_.erase(&p);
@@ -343,19 +360,9 @@ bool Clip::isShown() const {
 
 // --- events
 
-void Clip::addEventListener(PointerType t, const std::string& key, PointerHandler fn) {
-    for (auto& l : listeners_)
-        if (l.type == t && l.key == key) {
-            l.fn = std::make_shared<PointerHandler>(std::move(fn));
-            l.owned = false;
-            return;
-        }
-    listeners_.push_back({t, key, {}, false, std::make_shared<PointerHandler>(std::move(fn))});
-}
-
 void Clip::addEventListener(PointerType t, const std::string& key, const Owner& o, PointerHandler fn) {
     removeEventListener(t, key);
-    listeners_.push_back({t, key, o.token(), true, std::make_shared<PointerHandler>(std::move(fn))});
+    listeners_.push_back({t, key, o.token(), std::make_shared<PointerHandler>(std::move(fn))});
 }
 
 void Clip::removeEventListener(PointerType t, const std::string& key) {
@@ -364,13 +371,13 @@ void Clip::removeEventListener(PointerType t, const std::string& key) {
 
 bool Clip::hasEventListener(PointerType t, const std::string& key) const {
     for (const auto& l : listeners_)
-        if (l.type == t && (key.empty() || l.key == key) && (!l.owned || !l.owner.expired())) return true;
+        if (l.type == t && (key.empty() || l.key == key) && !l.owner.expired()) return true;
     return false;
 }
 
 void Clip::dispatch(PointerEvent& e) {
     // A copy: handlers may add or remove listeners while we run.
-    std::erase_if(listeners_, [](const Listener& l) { return l.owned && l.owner.expired(); });
+    std::erase_if(listeners_, [](const Listener& l) { return l.owner.expired(); });
     std::vector<std::shared_ptr<PointerHandler>> run;
     for (const auto& l : listeners_)
         if (l.type == e.type) run.push_back(l.fn);
@@ -378,7 +385,7 @@ void Clip::dispatch(PointerEvent& e) {
     for (const auto& fn : run) {
         // Skip a listener that an earlier one removed or whose owner it ended.
         bool live = std::any_of(listeners_.begin(), listeners_.end(), [&fn](const Listener& l) {
-            return l.fn == fn && (!l.owned || !l.owner.expired());
+            return l.fn == fn && !l.owner.expired();
         });
         if (live) (*fn)(e);
     }

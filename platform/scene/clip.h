@@ -3,7 +3,9 @@
 //
 // Frame scripts follow one rule: a goto moves the clip at once, but the script
 // of the frame it arrives on runs after the moving handler has returned, and
-// only for the frame the clip then stands on (see Runtime::flushScripts).
+// only for the frame the clip then stands on (see Runtime::flushScripts). A
+// clip moved outside any scene (see scene.h) throws std::logic_error: its
+// script would never run.
 #pragma once
 
 #include <functional>
@@ -15,6 +17,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/geometry.h"
 #include "platform/core/value.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/symbol.h"
 
 namespace vella {
@@ -60,7 +63,9 @@ public:
     bool mouseChildren = true;  // its children can be targets
     Glow glow;
     Value props = Value::newMap();  // dynamic properties
-    Owner owner;                     // timers and tweens bound to this clip's life
+    // What this clip's code starts (timers, tweens, listeners on other clips,
+    // sounds) and should end with the clip.
+    Owner owner;
 
     // --- tree
     Clip* parent() const { return parent_; }
@@ -132,7 +137,8 @@ public:
     bool isShown() const;       // this and every ancestor visible
 
     // --- events (a key names a handler: adding the same key twice keeps one)
-    void addEventListener(PointerType t, const std::string& key, PointerHandler fn);
+    // A listener runs until its owner dies, it is removed, or this clip dies;
+    // a level listening on a shell clip passes the level's owner.
     void addEventListener(PointerType t, const std::string& key, const Owner& owner, PointerHandler fn);
     void removeEventListener(PointerType t, const std::string& key);
     bool hasEventListener(PointerType t, const std::string& key = {}) const;
@@ -140,8 +146,11 @@ public:
     // Input for the clip and everything below it.
     void setInput(bool on) { mouseEnabled = on; mouseChildren = on; }
 
-    // --- symbols (used by ClassSpace)
+    // --- symbols and scene (used by ClassSpace and the runtime)
     void applySymbol(std::shared_ptr<const SymbolDef> def, ClassSpace* space);
+    // The scene this clip moves in: its own link, else its nearest parent's.
+    std::shared_ptr<Scene> scene() const;
+    void joinScene(const Scene& s) { scene_ = s.link(); }
 
 private:
     friend class Runtime;
@@ -154,6 +163,7 @@ private:
     std::vector<ClipPtr> children_;
     std::shared_ptr<const SymbolDef> symbol_;
     std::weak_ptr<ClassSpace> space_;
+    std::weak_ptr<Scene> scene_;
     std::map<const Placement*, std::weak_ptr<Clip>> placed_;
     int frame_ = 1;
     bool playing_ = false;
@@ -162,7 +172,6 @@ private:
         PointerType type;
         std::string key;
         std::weak_ptr<void> owner;
-        bool owned;
         std::shared_ptr<PointerHandler> fn;
     };
     std::vector<Listener> listeners_;

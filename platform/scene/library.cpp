@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/scene/runtime.h"
-
 namespace vella {
 
 ClassRegistry& ClassRegistry::instance() {
@@ -65,7 +63,8 @@ namespace {
 thread_local int g_nesting = 0;
 }
 
-ClipPtr ClassSpace::create(const std::string& linkage, bool arrive, const std::function<void(Clip&)>& placed) {
+ClipPtr ClassSpace::create(const std::string& linkage, Scene& scene, bool arrive,
+                           const std::function<void(Clip&)>& placed) {
     if (g_nesting >= kMaxNesting) {
         std::fprintf(stderr, "symbol \"%s\" nests deeper than %d levels; not built\n", linkage.c_str(), kMaxNesting);
         return nullptr;
@@ -79,16 +78,17 @@ ClipPtr ClassSpace::create(const std::string& linkage, bool arrive, const std::f
     const ClassInfo* info = ClassRegistry::instance().find(cls);
     if (!def && !info) return nullptr;
     ClipPtr c = info ? info->make() : std::make_shared<Clip>();
+    c->joinScene(scene);
     if (def) {
         // The symbol's own space, so its children resolve where it was defined
         // first and then up the chain, and a shell symbol made from a level's
         // space does not hang on to the level.
         c->applySymbol(def, definer(linkage));
-        if (def->localised && Runtime::exists()) c->localise(Runtime::current().language);
+        if (def->localised) c->localise(scene.language);
     }
     if (placed) placed(*c);
     c->construct();
-    if (arrive && Runtime::exists()) Runtime::current().noteArrival(c.get(), 0);
+    if (arrive) scene.noteArrival(c.get(), 0);
     return c;
 }
 

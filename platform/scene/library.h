@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/scene/clip.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/symbol.h"
 
 namespace vella {
@@ -53,6 +55,10 @@ public:
     const std::string& name() const { return name_; }
     ClassSpace* parent() const { return parent_.get(); }
 
+    // What the code of this space's packages starts for them as a whole; it
+    // ends when the space is unloaded, even while one of its clips is held.
+    Owner owner;
+
     void define(SymbolDef def);
     void defineSound(SoundDef def);
     // Own definitions first, then the parent's.
@@ -66,10 +72,12 @@ public:
 
     // A new instance of the symbol, as its code class when it has one; a
     // registered class with no symbol is made bare. Null when neither exists.
+    // The instance moves in `scene` and, when localised, shows its language.
     // `arrive` queues the frame-1 script (false while a parent is building).
     // `placed` sets the instance's name, position and visibility first, so a
     // class that hides itself in construct() stays hidden.
-    ClipPtr create(const std::string& linkage, bool arrive = true, const std::function<void(Clip&)>& placed = {});
+    ClipPtr create(const std::string& linkage, Scene& scene, bool arrive = true,
+                   const std::function<void(Clip&)>& placed = {});
     // Symbols placing symbols deeper than this are refused, so a package that
     // loops through another space's symbols cannot recurse without end.
     static constexpr int kMaxNesting = 64;

@@ -19,12 +19,15 @@ Runtime::Runtime(Clock& clock)
     previous_ = g_current;
     g_current = this;
     stage_->name = "stage";
+    stage_->joinScene(*this);
     scheduler_.afterCallback = [this] { flushScripts(); };
     tweens_->afterCallback = [this] { flushScripts(); };
     lastFrameAt_ = clock_.nowMs();
 }
 
 Runtime::~Runtime() {
+    // A clip that outlives the runtime finds no scene instead of a freed one.
+    closeScene();
     // Clips may still hold listeners; they die with the stage, not after it.
     stage_->removeChildren();
     g_current = previous_;
@@ -146,6 +149,7 @@ void Runtime::tickClips() {
 }
 
 void Runtime::tick() {
+    if (sound_) sound_->reap();
     runHooks(pollers_);
     scheduler_.runDue();
     runHooks(enterFrames_);
@@ -273,16 +277,15 @@ void Runtime::stopDrag() { dragClip_.reset(); }
 
 // --- application events
 
-void Runtime::back() {
-    if (onBack) handle(onBack);
+void Runtime::runAppHandler(const AppHandler& h) {
+    auto alive = h.owner.lock();
+    if (!alive || !h.fn) return;
+    auto fn = h.fn;  // the handler may replace itself
+    handle(fn);
 }
 
-void Runtime::deactivate() {
-    if (onDeactivate) handle(onDeactivate);
-}
-
-void Runtime::activate() {
-    if (onActivate) handle(onActivate);
-}
+void Runtime::back() { runAppHandler(onBack_); }
+void Runtime::deactivate() { runAppHandler(onDeactivate_); }
+void Runtime::activate() { runAppHandler(onActivate_); }
 
 }  // namespace vella

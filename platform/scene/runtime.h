@@ -11,16 +11,19 @@
 
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
+#include "platform/scene/scene.h"
 
 namespace vella {
 
 class TweenSet;
 class SoundSystem;
 
-class Runtime {
+// The scene clips move in: frame scripts queue here, and `language` is what
+// localised clips show when created.
+class Runtime final : public Scene {
 public:
     explicit Runtime(Clock& clock);
-    ~Runtime();
+    ~Runtime() override;
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
@@ -40,9 +43,6 @@ public:
     int frameRate = 30;
     int64_t frameMs() const { return 1000 / (frameRate > 0 ? frameRate : 30); }
 
-    // The language localised clips show when created.
-    std::string language = "english";
-
     // --- the loop
     // One movie frame: pollers, due timers, per-frame handlers, playing
     // clips, tweens; frame scripts are flushed after each callback.
@@ -53,13 +53,13 @@ public:
     // Something polled every frame (HTTP transfers, loaders).
     TimerId addPoller(const Owner& owner, std::function<void()> fn);
     void removePoller(TimerId id);
-    // Per-display-frame handlers, owned.
+    // Per-display-frame handlers; each runs until its owner dies or it is removed.
     TimerId onEnterFrame(const Owner& owner, std::function<void()> fn);
     void removeEnterFrame(TimerId id);
     bool hasEnterFrame(TimerId id) const;
 
     // --- frame scripts
-    void noteArrival(Clip* c, int fromFrame);
+    void noteArrival(Clip* c, int fromFrame) override;
     void flushScripts();
     // Runs fn as an event handler: scripts it caused run when it returns.
     void handle(const std::function<void()>& fn);
@@ -82,9 +82,11 @@ public:
     Clip* dragged() const { return dragClip_.lock().get(); }
 
     // --- application events (back key, background/foreground, close)
-    std::function<void()> onBack;
-    std::function<void()> onDeactivate;
-    std::function<void()> onActivate;
+    // One handler each; a new one replaces the old, and it is silent once
+    // its owner dies.
+    void setOnBack(const Owner& owner, std::function<void()> fn) { onBack_ = {owner.token(), std::move(fn)}; }
+    void setOnDeactivate(const Owner& owner, std::function<void()> fn) { onDeactivate_ = {owner.token(), std::move(fn)}; }
+    void setOnActivate(const Owner& owner, std::function<void()> fn) { onActivate_ = {owner.token(), std::move(fn)}; }
     void back();
     void deactivate();
     void activate();
@@ -97,6 +99,12 @@ public:
     static constexpr int kMaxScriptRuns = 100000;
 
 private:
+    struct AppHandler {
+        std::weak_ptr<void> owner;
+        std::function<void()> fn;
+    };
+    void runAppHandler(const AppHandler& h);
+    AppHandler onBack_, onDeactivate_, onActivate_;
     void tickClips();
     void dispatchPointer(PointerType t, Clip* target, double sx, double sy);
 

@@ -25,13 +25,13 @@ double eased(Ease e, double t, double a, double b) {
 }
 }  // namespace
 
-TweenId TweenSet::start(const ClipPtr& c, const TweenTo& to, int64_t ms, Ease ease, std::function<void()> onComplete,
-                        const Owner* owner) {
+TweenId TweenSet::start(const Owner& owner, const ClipPtr& c, const TweenTo& to, int64_t ms, Ease ease,
+                        std::function<void()> onComplete) {
     if (!c) return 0;
     TweenId id = next_++;
     if (to.visibleAtStart) c->visible = *to.visibleAtStart;
-    tweens_.push_back({id, c, owner != nullptr, owner ? owner->token() : std::weak_ptr<void>(), c->x, c->y, c->scaleX,
-                       c->scaleY, c->alpha, to, clock_.nowMs(), std::max<int64_t>(ms, 0), ease, std::move(onComplete)});
+    tweens_.push_back({id, c, owner.token(), c->x, c->y, c->scaleX, c->scaleY, c->alpha, to, clock_.nowMs(),
+                       std::max<int64_t>(ms, 0), ease, std::move(onComplete)});
     return id;
 }
 
@@ -47,14 +47,14 @@ void TweenSet::cancelFor(const Clip* c) {
 
 bool TweenSet::isActive(TweenId id) const {
     for (const auto& t : tweens_)
-        if (t.id == id) return !t.dead && !t.clip.expired() && (!t.owned || !t.owner.expired());
+        if (t.id == id) return !t.dead && !t.clip.expired() && !t.owner.expired();
     return false;
 }
 
 size_t TweenSet::activeCount() const {
     size_t n = 0;
     for (const auto& t : tweens_)
-        if (!t.dead && !t.clip.expired() && (!t.owned || !t.owner.expired())) ++n;
+        if (!t.dead && !t.clip.expired() && !t.owner.expired()) ++n;
     return n;
 }
 
@@ -62,7 +62,6 @@ void TweenSet::update() {
     const int64_t now = clock_.nowMs();
     struct Done {
         std::weak_ptr<Clip> clip;
-        bool owned;
         std::weak_ptr<void> owner;
         std::function<void()> fn;
     };
@@ -70,7 +69,7 @@ void TweenSet::update() {
     for (auto& t : tweens_) {
         if (t.dead) continue;
         ClipPtr c = t.clip.lock();
-        if (!c || (t.owned && t.owner.expired())) {
+        if (!c || t.owner.expired()) {
             t.dead = true;
             continue;
         }
@@ -83,13 +82,13 @@ void TweenSet::update() {
         if (p >= 1.0) {
             if (t.to.visibleAtEnd) c->visible = *t.to.visibleAtEnd;
             t.dead = true;
-            if (t.done) finished.push_back({t.clip, t.owned, t.owner, std::move(t.done)});
+            if (t.done) finished.push_back({t.clip, t.owner, std::move(t.done)});
         }
     }
     std::erase_if(tweens_, [](const Tween& t) { return t.dead; });
     for (auto& d : finished) {
         // An earlier completion may have removed this tween's clip or owner.
-        if (d.clip.expired() || (d.owned && d.owner.expired())) continue;
+        if (d.clip.expired() || d.owner.expired()) continue;
         d.fn();
         if (afterCallback) afterCallback();
     }

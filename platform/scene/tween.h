@@ -1,5 +1,6 @@
 // Tweens of a clip's position and scale over a time, with a completion
-// callback. A tween dies with its clip and with its owner.
+// callback. A tween runs until it completes, is cancelled, its owner dies or
+// its clip dies; on or off the stage makes no difference.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,10 @@ using TweenId = uint64_t;
 class TweenSet {
 public:
     explicit TweenSet(const Clock& clock) : clock_(clock) {}
-    // Moves clip c to `to` over ms. With an owner, the tween also dies with it.
-    TweenId start(const ClipPtr& c, const TweenTo& to, int64_t ms, Ease ease = Ease::Linear,
-                  std::function<void()> onComplete = {}, const Owner* owner = nullptr);
+    // Moves clip c to `to` over ms for the owner (a level tweening a shell
+    // clip passes the level's owner).
+    TweenId start(const Owner& owner, const ClipPtr& c, const TweenTo& to, int64_t ms, Ease ease = Ease::Linear,
+                  std::function<void()> onComplete = {});
     void cancel(TweenId id);
     void cancelFor(const Clip* c);
     bool isActive(TweenId id) const;
@@ -40,7 +42,6 @@ private:
     struct Tween {
         TweenId id;
         std::weak_ptr<Clip> clip;
-        bool owned;
         std::weak_ptr<void> owner;
         double fx, fy, fsx, fsy, fa;
         TweenTo to;
