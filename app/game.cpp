@@ -16,6 +16,11 @@
 #include "platform/scene/library.h"
 #include "platform/scene/sound.h"
 #include "shell/common_code.h"
+#include "shell/language_picker.h"
+#include "shell/level_map.h"
+#include "shell/rating_prompt.h"
+#include "shell/settings_screen.h"
+#include "shell/title_screen.h"
 
 namespace vella {
 
@@ -113,6 +118,12 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     shell_ = std::dynamic_pointer_cast<AppShell>(made);
     if (shell_) {
         shell_->attach(std::move(ctx));
+        // The screens outside a level.
+        shell_->addPart<TitleScreen>();
+        shell_->addPart<LevelMap>();
+        shell_->addPart<SettingsScreen>();
+        shell_->addPart<LanguagePicker>();
+        shell_->addPart<RatingPrompt>();
         if (config_.addParts) config_.addParts(*shell_);
     }
 

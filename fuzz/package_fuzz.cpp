@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)readCompiledPackage(in, "fuzz");
     PackageResult r = readCompiledPackage(in, "fuzz", {.verifyChecksum = false});
     if (!r) {
-        if (r.error.message.empty()) std::abort();
+        if (r.error.message.empty() || r.error.kind == vella::PackageErrorKind::None) std::abort();
         return 0;
     }
     if (!validatePackage(*r.package).empty()) std::abort();

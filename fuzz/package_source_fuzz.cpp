@@ -12,7 +12,7 @@ using namespace vella;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PackageResult r = parsePackageSource(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.pkg");
     if (!r) {
-        if (r.error.message.empty()) std::abort();
+        if (r.error.message.empty() || r.error.kind == vella::PackageErrorKind::None) std::abort();
         return 0;
     }
     if (!validatePackage(*r.package).empty()) std::abort();

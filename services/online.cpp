@@ -12,6 +12,7 @@
 #include "platform/phone/push.h"
 #include "platform/scene/runtime.h"
 #include "shell/app_shell.h"
+#include "shell/title_screen.h"
 
 namespace vella {
 
@@ -162,23 +163,7 @@ void AppShell::ContactDetails() {
 }
 
 void AppShell::askFun1() {
-    Clip* panel = find("askpanel");
-    if (!panel) return;
-    panel->visible = true;
-    for (const char* n : {"txt1", "yes", "no"})
-        if (Clip* c = panel->find(n)) c->localise(Language);
-    if (Clip* yes = panel->find("yes"))
-        yes->addEventListener(PointerType::Press, "onclickyes1", owner, [this, panel](PointerEvent&) {
-            btnSoundFun();
-            panel->visible = false;
-            if (!UrlSGet1.empty() && ctx.links) ctx.links->open(UrlSGet1);
-            UrlSGet1 = "";
-        });
-    if (Clip* no = panel->find("no"))
-        no->addEventListener(PointerType::Press, "onclickno", owner, [this, panel](PointerEvent&) {
-            btnSoundFun();
-            panel->visible = false;
-        });
+    if (auto* title = findPart<TitleScreen>()) title->askFun1();
 }
 
 void AppShell::rateusFun() {

@@ -478,7 +478,11 @@ VELLA_CLASS(AppShell, {"label:declaration", "label:purchase", "label:ganalytics"
                        "child:MainTitle", "child:newReleaseButton.txt1", "child:PromoFrame", "child:NewDummy",
                        "child:OutMc", "child:askpanel", "child:achieveMsg1", "child:rewardPanel.rwd_txt",
                        "child:rewardPanel.claim", "child:SYNC_POP.cloud_alert", "child:saveMc.mc", "child:VerTxt",
-                       "child:extmc1", "symbol:exit_panel_mc", "sound:clicknew1", "sound:Mainsound"});
+                       "child:extmc1", "symbol:exit_panel_mc", "sound:clicknew1", "sound:Mainsound",
+                       // the screens and panels the shell makes by name
+                       "symbol:title_panel_mc", "symbol:earncoin_panel_mc", "symbol:mcHintPuzzleContainer_mc",
+                       "symbol:mcSkipPuzzleContainer_mc", "symbol:levelskip_mc", "symbol:levels_panel_mc",
+                       "symbol:achieve_mc", "symbol:settingPanels_mc", "symbol:languagepanel_mc1", "sound:cubes"});
 VELLA_CLASS(IntroClip, {});
 
 }  // namespace vella

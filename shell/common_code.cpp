@@ -67,6 +67,11 @@ void CuiRoot::construct() {
 }
 
 VELLA_CLASS(CommonCode, {});
-VELLA_CLASS(CuiRoot, {});
+// What a level asks the common UI for by name.
+VELLA_CLASS(CuiRoot, {"symbol:TitleMc", "symbol:Sharepop", "symbol:Settings_panel", "symbol:fgameCong",
+                      "symbol:fGamePlayUI", "symbol:invUI", "symbol:HScrollbar", "symbol:bag_inv", "symbol:Hintpanel",
+                      "symbol:Hand_mc", "symbol:RHintani_mc", "symbol:RHintani_mc1", "symbol:PauseUI",
+                      "symbol:gameZoom", "symbol:fadein", "symbol:skippanel", "symbol:cube_mc",
+                      "symbol:level_completed", "sound:soundBg"});
 
 }  // namespace vella

@@ -427,7 +427,7 @@ TEST(Spaces, SymbolThatPlacesItselfIsCutOffInsteadOfRecursing) {
     ASSERT_NE(c, nullptr);
     int depth = 0;
     for (Clip* at = c.get(); at; at = at->getChildByName("again")) ++depth;
-    EXPECT_LE(depth, ClassSpace::kMaxNesting + 1);
+    EXPECT_LE(depth, kMaxNesting + 1);
 }
 
 }  // namespace

@@ -16,6 +16,21 @@ namespace vella::testing {
 
 inline std::string packagesDir() { return std::string(VELLA_DEFAULT_DATA) + "/packages"; }
 
+// The label on a frame of the clip ("" for an unlabelled one).
+inline std::string labelOn(const Clip& c, int frame) {
+    for (const auto& l : c.currentLabels())
+        if (l.frame == frame) return l.name;
+    return "";
+}
+
+// Notes every shell frame the shell arrives on, by its label. (An earlier
+// part may already have moved the shell on: the title to the language screen.)
+struct ArrivalTrace : ShellPart {
+    std::vector<std::string>* seen;
+    ArrivalTrace(ShellCore& core, std::vector<std::string>* s) : ShellPart(core), seen(s) {}
+    void arrived(int frame) override { seen->push_back(labelOn(core().timeline(), frame)); }
+};
+
 class GameTest : public ::testing::Test {
 protected:
     TempFolder data, cloud;
@@ -39,7 +54,11 @@ protected:
                       "offers": "http://127.0.0.1:1/o.xml", "comingSoon": "http://127.0.0.1:1/c.xml"},
             "network": {"probeAddress": "http://127.0.0.1:1/"}})";
         cfg.log = &log;
-        cfg.addParts = addParts;
+        arrivals.clear();
+        cfg.addParts = [this](AppShell& s) {
+            s.addPart<ArrivalTrace>(&arrivals);
+            if (addParts) addParts(s);
+        };
         game = std::make_unique<Game>(cfg);
         std::string error;
         ASSERT_TRUE(game->start(&error)) << error;
@@ -50,14 +69,25 @@ protected:
     int64_t now() { return game->virtualClock()->nowMs(); }
 
     // Moves time on a millisecond at a time until the shell stands at the
-    // label; false when it does not within maxMs.
+    // label, or has arrived on it meanwhile (a first start passes the title on
+    // to the language screen in the same step); false when not within maxMs.
     bool waitFor(const std::string& label, int64_t maxMs = 30000) {
+        const size_t from = arrivals.size();
         for (int64_t t = 0; t <= maxMs; ++t) {
             if (shell().currentLabel() == label && shell().currentFrameLabel() == label) return true;
+            for (size_t i = from; i < arrivals.size(); ++i)
+                if (arrivals[i] == label) return true;
             rt().advance(1);
         }
         return false;
     }
+    // Past the first run's language screen, closed without a choice: on the title.
+    bool reachTitle() {
+        if (!waitFor("Title")) return false;
+        if (shell().currentLabel() == "LangBg" && !driver().runLine("press LanguagePanel.close_btn")) return false;
+        return shell().currentLabel() == "Title";
+    }
+    std::vector<std::string> arrivals;  // labels of the shell frames arrived on
 
     // The analytics log, one JSON object a line.
     std::vector<nlohmann::json> events() {

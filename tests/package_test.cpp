@@ -1,6 +1,8 @@
 // Package sources, the compiled form, the checker (in process and through vpack), and loading into class spaces.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sys/wait.h>
 
 #include <climits>
@@ -240,6 +242,7 @@ TEST(PackageSource, RejectsBadSourcesWithTheLineAndTheReason) {
     for (const Case& c : cases) {
         PackageResult r = parsePackageSource(c.src, "bad.pkg");
         ASSERT_FALSE(r) << c.src;
+        EXPECT_EQ(r.error.kind, PackageErrorKind::Syntax) << c.src << "\n" << r.error.describe();
         EXPECT_EQ(r.error.line, c.line) << c.src << "\n" << r.error.describe();
         EXPECT_NE(r.error.message.find(c.says), std::string::npos) << c.src << "\n" << r.error.describe();
         EXPECT_EQ(r.error.describe().rfind("bad.pkg:" + std::to_string(c.line) + ": ", 0), 0u) << r.error.describe();
@@ -301,8 +304,180 @@ TEST(PackageSource, RefusesShapesThatCannotBeBuilt) {
             continue;
         }
         ASSERT_FALSE(r);
+        EXPECT_EQ(r.error.kind, PackageErrorKind::Shape) << r.error.message;
         EXPECT_NE(r.error.message.find(c.says), std::string::npos) << r.error.message;
     }
+}
+
+// ------------------------------------------------------------ parameterised symbols
+
+const char* const kButtons = R"(package p
+symbol button {
+    param label "?"
+    param fill 3567b5
+    param lit 1
+    frames 2
+    roundrect 0 0 100 50 fill $fill
+    text 0 0 100 50 $label
+    rect 0 0 1 1 on $lit
+}
+symbol row {
+    child a1 symbol button label "1"
+    child a2 symbol button label "2" fill c03030 at 120 0
+    child a3 symbol button label "1"
+    child a4 symbol button
+    child a5 symbol button lit 2
+}
+)";
+
+TEST(PackageSource, ParameterisedSymbolsArePlacedWithTheirOwnValues) {
+    Package p = parse(kButtons);
+    const SymbolDef* row = symbolNamed(p, "row");
+    ASSERT_NE(row, nullptr);
+    auto placed = [&](const char* child) -> const SymbolDef* {
+        for (const auto& pl : row->placements)
+            if (pl.name == child) return symbolNamed(p, pl.symbol);
+        return nullptr;
+    };
+    struct Case {
+        const char* child;
+        const char* text;
+        Color fill;
+        int litFrame;
+    };
+    const Case cases[] = {{"a1", "1", {0x35, 0x67, 0xb5, 255}, 1}, {"a2", "2", {0xc0, 0x30, 0x30, 255}, 1},
+                          {"a3", "1", {0x35, 0x67, 0xb5, 255}, 1}, {"a4", "?", {0x35, 0x67, 0xb5, 255}, 1},
+                          {"a5", "?", {0x35, 0x67, 0xb5, 255}, 2}};
+    for (const Case& c : cases) {
+        const SymbolDef* s = placed(c.child);
+        ASSERT_NE(s, nullptr) << c.child;
+        ASSERT_EQ(s->drawings.size(), 3u) << c.child;
+        EXPECT_EQ(s->frames, 2) << c.child;
+        EXPECT_EQ(s->drawings[0].fill, c.fill) << c.child;
+        EXPECT_EQ(s->drawings[1].text, c.text) << c.child;
+        EXPECT_EQ(s->drawings[2].from, c.litFrame) << c.child;
+    }
+    // One symbol a set of values; the defaults are the symbol itself.
+    EXPECT_EQ(placed("a1"), placed("a3"));
+    EXPECT_EQ(placed("a4")->linkage, "button");
+    EXPECT_EQ(p.symbols.size(), 5u);
+    EXPECT_EQ(row->placements[1].x, 120);
+    // The compiled form holds plain symbols.
+    PackageResult back = readCompiledPackage(compilePackage(p));
+    ASSERT_TRUE(back) << back.error.describe();
+    EXPECT_EQ(*back.package, p);
+}
+
+TEST(PackageSource, RejectsValuesASymbolDoesNotTake) {
+    struct Case {
+        std::string src;
+        int line;
+        const char* says;
+    };
+    const std::string button = "package p\nsymbol button {\n param label \"?\"\n text 0 0 1 1 $label\n}\n";
+    const Case cases[] = {
+        {button + "symbol r {\n child x symbol button colour red\n}\n", 7, "has no parameter \"colour\" (it takes label)"},
+        {button + "symbol plain\nsymbol r {\n child x symbol plain label \"1\"\n}\n", 8, "takes no values"},
+        {button + "symbol r {\n child x label \"1\"\n}\n", 7, "\"label\" has no meaning on a child"},
+        {"package p\nsymbol b {\n param n 1\n text 0 0 1 1 $m\n}\n", 4, "\"$m\" is not declared"},
+        {"package p\nsymbol b {\n param at 1\n}\n", 3, "is a child attribute"},
+        {"package p\nsymbol b {\n param n 1\n param n 2\n}\n", 4, "given twice"},
+        {button + "symbol r {\n child x symbol button label 12 at 0\n}\n", 7, "expected y"},
+    };
+    for (const Case& c : cases) {
+        PackageResult r = parsePackageSource(c.src, "bad.pkg");
+        ASSERT_FALSE(r) << c.src;
+        EXPECT_EQ(r.error.kind, PackageErrorKind::Syntax) << r.error.describe();
+        EXPECT_EQ(r.error.line, c.line) << c.src << "\n" << r.error.describe();
+        EXPECT_NE(r.error.message.find(c.says), std::string::npos) << c.src << "\n" << r.error.describe();
+    }
+}
+
+// ------------------------------------------------------------ text tables
+
+const char* const kTable = R"({
+  "languages": ["english", "french"],
+  "texts": {
+    "play":    {"english": "Play", "french": "Jouer"},
+    "level_n": {"english": "Level {n}", "french": "Niveau {n}"}
+  }
+})";
+
+PackageResult parseWithTable(const std::string& src, const std::string& table = kTable,
+                             SourceOptions options = {}) {
+    options.readFile = [table](const std::string& name) -> std::optional<std::string> {
+        if (name == "texts.json") return table;
+        return std::nullopt;
+    };
+    return parsePackageSource(src, "t.pkg", options);
+}
+
+TEST(TextTable, LocalisedKeysTakeEveryLanguageOfTheTable) {
+    PackageResult r = parseWithTable(
+        "package p\ntexts \"texts.json\"\nsymbol play {\n localised 0 0 200 40 size 20 key play\n}\n"
+        "symbol card {\n child lvl {\n  class LocalisedLabel\n  localised 0 0 200 40 key level_n with n 7\n }\n}\n");
+    ASSERT_TRUE(r) << r.error.describe();
+    const SymbolDef* play = symbolNamed(*r.package, "play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->localised);
+    EXPECT_EQ(play->labels, (std::vector<FrameLabel>{{1, "english"}, {2, "french"}}));
+    ASSERT_EQ(play->drawings.size(), 2u);
+    EXPECT_EQ(play->drawings[1].text, "Jouer");
+    EXPECT_EQ(play->drawings[1].from, 2);
+    const SymbolDef* lvl = symbolNamed(*r.package, "card/lvl");
+    ASSERT_NE(lvl, nullptr);
+    EXPECT_EQ(lvl->drawings[1].text, "Niveau 7");
+}
+
+TEST(TextTable, AMissingKeyOrLanguageStopsTheBuildNamingIt) {
+    struct Case {
+        std::string table;
+        std::string key;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {kTable, "quit", 4, "has no key \"quit\""},
+        {R"({"languages": ["english", "french"], "texts": {"play": {"english": "Play"}}})", "play", 2,
+         "the key \"play\" has no text in french"},
+        {R"({"languages": ["english"], "texts": {"play": {"english": "Play", "klingon": "x"}}})", "play", 2,
+         "\"klingon\", which the table does not list"},
+        {R"({"languages": ["english"], "texts": {"play": {"english": ""}}})", "play", 2, "has no text in english"},
+        {"{not json", "play", 2, "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        PackageResult r = parseWithTable("package p\ntexts \"texts.json\"\nsymbol s {\n localised 0 0 1 1 key " + c.key +
+                                             "\n}\n",
+                                         c.table);
+        ASSERT_FALSE(r) << c.table;
+        EXPECT_EQ(r.error.line, c.line) << r.error.describe();
+        EXPECT_NE(r.error.message.find(c.says), std::string::npos) << r.error.describe();
+    }
+    EXPECT_EQ(parseWithTable("package p\ntexts \"other.json\"\n").error.kind, PackageErrorKind::Unreadable);
+    EXPECT_EQ(parseWithTable("package p\ntexts \"texts.json\"\nsymbol s {\n localised 0 0 1 1 key quit\n}\n").error.kind,
+              PackageErrorKind::MissingText);
+}
+
+TEST(TextTable, FitAndMiddleAskTheTextEngine) {
+    // A stand-in engine: every text fits at half its size and takes 10 units.
+    SourceOptions options;
+    std::vector<std::string> asked;
+    options.fit = [&](const std::string& text, const TextStyle& st, double, double h, const std::string& lang) {
+        asked.push_back(text + "/" + lang + (std::isfinite(h) ? "" : "/measure"));
+        return TextFit{st.size / 2, 10};
+    };
+    PackageResult r = parseWithTable(
+        "package p\ntexts \"texts.json\"\nsymbol s {\n localised 0 0 200 40 size 30 key play fit middle\n"
+        " text 0 100 50 50 \"x\" size 20 middle\n}\n",
+        kTable, options);
+    ASSERT_TRUE(r) << r.error.describe();
+    const auto& d = r.package->symbols[0].drawings;
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0].style.size, 15);
+    EXPECT_EQ(d[0].box, (Rect{0, 15, 200, 25}));  // 10 high, centred in 40
+    EXPECT_EQ(d[2].style.size, 20);               // measured, not fitted
+    EXPECT_EQ(d[2].box, (Rect{0, 120, 50, 30}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Play/english", "Jouer/french", "x//measure"}));
 }
 
 // ------------------------------------------------------------ compiled form
@@ -357,7 +532,7 @@ TEST(CompiledPackage, PastTheChecksumDamagedStructureIsRejectedSafely) {
                 ++accepted;
                 ASSERT_EQ(validatePackage(*r.package), "") << k;
             } else {
-                ASSERT_EQ(r.error.message.rfind("damaged package: ", 0), 0u) << r.error.message;
+                ASSERT_EQ(r.error.kind, PackageErrorKind::Damaged) << r.error.message;
             }
         }
     EXPECT_GT(accepted, 0);  // numbers and colours may change freely
@@ -372,19 +547,22 @@ TEST(CompiledPackage, HeaderProblemsSayWhatIsWrong) {
     };
     struct Case {
         std::string bytes;
+        PackageErrorKind kind;
         const char* says;
     };
     const Case cases[] = {
-        {"", "empty"},
-        {"package p\nsymbol a\n", "not a compiled package"},
-        {with(4, 2), "compiled format 2; this program reads format 1"},
-        {with(6, 1), "unknown header flags"},
-        {with(8, static_cast<char>(good[8] + 1)), "the header says"},
-        {with(good.size() - 1, static_cast<char>(good.back() ^ 1)), "checksum does not match"},
+        {"", PackageErrorKind::NotCompiled, "empty"},
+        {"package p\nsymbol a\n", PackageErrorKind::NotCompiled, "not a compiled package"},
+        {with(4, 2), PackageErrorKind::NewerFormat, "compiled format 2; this program reads format 1"},
+        {with(6, 1), PackageErrorKind::Damaged, "unknown header flags"},
+        {with(8, static_cast<char>(good[8] + 1)), PackageErrorKind::Damaged, "the header says"},
+        {with(good.size() - 1, static_cast<char>(good.back() ^ 1)), PackageErrorKind::Checksum, "checksum"},
     };
     for (const Case& c : cases) {
         PackageResult r = readCompiledPackage(c.bytes, "x.vpk");
         ASSERT_FALSE(r);
+        EXPECT_EQ(r.error.kind, c.kind) << r.error.message;
+        // The message says it for whoever reads the log.
         EXPECT_NE(r.error.message.find(c.says), std::string::npos) << r.error.message;
         EXPECT_EQ(r.error.file, "x.vpk");
     }
@@ -567,6 +745,7 @@ struct Loading : ::testing::Test {
     std::shared_ptr<ClassSpace> space = std::make_shared<ClassSpace>("shell");
     std::vector<std::string> trace;
     LoadReport report;
+    PackageError lastError;
 
     std::unique_ptr<PackageLoader> loader(std::weak_ptr<ClassSpace> into) {
         auto l = std::make_unique<PackageLoader>(std::move(into));
@@ -577,7 +756,10 @@ struct Loading : ::testing::Test {
             trace.push_back("complete " + r.package);
             report = r;
         };
-        l->onError = [this](const PackageError& e) { trace.push_back("error " + e.message); };
+        l->onError = [this](const PackageError& e) {
+            trace.push_back(std::string("error ") + errorKindName(e.kind));
+            lastError = e;
+        };
         return l;
     }
     std::string compiled(const std::string& name, const std::string& src) {
@@ -616,15 +798,15 @@ TEST_F(Loading, UnreadableOrDamagedFilesAreErrorsAndDefineNothing) {
     fs::create_directories(dir.path / "folder.vpk");
     struct Case {
         std::string path;
-        const char* says;
+        PackageErrorKind kind;
     };
     const Case cases[] = {
-        {(dir.path / "missing.vpk").string(), "no such file"},
-        {(dir.path / "folder.vpk").string(), "not a file"},
-        {dir.write("empty.vpk", ""), "empty"},
-        {dir.write("text.vpk", kRich), "not a compiled package"},
-        {dir.write("cut.vpk", good.substr(0, good.size() / 2)), "damaged package"},
-        {dir.write("flipped.vpk", std::string(good).replace(good.size() / 2, 1, "\x7f")), "checksum"},
+        {(dir.path / "missing.vpk").string(), PackageErrorKind::Unreadable},
+        {(dir.path / "folder.vpk").string(), PackageErrorKind::Unreadable},
+        {dir.write("empty.vpk", ""), PackageErrorKind::NotCompiled},
+        {dir.write("text.vpk", kRich), PackageErrorKind::NotCompiled},
+        {dir.write("cut.vpk", good.substr(0, good.size() / 2)), PackageErrorKind::Damaged},
+        {dir.write("flipped.vpk", std::string(good).replace(good.size() / 2, 1, "\x7f")), PackageErrorKind::Checksum},
     };
     for (const Case& c : cases) {
         trace.clear();
@@ -633,8 +815,8 @@ TEST_F(Loading, UnreadableOrDamagedFilesAreErrorsAndDefineNothing) {
         l->load(c.path);
         rt.advance(2000);
         ASSERT_FALSE(trace.empty()) << c.path;
-        EXPECT_EQ(trace.back().rfind("error ", 0), 0u) << c.path << ": " << trace.back();
-        EXPECT_NE(trace.back().find(c.says), std::string::npos) << trace.back();
+        EXPECT_EQ(trace.back(), std::string("error ") + errorKindName(c.kind)) << c.path << ": " << lastError.describe();
+        EXPECT_EQ(lastError.file, c.path);
         EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](auto& t) { return t.rfind("error", 0) == 0; }), 1);
         EXPECT_FALSE(l->loading());
     }
@@ -669,7 +851,7 @@ TEST_F(Loading, DroppingTheSpaceAbandonsTheLoad) {
     child.reset();
     rt.advance(5000);
     ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(trace.back(), "error the class space was unloaded before the package was in");
+    EXPECT_EQ(trace.back(), "error space gone");
 }
 
 TEST_F(Loading, BytesInMemoryLoadAndUnknownClassesBecomePlainClips) {
@@ -694,7 +876,7 @@ TEST_F(Loading, BytesInMemoryLoadAndUnknownClassesBecomePlainClips) {
     l->loadBytes("garbage", "/cache/remote");
     rt.advance(rt.frameMs());
     ASSERT_FALSE(trace.empty());
-    EXPECT_NE(trace.back().find("error not a compiled package"), std::string::npos) << trace.back();
+    EXPECT_EQ(trace.back(), "error not compiled");
 }
 
 TEST_F(Loading, APackageThatWouldLoopThroughTheParentsSymbolsIsRefused) {
@@ -708,7 +890,9 @@ TEST_F(Loading, APackageThatWouldLoopThroughTheParentsSymbolsIsRefused) {
     auto l = loader(level);
     l->load(compiled("loop.vpk", "package loop\nsymbol close_button {\n child again symbol popup\n}\nsymbol other\n"));
     rt.advance(rt.frameMs());
-    EXPECT_EQ(trace.back(), "error cannot load the package: the symbol \"close_button\" places itself (through \"popup\")");
+    EXPECT_EQ(trace.back(), "error shape");
+    EXPECT_NE(lastError.message.find("\"close_button\" places itself (through \"popup\")"), std::string::npos)
+        << lastError.message;
     EXPECT_TRUE(level->symbols().empty());
 }
 

@@ -1,7 +1,10 @@
 // The shell-side packages as built: every name the game creates by name, the shell's frame table, all 25 languages on every localised clip, texts that fit their boxes, labels that follow a language change, and a drawn title panel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -87,25 +90,28 @@ struct ShellPackages : ::testing::Test {
     }
 };
 
-TEST_F(ShellPackages, DefineEveryNameTheGameCreatesByName) {
+TEST_F(ShellPackages, BuildEverySymbolAndSoundTheCodeAsksForByName) {
+    // The names come from the classes' own needs, so code that starts asking
+    // for a new name is held to it here and by the build's check alike.
     const std::set<std::string> ours(std::begin(kShellPackages), std::end(kShellPackages));
-    const char* const symbols[] = {
-        // shell screens and panels
-        "title_panel_mc", "earncoin_panel_mc", "mcHintPuzzleContainer_mc", "mcSkipPuzzleContainer_mc", "levelskip_mc",
-        "levels_panel_mc", "achieve_mc", "settingPanels_mc", "languagepanel_mc1", "exit_panel_mc",
-        // what every level asks for
-        "TitleMc", "Sharepop", "Settings_panel", "fgameCong", "fGamePlayUI", "invUI", "HScrollbar", "bag_inv", "Hintpanel",
-        "Hand_mc", "RHintani_mc", "RHintani_mc1", "PauseUI", "gameZoom", "fadein", "skippanel", "cube_mc",
-        "level_completed",
-        // the documents
-        "AppShell", "Harlune_CUI"};
-    for (const char* name : symbols) {
-        auto def = space->findSymbol(name);
-        ASSERT_NE(def, nullptr) << name << " is defined by no shell package";
-        EXPECT_TRUE(ours.count(def->package)) << name << " comes from " << def->package;
-    }
-    for (const char* sound : {"soundBg", "clicknew1", "cubes", "Mainsound"})
-        EXPECT_NE(space->findSound(sound), nullptr) << "no sound " << sound;
+    int named = 0;
+    for (const auto& [cls, needs] : registeredClassNeeds())
+        for (const auto& need : needs) {
+            const std::string name = need.substr(need.find(':') + 1);
+            if (need.rfind("symbol:", 0) == 0) {
+                ++named;
+                auto def = space->findSymbol(name);
+                ASSERT_NE(def, nullptr) << cls << " asks for " << name << ", which no shell package defines";
+                EXPECT_TRUE(ours.count(def->package)) << name << " comes from " << def->package;
+                ClipPtr made = make(name);
+                ASSERT_NE(made, nullptr) << name;
+                EXPECT_EQ(made->symbol()->linkage, name);
+                rt.stage().removeChild(made.get());
+            } else if (need.rfind("sound:", 0) == 0) {
+                EXPECT_NE(space->findSound(name), nullptr) << cls << " asks for the sound " << name;
+            }
+        }
+    EXPECT_GT(named, 0);
 }
 
 TEST_F(ShellPackages, DefineNoLinkageTwice) {
@@ -241,6 +247,28 @@ TEST_F(ShellPackages, DrawTheTitlePanelLegibly) {
             if (c.r > 230 && c.g > 230 && c.b > 230) ++ink;
         }
     EXPECT_GT(ink, 400) << "the Play button's words are not drawn";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellPackageSources, CommittedSourcesMatchTheirGenerator) {
+    // The generated sources are committed, so a change to the generator or its
+    // inputs that was not run again would ship the old packages.
+    if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "no python3 here";
+    vella::testing::TempFolder out;
+    const std::string src = VELLA_SOURCE_DIR;
+    ASSERT_EQ(std::system(("python3 " + src + "/tools/shell_packages.py " + out.path() + " >/dev/null").c_str()), 0);
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* name : kShellPackages) {
+        const std::string file = std::string(name) + ".pkg";
+        EXPECT_EQ(read(out.file(file)), read(src + "/packages/" + file))
+            << "packages/" << file << " is stale: run python3 tools/shell_packages.py";
+    }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ struct ProbePart : ShellPart {
     std::vector<std::string>* trace;
     bool takeBack = false;
     ProbePart(ShellCore& core, std::vector<std::string>* t, std::string name) : ShellPart(core), trace(t), name_(std::move(name)) {}
-    void arrived(int frame) override { trace->push_back(name_ + ":" + core().timeline().currentLabel() + "@" + std::to_string(frame)); }
+    void arrived(int frame) override { trace->push_back(name_ + ":" + labelOn(core().timeline(), frame) + "@" + std::to_string(frame)); }
     void paused() override { trace->push_back(name_ + ":paused"); }
     void continued() override { trace->push_back(name_ + ":continued"); }
     bool backKey() override {
@@ -43,7 +43,8 @@ TEST_F(ShellParts, ArriveOnEveryStageFrameInOrderAfterTheShellsOwnScript) {
     for (const auto& t : trace)
         if (t.rfind("a:", 0) == 0) arrivals.push_back(t);
     const std::vector<std::string> expected = {"a:@1",         "a:declaration@2", "a:purchase@3", "a:ganalytics@4", "a:admob@5",
-                                               "a:promote@6",  "a:coremob@7",     "a:preloader@8", "a:Title@9"};
+                                               "a:promote@6",  "a:coremob@7",     "a:preloader@8", "a:Title@9",
+                                               "a:LangBg@15"};
     EXPECT_EQ(arrivals, expected);
     // The shell's script ran first: the title entry was already recorded.
     EXPECT_TRUE(shell().IEntered);

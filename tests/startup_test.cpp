@@ -3,10 +3,13 @@
 // exit panel, the menu music and the analytics events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 
 #include "game_harness.h"
+#include "platform/content/package.h"
 #include "platform/scene/library.h"
 #include "shell/common_code.h"
 
@@ -35,11 +38,13 @@ TEST_F(Startup, FirstStartReachesTitleThroughEveryStageAtItsDelay) {
     }
     // The seven panel packages, strictly one after another.
     std::vector<int> seen{shell().EFFNO};
-    while (shell().currentLabel() != "Title" && now() - at < 10000) {
+    auto onTitle = [&] { return std::find(arrivals.begin(), arrivals.end(), "Title") != arrivals.end(); };
+    while (!onTitle() && now() - at < 10000) {
         rt().advance(1);
         if (shell().EFFNO != seen.back()) seen.push_back(shell().EFFNO);
     }
-    EXPECT_EQ(shell().currentLabel(), "Title");
+    EXPECT_TRUE(onTitle());
+    EXPECT_EQ(shell().currentLabel(), "LangBg") << "a first start goes on from the title to the language screen";
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(shell().arrSwfUrl, (std::vector<std::string>{"TITLE_panel", "EARNCOIN_panel", "ENTEREXIT_panel",
                                                           "LEVELS_panel", "HSW_panel", "ACHIEVEMENT_panel",
@@ -56,12 +61,15 @@ TEST_F(Startup, EveryLinkageNameTheGameAsksForCanBeMade) {
     boot();
     ASSERT_TRUE(waitFor("Title"));
     rt().advance(2000);
-    for (const char* n : {"title_panel_mc", "earncoin_panel_mc", "mcHintPuzzleContainer_mc", "mcSkipPuzzleContainer_mc",
-                          "levelskip_mc", "levels_panel_mc", "achieve_mc", "settingPanels_mc", "languagepanel_mc1",
-                          "exit_panel_mc", "TitleMc", "Sharepop", "Settings_panel", "fgameCong", "fGamePlayUI", "invUI",
-                          "HScrollbar", "bag_inv", "Hintpanel", "Hand_mc", "RHintani_mc", "RHintani_mc1", "PauseUI",
-                          "gameZoom", "fadein", "skippanel", "cube_mc", "level_completed"})
-        EXPECT_NE(shell().getClass(n), nullptr) << n;
+    // Everything the shell and the common UI make by name, as their classes declare it.
+    const ClassNeeds needs = registeredClassNeeds();
+    for (const char* cls : {"AppShell", "CuiRoot"})
+        for (const auto& need : needs.at(cls))
+            if (need.rfind("symbol:", 0) == 0) {
+                ClipPtr made = shell().getClass(need.substr(7));
+                ASSERT_NE(made, nullptr) << need;
+                EXPECT_EQ(made->symbol()->linkage, need.substr(7));
+            }
     // The level music is a library sound, played by whoever makes it.
     for (const char* n : {"soundBg", "Mainsound", "clicknew1", "cubes"})
         EXPECT_NE(shell().sndAD->findSound(n), nullptr) << n;
@@ -285,7 +293,7 @@ TEST_F(Events, RewardedVideoPausesAndItsClosingContinues) {
 
 // --- the program itself
 
-TEST(Program, HeadlessScriptReachesTheTitleAndWritesScreenshots) {
+TEST(Program, HeadlessScriptGoesOnToTheMapAndSettingsAndWritesScreenshots) {
     TempFolder data, shots;
     std::string cmd = std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " + shots.path() +
                       " --play " + VELLA_SOURCE_DIR + "/tools/demo.play > " + shots.file("out.txt") + " 2>&1";
@@ -293,8 +301,9 @@ TEST(Program, HeadlessScriptReachesTheTitleAndWritesScreenshots) {
     std::ifstream out(shots.file("out.txt"));
     std::string text((std::istreambuf_iterator<char>(out)), {});
     EXPECT_EQ(rc, 0) << text;
-    EXPECT_NE(text.find("> expect shell Title"), std::string::npos) << text;
-    for (const char* png : {"intro.png", "title.png"})
+    for (const char* step : {"> expect shell Title", "> expect shell gameselection", "> expect shell settingpanel"})
+        EXPECT_NE(text.find(step), std::string::npos) << step << "\n" << text;
+    for (const char* png : {"intro.png", "language.png", "title.png", "map.png", "settings.png", "privacy.png"})
         EXPECT_GT(std::filesystem::file_size(shots.file(png)), 1000u) << png;
 }
 

@@ -6,23 +6,26 @@
   packages/Harlune_CUI.pkg        the common UI package: in-level panels, play HUD
   packages/<NAME>_panel.pkg       the seven panel packages
 
-The art is drawn with shapes and text so the repository needs no pictures; the
-words come from tools/shell_texts.py in all 25 languages. Edit these two files
-and run `python3 tools/shell_packages.py`; the .pkg files are its output.
+The art is drawn with shapes and text so the repository needs no pictures. The
+words are data: packages/texts/<NAME>.json, one table a package, a row a key and
+a column a language; the sources name the keys and vpack fits each language's
+text to its box with the game's text engine. Edit this file and run
+`python3 tools/shell_packages.py`; the .pkg files are its output (a test fails
+when a committed one is stale).
 """
 
+import json
 import math
 import os
+import re
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from shell_texts import T  # noqa: E402
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Frame labels of every localised clip, in the game's language order.
 LANGS = ["english", "arabic", "french", "german", "greek", "italian", "polish", "portuguese", "russian", "turkish",
          "chineses", "chineseT", "danish", "japanese", "korean", "malay", "spanish", "swedish", "vietnamese", "dutch",
          "czech", "Hindi", "indonesia", "thai", "hungarian"]
-CODES = "en ar fr de el it pl pt ru tr zh zt da ja ko ms es sv vi nl cs hi id th hu".split()
 ENDONYMS = ["English", "العربية", "Français", "Deutsch", "Ελληνικά", "Italiano", "Polski", "Português", "Русский",
             "Türkçe", "简体中文", "繁體中文", "Dansk", "日本語", "한국어", "Bahasa Melayu", "Español", "Svenska",
             "Tiếng Việt", "Nederlands", "Čeština", "हिन्दी", "Bahasa Indonesia", "ไทย", "Magyar"]
@@ -49,19 +52,17 @@ SHADE = "000000a8"
 
 
 def q(s):
+    """A text in quotes; "$name" stays bare, the value of a symbol's parameter."""
+    if re.fullmatch(r"\$[a-z_]+", s):
+        return s
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def words(key, **fmt):
-    """The 25 texts of a key, in LANGS order."""
-    entry = T[key]
-    out = []
-    for code in CODES:
-        s = entry[code]
-        for k, v in fmt.items():
-            s = s.replace("{" + k + "}", str(v))
-        out.append(s)
-    return out
+def table_words(pkg_name, key):
+    """The 25 texts of a key in a package's text table, in LANGS order."""
+    with open(os.path.join(ROOT, "packages", "texts", pkg_name + ".json"), encoding="utf-8") as f:
+        row = json.load(f)["texts"][key]
+    return [row[lang] for lang in LANGS]
 
 
 def style(size=24, color=WHITE, align="center", bold=False, nowrap=False):
@@ -114,15 +115,13 @@ def ellipse(x, y, w, h, fill=None, line=None, width=None, span=None):
     return s + on(span)
 
 
-def text(x, y, w, h, s, span=None, **st):
-    return f"text {num(x)} {num(y)} {num(w)} {num(h)} {q(s)} {style(**st)}" + on(span)
+def text(x, y, w, h, s, span=None, flags="", **st):
+    return f"text {num(x)} {num(y)} {num(w)} {num(h)} {q(s)} {style(**st)}{flags}" + on(span)
 
 
-def ctext(x, y, w, h, s, span=None, size=24, lang="english", **st):
-    """One line of text centred in its box (text is set from the top, so the
-    box drawn is exactly one line high, about the middle of the given one)."""
-    lh = line_em(lang) * size + 2
-    return text(x, y + (h - lh) / 2, w, lh, s, span=span, size=size, **st)
+def ctext(x, y, w, h, s, span=None, size=24, **st):
+    """Text fitted to its box and centred in its height, as the text engine sets it."""
+    return text(x, y, w, h, s, span=span, size=size, flags=" fit middle", **st)
 
 
 def coin_icon(x, y, d=36):
@@ -167,6 +166,11 @@ class Sym:
             self.head.append("autoplay")
         self.body = []
 
+    def param(self, name, default):
+        """A value each placement may give ("child a7 symbol lv_button n "7""), "$name" in the body."""
+        self.head.insert(0, f"param {name} {q(default)}")
+        return self
+
     def add(self, *lines):
         for line in lines:
             if isinstance(line, (list, tuple)):
@@ -179,36 +183,27 @@ class Sym:
         return self.add(f"label {frame} {q(name)}")
 
     def child(self, name, symbol=None, x=0, y=0, scale=None, hidden=False, span=None, draw=None, cls=None,
-              loc=None):
+              loc=None, values=None):
         """A named child: a placed symbol, or a plain clip of its own drawings,
         or (with `loc`) a localised clip made of drawings and 25 texts."""
         s = f"child {name}"
         if symbol:
             s += f" symbol {symbol}"
+        for k, v in (values or {}).items():
+            s += f" {k} {q(str(v))}"
         s += f" at {num(x)} {num(y)}"
         if scale is not None:
             s += f" scale {num(scale)}"
         if hidden:
             s += " hidden"
         s += on(span)
-        if loc is not None and not loc.uniform():
-            # Sizes differ by language: a symbol of its own, one text a frame.
-            sub = self.pkg.sym_before(self, self.pkg.unique(f"{self.linkage}_{name}"), cls=cls)
-            sub.add("localised")
-            for k, lang in enumerate(LANGS, start=1):
-                sub.label(k, lang)
-            sub.add(draw or [])
-            sub.add(loc.per_frame())
-            s = s.replace(f"child {name} at", f"child {name} symbol {sub.linkage} at", 1)
-            self.body.append(s)
-            return self
         inner = []
         if cls:
             inner.append(f"class {cls}")
         for d in draw or []:
             inner.extend(d if isinstance(d, list) else [d])
         if loc is not None:
-            inner.extend(loc.block())
+            inner.extend(loc.block(self.pkg))
         if inner:
             self.body.append(s + " {")
             self.body.extend("    " + line for line in inner)
@@ -236,117 +231,25 @@ class Sym:
         return out
 
 
-def char_em(c):
-    """A rough advance of one character in ems for bold text, measured
-    against the game's fonts and then rounded up (see WIDTH_MARGIN)."""
-    o = ord(c)
-    if c == " ":
-        return 0.28
-    if c.isdigit():
-        return 0.6
-    if o < 0x80:
-        return 0.72 if c.isupper() else 0.6 if c.isalpha() else 0.36
-    if 0x0300 <= o < 0x0370:
-        return 0.0  # combining accents
-    if 0x0600 <= o < 0x0700:
-        return 0.5
-    if 0x0900 <= o < 0x0980:  # Devanagari: marks above and below take no room
-        return 0.0 if o in (0x0901, 0x0902, 0x093C, 0x094D) or 0x0941 <= o <= 0x0948 else 0.62
-    if 0x0E00 <= o < 0x0E80:  # Thai: vowels and tones above and below take no room
-        return 0.0 if o == 0x0E31 or 0x0E34 <= o <= 0x0E3A or 0x0E47 <= o <= 0x0E4E else 0.6
-    if o >= 0x2E80:
-        return 1.02
-    return 0.72 if c.isupper() else 0.62
-
-
-WIDTH_MARGIN = 1.22
-# Line height in ems of each language's font (Arabic's is tall).
-LINE_EM = {"arabic": 2.14, "chineses": 1.47, "chineseT": 1.47, "japanese": 1.47, "korean": 1.47, "thai": 1.54}
-
-
-def line_em(lang):
-    return LINE_EM.get(lang, 1.39)
-
-
-def text_em(s):
-    return WIDTH_MARGIN * sum(char_em(c) for c in s)
-
-
-def wrapped_lines(s, width_em):
-    """How many lines a text takes in a box width_em wide: breaks at spaces,
-    or anywhere in scripts written without them."""
-    lines, cur = 1, 0.0
-    spaced = " " in s
-    units = s.split(" ") if spaced else list(s)
-    for u in units:
-        wu = text_em(u) + (char_em(" ") if spaced and cur > 0 else 0)
-        if cur > 0 and cur + wu > width_em:
-            lines += 1
-            cur = text_em(u)
-        else:
-            cur += wu
-    return lines
-
-
-def fit_size(t, w, h, size, one_line=False, lang="english"):
-    """The largest size up to `size` at which a text fits its box: on one line
-    when asked (falling back to wrapping below 60 %), else wrapped within the
-    height. Returns (size, lines)."""
-    lh = line_em(lang)
-    if one_line:
-        widest = text_em(t)
-        s1 = min(size, (w - 4) / widest if widest else size, h / lh)
-        if s1 >= 0.6 * size or h < 2 * lh * 0.6 * size:
-            return max(10, int(s1)), 1
-    s2 = size
-    while s2 > 10 and wrapped_lines(t, (w - 4) / s2) * lh * s2 > h:
-        s2 -= 1
-    return s2, wrapped_lines(t, (w - 4) / s2)
-
-
 class Loc:
-    """The words of a localised clip: 25 frames labelled with the languages,
-    each showing its text in the box. Each language gets the largest size up
-    to `size` at which it fits; `middle` centres its lines in the box."""
+    """The words of a localised clip: a key of the package's text table, each
+    language fitted to the box by vpack; `middle` centres its lines."""
 
-    def __init__(self, x, y, w, h, key, fmt=None, texts=None, middle=False, one_line=False, size=24, **st):
+    def __init__(self, x, y, w, h, key, fmt=None, middle=False, one_line=False, size=24, **st):
         self.box = (x, y, w, h)
-        self.texts = texts or words(key, **(fmt or {}))
+        self.key = key
+        self.fmt = fmt or {}
         self.middle = middle
+        self.size = size
         self.st = st
-        self.fits = [fit_size(t, w, h, size, one_line=one_line, lang=lang) for t, lang in zip(self.texts, LANGS)]
 
-    def uniform(self):
-        # Centred lines sit by each font's line height, so only all-alike
-        # fonts and sizes can share one block.
-        if self.middle:
-            return len({(fit, line_em(lang)) for fit, lang in zip(self.fits, LANGS)}) == 1
-        return len({fit[0] for fit in self.fits}) == 1
-
-    def _box(self, fit, lang):
+    def block(self, pkg):
+        pkg.keys.add(self.key)
         x, y, w, h = self.box
-        size, lines = fit
-        if self.middle:
-            y0 = max(0.0, (h - line_em(lang) * size * lines) / 2)
-            y, h = y + y0, h - y0
-        return x, y, w, h
-
-    def block(self):
-        """The inline form, when every language has the same size."""
-        x, y, w, h = self._box(self.fits[0], "english")
-        out = [f"localised {num(x)} {num(y)} {num(w)} {num(h)} {style(size=self.fits[0][0], **self.st)} {{"]
-        width = max(len(lang) for lang in LANGS)
-        for lang, t in zip(LANGS, self.texts):
-            out.append(f"    {lang.ljust(width)} {q(t)}")
-        out.append("}")
-        return out
-
-    def per_frame(self):
-        out = []
-        for k, (t, fit, lang) in enumerate(zip(self.texts, self.fits, LANGS), start=1):
-            x, y, w, h = self._box(fit, lang)
-            out.append(text(x, y, w, h, t, span=k, size=fit[0], **self.st))
-        return out
+        s = f"localised {num(x)} {num(y)} {num(w)} {num(h)} {style(size=self.size, **self.st)} key {self.key}"
+        for k, v in self.fmt.items():
+            s += f" with {k} {q(str(v))}"
+        return [s + " fit" + (" middle" if self.middle else "")]
 
 
 def loc_block(x, y, w, h, key, **kw):
@@ -358,6 +261,7 @@ class Pkg:
         self.name = name
         self.intro = intro
         self.items = []
+        self.keys = set()
 
     def sym(self, *args, **kw):
         s = Sym(*args, pkg=self, **kw)
@@ -381,9 +285,11 @@ class Pkg:
         self.items.append((name, hz, ms, wave, note))
 
     def render(self):
-        out = ["# Generated by tools/shell_packages.py from tools/shell_texts.py; edit those and run it again."]
+        out = ["# Generated by tools/shell_packages.py; edit it (or packages/texts/) and run it again."]
         out.extend("# " + line for line in self.intro.split("\n"))
         out.append(f"package {self.name}")
+        if self.keys:
+            out.append(f'texts "texts/{self.name}.json"')
         for it in self.items:
             out.append("")
             if isinstance(it, Sym):
@@ -716,7 +622,8 @@ def privacy_clip(p):
 
     pages = p.sym("sh_privacy_pages", cls="LocalisedLabel", frames=25,
                   note="mc of privacy: on each language frame the two pages side by side, 800 apart.")
-    p1, p2 = words("privacy_p1"), words("privacy_p2")
+    p1, p2 = table_words(p.name, "privacy_p1"), table_words(p.name, "privacy_p2")
+    p.keys.update({"privacy_p1", "privacy_p2"})
     for k, lang in enumerate(LANGS, start=1):
         pages.label(k, lang)
     for k in range(1, 26):
@@ -939,14 +846,12 @@ def build_enterexit():
 
 def build_language():
     p = Pkg("LANGUAGE_panel", "The language picker: 25 buttons, each its language's own name, and the close button.")
-    for k, (lang, name) in enumerate(zip(LANGS, ENDONYMS), start=1):
-        s = p.sym(f"lang_l{k}", frames=2)
-        s.add(rrect(0, 0, 200, 64, fill=PANEL_DARK, r=18, line=DIM, width=2, span=1),
-              rrect(0, 0, 200, 64, fill=GOLD, r=18, line=WHITE, width=3, span=2),
-              ctext(6, 0, 188, 64, name, span=1, size=fit_size(name, 188, 60, 24, True, lang)[0], lang=lang,
-                    color=WHITE, bold=True, nowrap=True),
-              ctext(6, 0, 188, 64, name, span=2, size=fit_size(name, 188, 60, 24, True, lang)[0], lang=lang,
-                    color=NIGHT, bold=True, nowrap=True))
+    s = p.sym("lang_button", frames=2, note="A language's button, its name in its own script: 1 idle, 2 chosen.")
+    s.param("name", "English")
+    s.add(rrect(0, 0, 200, 64, fill=PANEL_DARK, r=18, line=DIM, width=2, span=1),
+          rrect(0, 0, 200, 64, fill=GOLD, r=18, line=WHITE, width=3, span=2),
+          ctext(6, 0, 188, 64, "$name", span=1, size=24, color=WHITE, bold=True, nowrap=True),
+          ctext(6, 0, 188, 64, "$name", span=2, size=24, color=NIGHT, bold=True, nowrap=True))
     s = p.sym("lang_close")
     s.add(rrect(0, 6, 260, 80, fill="00000066", r=28), rrect(0, 0, 260, 80, fill=GREEN, r=28, line=WHITE, width=3))
     label(s, "txt", "ok", 10, 0, 240, 80, size=32, bold=True, middle=True)
@@ -957,7 +862,7 @@ def build_language():
     label(s, "trans", "choose_language", 260, 124, 700, 50, size=28, color=DIM, middle=True)
     for k in range(1, 26):
         col, row = (k - 1) % 5, (k - 1) // 5
-        s.child(f"l{k}", symbol=f"lang_l{k}", x=95 + col * 210, y=190 + row * 92)
+        s.child(f"l{k}", symbol="lang_button", values={"name": ENDONYMS[k - 1]}, x=95 + col * 210, y=190 + row * 92)
     s.child("close_btn", symbol="lang_close", x=480, y=670)
     return p
 
@@ -992,16 +897,16 @@ ACH_COINS = [2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 5, 5]
 
 def build_achievement():
     p = Pkg("ACHIEVEMENT_panel", "The achievements screen: 18 achievements, each locked, ready to claim or claimed.")
-    for n in range(1, 19):
-        s = p.sym(f"ach_row{n}", frames=3,
-                  note=None if n > 1 else "One achievement: frame 1 locked, 2 ready to claim, 3 claimed.")
+    s = p.sym("ach_row", frames=3, note="Achievement n, worth coins: frame 1 locked, 2 ready to claim, 3 claimed.")
+    s.param("n", "1").param("coins", "+2")
+    if True:
         s.add(rrect(0, 0, 350, 110, fill=PANEL_DARK, r=18, line=GREY, width=2, span=1),
               rrect(0, 0, 350, 110, fill=PANEL_DARK, r=18, line=GOLD, width=3, span=2),
               rrect(0, 0, 350, 110, fill="23404a", r=18, line=GREEN, width=3, span=3),
               star_mark(14, 14, 40, fill=GREY), star_mark(14, 14, 40, span="2-3"))
-        label(s, "txt", "achievement_n", 64, 10, 276, 40, fmt={"n": n}, size=24, bold=True, align="left",
+        label(s, "txt", "achievement_n", 64, 10, 276, 40, fmt={"n": "$n"}, size=24, bold=True, align="left",
               middle=True)
-        s.add(coin_icon(66, 62, 30), ctext(102, 59, 60, 32, f"+{ACH_COINS[n - 1]}", size=24, bold=True, align="left"))
+        s.add(coin_icon(66, 62, 30), ctext(102, 59, 60, 32, "$coins", size=24, bold=True, align="left"))
         label(s, "state", "locked", 160, 58, 180, 40, span=1, size=22, color=DIM, middle=True)
         loc_button(s, "claim", "claim", 170, 56, 170, 46, fill=GREEN, size=22, span=2)
         label(s, "state", "claimed", 160, 58, 180, 40, span=3, size=22, color="7fe0a0", middle=True)
@@ -1014,22 +919,24 @@ def build_achievement():
     loc_button(s, "sigilbtn", "sigils", 900, 38, 220, 64, fill=ORANGE, size=26)
     for n in range(1, 19):
         col, row = (n - 1) % 3, (n - 1) // 3
-        s.child(f"ach{n}", symbol=f"ach_row{n}", x=50 + col * 380, y=120 + row * 120)
+        s.child(f"ach{n}", symbol="ach_row", values={"n": n, "coins": f"+{ACH_COINS[n - 1]}"}, x=50 + col * 380,
+                y=120 + row * 120)
     return p
 
 
 def build_levels():
     p = Pkg("LEVELS_panel", "The level map's panel: a strip of 20 chapter pages, 1220 wide each, with the 101 level\n"
                             "buttons (frame 1 not reached, 2 reached, 3 completed, 4 current) and the chapter lockers.")
-    for n in range(1, 102):
-        s = p.sym(f"lv_a{n}", frames=4, note=None if n > 1 else "Level button n; the number is drawn on every frame.")
+    s = p.sym("lv_button", frames=4, note="A level button, its number n drawn on every frame.")
+    s.param("n", "1")
+    if True:
         s.add(rrect(0, 8, 150, 150, fill="00000066", r=36),
               rrect(0, 0, 150, 150, fill=GREY, r=36, line=DIM, width=3, span=1),
               rrect(0, 0, 150, 150, fill=BLUE, r=36, line=WHITE, width=3, span=2),
               rrect(0, 0, 150, 150, fill=GREEN, r=36, line=WHITE, width=3, span=3),
               rrect(0, 0, 150, 150, fill=ORANGE, r=36, line=COIN, width=6, span=4),
-              ctext(0, 0, 150, 150, str(n), size=60, bold=True, color=DIM, span=1, nowrap=True),
-              ctext(0, 0, 150, 150, str(n), size=60, bold=True, span="2-4", nowrap=True),
+              ctext(0, 0, 150, 150, "$n", size=60, bold=True, color=DIM, span=1, nowrap=True),
+              ctext(0, 0, 150, 150, "$n", size=60, bold=True, span="2-4", nowrap=True),
               ellipse(112, 96, 24, 28, line=DIM, width=5, span=1),
               rrect(106, 110, 36, 28, fill=DIM, r=6, span=1))
         s.add(star_mark(112, -12, 44, span=3))
@@ -1079,10 +986,10 @@ def build_levels():
     strip.child("lk1", symbol="lv_path")
     for n in range(1, 101):
         k, i = (n - 1) // 5 + 1, (n - 1) % 5
-        strip.child(f"a{n}", symbol=f"lv_a{n}", x=1220 * (k - 1) + 130 + i * 200, y=355)
+        strip.child(f"a{n}", symbol="lv_button", values={"n": n}, x=1220 * (k - 1) + 130 + i * 200, y=355)
     label(strip, "bonus_txt", "bonus_level", 1220 * 19 + 410, 610, 400, 50, size=30, bold=True, color=GOLD,
           middle=True)
-    strip.child("a101", symbol="lv_a101", x=1220 * 19 + 535, y=665, scale=0.8)
+    strip.child("a101", symbol="lv_button", values={"n": 101}, x=1220 * 19 + 535, y=665, scale=0.8)
     for k in range(1, 21):
         strip.child(f"c{k}", symbol="lv_chapterlock", x=1220 * (k - 1) + 100, y=270)
 
@@ -1398,8 +1305,7 @@ BUILDERS = [build_appshell, build_cui, build_title, build_earncoin, build_entere
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "packages")
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "packages")
     os.makedirs(folder, exist_ok=True)
     for build in BUILDERS:
         print(write(build(), folder))

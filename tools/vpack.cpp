@@ -8,6 +8,7 @@
 //   vpack check DIR --needs-only FILE  against the classes of FILE alone
 // Exit status 0 when all is well, 1 with one message a line otherwise.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include "platform/content/package.h"
 #include "platform/core/file_system.h"
+#include "platform/media/text.h"
 
 namespace fs = std::filesystem;
 using namespace vella;
@@ -41,8 +43,40 @@ bool writeFile(const fs::path& path, const std::string& bytes, std::string& why)
     return writeFileAtomically(realFileSystem(), path.string(), bytes, &why);
 }
 
+// The largest size up to the style's at which the text fits the box, as the
+// game's own text engine sets it; an infinite height only measures.
+TextFit fitText(TextEngine& engine, const std::string& text, const TextStyle& style, double width, double height,
+                const std::string& language) {
+    auto measure = [&](int size) {
+        TextStyle st = style;
+        st.size = size;
+        return engine.measure(text, st, st.wrap ? width : 0, language);
+    };
+    auto fits = [&](const TextSize& t) { return t.h <= height + 0.5 && t.w <= width + 0.5; };
+    TextSize full = measure(style.size);
+    if (!std::isfinite(height) || fits(full)) return {style.size, full.h};
+    int lo = std::min(10, style.size), hi = style.size;  // lo is the floor, hi does not fit
+    TextSize at = measure(lo);
+    if (!fits(at)) return {lo, at.h};
+    while (hi - lo > 1) {
+        int mid = (lo + hi) / 2;
+        TextSize m = measure(mid);
+        if (fits(m)) lo = mid, at = m;
+        else hi = mid;
+    }
+    return {lo, at.h};
+}
+
 int compile(const std::string& src, const std::string& out) {
-    PackageResult r = parsePackageFile(src);
+    static TextEngine engine;
+    SourceOptions options;
+    if (engine.ok())
+        options.fit = [](const std::string& text, const TextStyle& style, double w, double h, const std::string& lang) {
+            return fitText(engine, text, style, w, h, lang);
+        };
+    else
+        std::fprintf(stderr, "%s: no fonts, so texts keep their sizes unfitted\n", src.c_str());
+    PackageResult r = parsePackageFile(src, options);
     if (!r) {
         std::fprintf(stderr, "%s\n", r.error.describe().c_str());
         return 1;

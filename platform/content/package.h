@@ -28,7 +28,26 @@ struct Package {
     bool operator==(const Package&) const = default;
 };
 
+// What went wrong, for code to act on; the message says it for people.
+enum class PackageErrorKind {
+    None,
+    Unreadable,   // the file is missing, not a file, too large or cannot be read
+    Syntax,       // the text source breaks a rule of its grammar
+    Invalid,      // a package breaks a rule whichever form it came from
+    Shape,        // a symbol places itself, nests too deep or builds too many clips
+    MissingText,  // a text table lacks a key, or a key lacks a language
+    NotCompiled,  // bytes that are no compiled package at all
+    NewerFormat,  // a compiled format this program does not read
+    Damaged,      // a compiled package cut short or with bad contents
+    Checksum,     // the compiled body does not match its checksum
+    SpaceGone,    // the class space was dropped before the package was in
+    NoEventLoop,  // a loader started with no runtime to load on
+    OutOfMemory,
+};
+const char* errorKindName(PackageErrorKind kind);
+
 struct PackageError {
+    PackageErrorKind kind = PackageErrorKind::None;
     std::string file;  // what was read: a path, or a label for bytes
     int line = 0;      // 0 when the input has no lines (compiled form)
     std::string message;
@@ -49,15 +68,44 @@ inline constexpr size_t kMaxTextBytes = 64u << 10;
 inline constexpr int kMaxFrames = 100000;
 inline constexpr size_t kMaxItems = 1u << 20;  // symbols, sounds, or the entries of one symbol
 // Creating a symbol builds its children recursively: no cycles, no deeper
-// than this, and no more clips than this for one instance.
-inline constexpr int kMaxNesting = 64;
+// than kMaxNesting (symbol.h), and no more clips than this for one instance.
 inline constexpr uint64_t kMaxClipsPerInstance = 1u << 20;
 
-// --- text source
-PackageResult parsePackageSource(std::string_view text, std::string_view fileName = "<text>");
-PackageResult parsePackageFile(const std::string& path);
+// --- text source (package_source.cpp)
+// The size a localised text gets in its box: the largest up to the block's
+// own at which it fits, and the height it then takes.
+struct TextFit {
+    int size = 24;
+    double height = 0;
+};
+struct SourceOptions {
+    // Reads a file the source names (its text table) by its name relative to
+    // the source; without it a source can name no text table.
+    std::function<std::optional<std::string>(const std::string& name)> readFile;
+    // Fits a text to a box of width x height in a language; without it a
+    // "fit" block keeps its size and "middle" assumes one line. The build
+    // passes the text engine the game draws with.
+    std::function<TextFit(const std::string& text, const TextStyle& style, double width, double height,
+                          const std::string& language)>
+        fit;
+};
+PackageResult parsePackageSource(std::string_view text, std::string_view fileName = "<text>",
+                                 const SourceOptions& options = {});
+// Reads the source and the files it names beside it (unless options.readFile
+// is given).
+PackageResult parsePackageFile(const std::string& path, SourceOptions options = {});
 
-// --- compiled form
+// The texts of a text table: key -> language -> text, and its languages in
+// order. A table is JSON: {"languages": [...], "texts": {KEY: {LANGUAGE: TEXT}}}.
+struct TextTable {
+    std::vector<std::string> languages;
+    std::map<std::string, std::map<std::string, std::string>> texts;
+};
+// Empty error message when the table is sound: every key has a text in every
+// language it lists, each clean UTF-8.
+PackageError parseTextTable(std::string_view json, std::string_view fileName, TextTable& out);
+
+// --- compiled form (package_format.cpp)
 std::string compilePackage(const Package& pkg);
 struct ReadOptions {
     bool verifyChecksum = true;  // off only to let a fuzzer past the checksum
@@ -66,6 +114,7 @@ PackageResult readCompiledPackage(std::string_view bytes, std::string_view label
                                   ReadOptions options = {});
 PackageResult readCompiledFile(const std::string& path);
 
+// --- rules and checks (package_check.cpp)
 // The rules every package keeps, whichever form it came from: names present
 // and unique, frames and spans in range, finite numbers, file names that stay
 // inside the package's folder, and a shape that can be built (see
@@ -81,7 +130,7 @@ std::string shapeProblem(const Package& pkg,
 // Files the package refers to (images, sound files), relative to its folder.
 std::vector<std::string> packageFiles(const Package& pkg);
 
-// --- checking against code classes
+// Checking against code classes.
 // Class name -> what it needs of the symbols bound to it (ClassInfo::needs).
 using ClassNeeds = std::map<std::string, std::vector<std::string>>;
 ClassNeeds registeredClassNeeds();
@@ -90,7 +139,7 @@ ClassNeeds registeredClassNeeds();
 // to the class's name.
 std::vector<std::string> checkPackages(const std::vector<Package>& packages, const ClassNeeds& classes);
 
-// --- installing into a class space
+// --- installing into a class space (package_loader.cpp)
 struct LoadReport {
     std::string package;
     size_t symbols = 0, sounds = 0;

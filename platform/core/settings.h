@@ -33,6 +33,7 @@ struct Settings {
     std::string storeScheme;            // store.scheme (the one non-https scheme links may use)
     std::string storePageTemplate;      // store.pageTemplate ("{id}" stands for the app id)
     std::string fallbackStoreLink;      // store.fallbackLink (promotion before its feed is in)
+    std::string moreGamesPage;          // store.moreGames (the maker's other games)
     std::string fallbackPromotionName;  // promotion.fallbackName
 
     // Contact and social pages

@@ -14,6 +14,11 @@ void ClassRegistry::add(ClassInfo info) {
     classes_[n] = std::move(info);
 }
 
+void ClassRegistry::addNeeds(const std::string& name, std::vector<std::string> needs) {
+    auto& list = extra_[name];
+    list.insert(list.end(), needs.begin(), needs.end());
+}
+
 const ClassInfo* ClassRegistry::find(const std::string& name) const {
     auto it = classes_.find(name);
     return it == classes_.end() ? nullptr : &it->second;

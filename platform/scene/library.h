@@ -33,9 +33,15 @@ public:
     void add(ClassInfo info);
     const ClassInfo* find(const std::string& name) const;
     const std::map<std::string, ClassInfo>& all() const { return classes_; }
+    // More needs on a class, or on a symbol of that linkage name that code
+    // builds by name and drives from outside (a screen's panel); they are
+    // checked like a class's own and create nothing.
+    void addNeeds(const std::string& name, std::vector<std::string> needs);
+    const std::map<std::string, std::vector<std::string>>& extraNeeds() const { return extra_; }
 
 private:
     std::map<std::string, ClassInfo> classes_;
+    std::map<std::string, std::vector<std::string>> extra_;
 };
 
 // Registers a code class at start-up: VELLA_CLASS(AppShell, {"label:Title"}).
@@ -45,6 +51,14 @@ private:
             {#Type, [] { return std::static_pointer_cast<::vella::Clip>(std::make_shared<Type>()); }, \
              std::vector<std::string> __VA_ARGS__});                                              \
         return true;                                                                              \
+    }()
+
+// Needs that code outside the class adds, from its own file:
+// VELLA_NEEDS(levels_panel_mc, {"child:levelpanel.nxt"}).
+#define VELLA_NEEDS(Name, ...)                                                            \
+    static const bool vella_needs_##Name = [] {                                         \
+        ::vella::ClassRegistry::instance().addNeeds(#Name, std::vector<std::string> __VA_ARGS__); \
+        return true;                                                                    \
     }()
 
 class ClassSpace : public std::enable_shared_from_this<ClassSpace> {
@@ -78,9 +92,8 @@ public:
     // class that hides itself in construct() stays hidden.
     ClipPtr create(const std::string& linkage, Scene& scene, bool arrive = true,
                    const std::function<void(Clip&)>& placed = {});
-    // Symbols placing symbols deeper than this are refused, so a package that
-    // loops through another space's symbols cannot recurse without end.
-    static constexpr int kMaxNesting = 64;
+    // Symbols placing symbols deeper than kMaxNesting are refused, so a package
+    // that loops through another space's symbols cannot recurse without end.
     bool has(const std::string& linkage) const { return findSymbol(linkage) != nullptr; }
 
     const std::map<std::string, std::shared_ptr<const SymbolDef>>& symbols() const { return symbols_; }

@@ -12,6 +12,10 @@
 
 namespace vella {
 
+// Creating a symbol builds its children recursively; placements nested deeper
+// than this are refused, by the package checks and by the class space alike.
+inline constexpr int kMaxNesting = 64;
+
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {

@@ -1,0 +1,62 @@
+// What the screens outside a level have in common: each is a shell part that
+// builds its panels anew on every entry to its frame and wires their buttons
+// with its own owner, so a handler never outlives the screen that armed it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "shell/app_shell.h"
+
+namespace vella {
+
+class ScreenPart : public ShellPart {
+public:
+    using ShellPart::ShellPart;
+
+protected:
+    // The screens are the shell's own parts, in its folder: they use its
+    // timeline fields (the pending link, the versions) directly.
+    AppShell& shell() const { return static_cast<AppShell&>(core().timeline()); }
+    ShellRecord& rec() const { return core().record(); }
+    Clip* find(const std::string& path) const { return core().timeline().find(path); }
+    const std::string& language() const { return rec().Language; }
+
+    // A handler under its name; wiring the same name again keeps one.
+    void onClick(Clip* c, const std::string& name, std::function<void()> fn) {
+        if (c) c->addEventListener(PointerType::Click, name, owner, [fn = std::move(fn)](PointerEvent&) { fn(); });
+    }
+    void onPress(Clip* c, const std::string& name, std::function<void()> fn) {
+        if (c) c->addEventListener(PointerType::Press, name, owner, [fn = std::move(fn)](PointerEvent&) { fn(); });
+    }
+    // Taps that carry the tapped clip (a level button, a locker).
+    void onClickOf(Clip* c, const std::string& name, std::function<void(Clip*)> fn) {
+        if (c)
+            c->addEventListener(PointerType::Click, name, owner,
+                                [fn = std::move(fn)](PointerEvent& e) { fn(e.currentTarget); });
+    }
+
+    static void hide(Clip* c) {
+        if (c) c->visible = false;
+    }
+    static void show(Clip* c) {
+        if (c) c->visible = true;
+    }
+    void localise(Clip* c) const {
+        if (c) c->localise(language());
+    }
+    // A new panel from the library, put into `holder` in place of the one an
+    // earlier entry made there.
+    ClipPtr build(const std::string& linkage, const std::string& holder, const std::string& name) {
+        ClipPtr panel = core().getClass(linkage);
+        if (!panel) return nullptr;
+        panel->name = name;
+        if (Clip* h = find(holder)) {
+            h->removeChildren();
+            h->addChild(panel);
+        }
+        return panel;
+    }
+};
+
+}  // namespace vella

@@ -1,0 +1,152 @@
+#include "shell/title_screen.h"
+
+#include <algorithm>
+#include <random>
+
+#include "platform/net/links.h"
+#include "platform/scene/library.h"
+#include "shell/screen_calls.h"
+
+namespace vella {
+
+void TitleScreen::arrived(int frame) {
+    if (frame == AppShell::kTitle) Title();
+}
+
+void TitleScreen::Title() {
+    AppShell& s = shell();
+    // 1. The earn-coins panel, hidden until a coin button opens it.
+    mcEarnCoins = build("earncoin_panel_mc", "earnmc1", "mcEarnCoins");
+    hide(mcEarnCoins.get());
+
+    // 2-3. A new mini-game round, then the gift button or the game itself.
+    hide(find("daily_min"));
+    rand.fill(0);
+    coins = coins_mini = 0;
+    arr_mini = {0, 4, 0, 0, 4, 4, 0, 4, 0, 4};
+    // A fair shuffle: a sort whose comparator answers at random is no order.
+    static std::mt19937 gen{std::random_device{}()};
+    std::shuffle(arr_mini.begin(), arr_mini.end(), gen);
+    coinsOf(s).dialymini();
+    coinsOf(s).InitDailyBonus();
+
+    // 4. Chapter 1 is open from the first entry on, and listed once.
+    if (!s.chapterArr.contains(1)) s.chapterArr.push(1);
+    s.sharedobj3.set("chapterArr", s.chapterArr);
+    s.MainStorage();
+
+    // 5-6.
+    s.hidePromoWidgets();
+    hide(find("askpanel"));
+    if (Clip* v = find("versiontxt")) {
+        v->setText(" v" + s.version);
+        v->visible = true;
+    }
+    // 7. (The shell marks the record valid on the first entry ever.)
+    s.firstTitleEntry();
+
+    // 8. The skip and hint panels, hidden, each on its first frame.
+    mcSkiplevelContainer = build("levelskip_mc", "Lskip", "mcSkiplevelContainer");
+    if (mcSkiplevelContainer) {
+        mcSkiplevelContainer->gotoAndStop(1);
+        mcSkiplevelContainer->visible = false;
+    }
+    isLevelEnoughCoinAvaiable = false;
+    mcSkipPuzzleContainer = build("mcSkipPuzzleContainer_mc", "Smc1", "mcSkipPuzzleContainer");
+    hide(mcSkipPuzzleContainer.get());
+    isEnoughCoinAvaiable = false;
+    mcHintPuzzleContainer = build("mcHintPuzzleContainer_mc", "Hmc1", "mcHintPuzzleContainer");
+    if (mcHintPuzzleContainer) {
+        mcHintPuzzleContainer->gotoAndStop(1);
+        mcHintPuzzleContainer->visible = false;
+    }
+    HpuzzNo = 0;
+    isHintEnoughCoinAvaiable = false;
+    BZoomID = 0;
+
+    // 9-11.
+    Titlepanel = build("title_panel_mc", "titlemc", "Titlepanel");
+    s.MenuVar = false;
+    s.GameOpened = true;
+    s.sharedobj3.set("GameOpened", true);
+    s.MainStorage();
+
+    // 12-13.
+    if (Titlepanel) {
+        Clip* p = Titlepanel.get();
+        if (Clip* st = p->find("start_mc")) st->stop();
+        onClick(p->find("start_mc"), "onclickstartFun", [this] { onclickstartFun(); });
+        onClick(p->find("moreGames"), "onclickmoreGames", [this] { onclickmoreGames(); });
+        onClick(p->find("Achievebtn"), "achiveFun", [this] { achiveFun(); });
+        onClick(p->find("Leadbtn"), "showLeaderBoard", [this] { onlineOf(shell()).showLeaderBoard(); });
+        onClick(p->find("setting_mc"), "onclicksetting", [this] { onclicksetting(); });
+        onClick(p->find("earnbtn"), "onEarnFun2", [this] { onEarnFun2(); });
+    }
+    if (Clip* v = find("VerTxt")) v->setText(s.ver_bit);
+
+    // 14. The first run goes on to the language screen until it is closed once.
+    if (!s.LangPanelSaw) s.gotoAndStop("LangBg");
+}
+
+void TitleScreen::onclickstartFun() {
+    if (Titlepanel)
+        if (Clip* b = Titlepanel->find("start_mc")) b->removeEventListener(PointerType::Click, "onclickstartFun");
+    shell().btnSoundFun();
+    shell().gotoAndStop("gameselection");
+}
+
+void TitleScreen::onclicksetting() {
+    if (Titlepanel)
+        if (Clip* b = Titlepanel->find("setting_mc")) b->removeEventListener(PointerType::Click, "onclicksetting");
+    shell().btnSoundFun();
+    shell().gotoAndStop("settingpanel");
+}
+
+void TitleScreen::achiveFun() {
+    shell().btnSoundFun();
+    shell().gotoAndStop("achieve");
+}
+
+void TitleScreen::onEarnFun2() {
+    shell().btnSoundFun();
+    coinsOf(shell()).earnCoins(0);
+}
+
+void TitleScreen::onclickmoreGames() {
+    shell().btnSoundFun();
+    shell().UrlSGet1 = core().context().settings.moreGamesPage;
+    askFun1();
+}
+
+void TitleScreen::askFun1() {
+    Clip* panel = find("askpanel");
+    if (!panel) return;
+    panel->visible = true;
+    for (const char* n : {"txt1", "yes", "no"}) localise(panel->find(n));
+    // Pressed, not clicked: the panel answers as the finger goes down.
+    onPress(panel->find("yes"), "onclickyes1", [this] { onclickyes1(); });
+    onPress(panel->find("no"), "onclickno", [this] { onclickno(); });
+}
+
+void TitleScreen::onclickyes1() {
+    AppShell& s = shell();
+    s.btnSoundFun();
+    hide(find("askpanel"));
+    if (!s.UrlSGet1.empty() && s.ctx.links) s.ctx.links->open(s.UrlSGet1);
+    s.UrlSGet1 = "";
+}
+
+void TitleScreen::onclickno() {
+    shell().btnSoundFun();
+    hide(find("askpanel"));
+}
+
+// What the title asks of the packages.
+VELLA_NEEDS(title_panel_mc, {"child:start_mc", "child:moreGames", "child:Achievebtn", "child:Leadbtn",
+                             "child:setting_mc", "child:earnbtn"});
+VELLA_NEEDS(AppShell, {"child:titlemc", "child:versiontxt", "child:daily_min", "child:earnmc1", "child:Lskip",
+                       "child:Smc1", "child:Hmc1", "child:askpanel.txt1", "child:askpanel.yes", "child:askpanel.no",
+                       "symbol:title_panel_mc", "symbol:earncoin_panel_mc", "symbol:levelskip_mc",
+                       "symbol:mcSkipPuzzleContainer_mc", "symbol:mcHintPuzzleContainer_mc"});
+
+}  // namespace vella
