@@ -1,11 +1,11 @@
-// Coins and rewards as the shell's start-up and bridge reach them.
+// The shell's forward to the coin economy, under the name the common UI's
+// store button and the in-level settings call.
 #include "shell/app_shell.h"
 
 namespace vella {
 
 void AppShell::store_reset() {
-    // The earn-coins panel opens on its first page; it is built by its screen.
-    if (Clip* panel = find("earnmc1.mcEarnCoins")) panel->visible = true;
+    if (Charging* coins = charging()) coins->earnCoins(0);
 }
 
 }  // namespace vella

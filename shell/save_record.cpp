@@ -127,9 +127,9 @@ ShellRecord::ShellRecord(ObjectStore& store) : store_(&store) {
     setRecordDefaults();
 }
 
-// The keys the shell itself restores. "completed" and the shard keys are
-// handled on their own; "tcoin", "data", "GtaotalRtime" and the "Game<n>" keys
-// are never restored.
+// The keys the shell itself restores (the parts add their own). "completed"
+// and the shard keys are handled on their own; "tcoin", "data" and the
+// "Game<n>" keys are never restored.
 void ShellRecord::registerOwnFields() {
     addFields({
         {"totalCoins", F::Int{&totalCoins, 0, kMaxCount, 30}},
@@ -141,7 +141,6 @@ void ShellRecord::registerOwnFields() {
         {"StarArray", F::List{&StarArray, newPaddedIdList}},
         {"levelComplete", F::Bool{&levelComplete, false}},
         {"lskipvar", F::Bool{&lskipvar, false}},
-        {"LearderValue", F::Int{&LearderValue, 0, 50, 0}},
         {"chapterArr", F::List{&chapterArr, newPaddedIdList}},
         {"chapterArr_lock", F::List{&chapterArr_lock, newPaddedIdList}},
         {"totalCube", F::Int{&totalCube, 0, 1, 0}},
@@ -152,25 +151,8 @@ void ShellRecord::registerOwnFields() {
         {"puzzAllCount", F::Int{&puzzAllCount, 0, kMaxCount, 0}},
         {"Bagobj_Arr", F::List{&Bagobj_Arr, blankFirstList}},
         {"UseBagobj_Arr", F::List{&UseBagobj_Arr, blankFirstList}},
-        {"AchieveCount", F::Int{&AchieveCount, 0, kMaxCount, 0}},
-        {"Arr_achieveFin", F::List{&Arr_achieveFin, emptyList}},
-        {"Arr_isAchieve", F::List{&Arr_isAchieve, emptyList}},
-        {"Arr_isAchieveGet", F::List{&Arr_isAchieveGet, emptyList}},
-        {"Arr_hintUse", F::List{&Arr_hintUse, emptyList}},
         {"sigil_count", F::List{&sigil_count, newPaddedIdList}},
-        {"sigil_collect", F::List{&sigil_collect, newPaddedIdList}},
-        {"sigil_cliam", F::List{&sigil_cliam, newPaddedIdList}},
-        {"StarBox_Count", F::Int{&StarBox_Count, 0, kMaxCount, 3}},
-        {"GsaveTime", F::Real{&GsaveTime, 0, 1e300, 0}},
-        {"GofferTimeFinish", F::Bool{&GofferTimeFinish, true}},
-        {"isGiftBoxAvaiable", F::Bool{&isGiftBoxAvaiable, false}},
         {"IsUpdateClicked", F::Bool{&IsUpdateClicked, false}},
-        {"RewardShown", F::Bool{&RewardShown, false}},
-        {"claimstr", F::Int{&claimstr, 0, kMaxCount, 0}},
-        {"CloudCheck1", F::Bool{&CloudCheck1, false}},
-        {"LastShownPromo", F::Real{&LastShownPromo, 0, 6, 0}},
-        {"CurChange", F::Text{&CurChange, anyText, "1"}},
-        {"ReleasedLevels", F::Text{&ReleasedLevels, anyText, ""}},
         {"Language", F::Text{&Language, isLanguageLabel, "english"}},
         {"Langstr", F::Text{&Langstr, isLanguageNumber, ""}},
         {"LangPanelSaw", F::Bool{&LangPanelSaw, false}},
@@ -201,7 +183,6 @@ Value ShellRecord::newPaddedIdList() {
 
 void ShellRecord::setRecordDefaults() {
     for (const auto& f : fields_) f.reset();
-    GtaotalRtime = 86401;  // saved, never restored
     sharedobj = Value::newMap({{"data", Value::newMap()}});
     sharedobj3 = Value::newMap({{"data", Value::newMap()}});
 }

@@ -33,6 +33,7 @@
 #include "platform/core/value.h"
 #include "shell/level_shards.h"
 #include "shell/record_fields.h"
+#include "shell/shell_frames.h"
 
 namespace vella {
 
@@ -40,8 +41,8 @@ class ShellRecord {
 public:
     static constexpr const char* kRecordFile = "vellamora.conf";
     static constexpr const char* kSetAsideSuffix = ".bad";
-    static constexpr int kPreloaderFrame = 8;
-    static constexpr int kTitleFrame = 9;
+    static constexpr int kPreloaderFrame = kPreloader;
+    static constexpr int kTitleFrame = kTitle;
 
     // Without a store nothing is read and every write fails (and says so).
     ShellRecord();
@@ -125,7 +126,6 @@ public:
     Value StarArray;  // "" then 101 zeros
     bool levelComplete = false;
     bool lskipvar = false;
-    int LearderValue = 0;
     Value chapterArr;       // PaddedIdList
     Value chapterArr_lock;  // PaddedIdList
     int totalCube = 0;
@@ -136,26 +136,8 @@ public:
     int puzzAllCount = 0;
     Value Bagobj_Arr;       // [""]
     Value UseBagobj_Arr;    // [""]
-    int AchieveCount = 0;
-    Value Arr_achieveFin;
-    Value Arr_isAchieve;
-    Value Arr_isAchieveGet;
-    Value Arr_hintUse;
     Value sigil_count;      // PaddedIdList
-    Value sigil_collect;    // PaddedIdList
-    Value sigil_cliam;      // PaddedIdList
-    int StarBox_Count = 3;
-    double GsaveTime = 0;
-    bool GofferTimeFinish = true;
-    bool isGiftBoxAvaiable = false;
-    double GtaotalRtime = 86401;  // saved, never restored
     bool IsUpdateClicked = false;
-    bool RewardShown = false;
-    int claimstr = 0;
-    bool CloudCheck1 = false;
-    double LastShownPromo = 0;
-    std::string CurChange = "1";
-    std::string ReleasedLevels;  // no record key until the feed writes one
     std::string Language = "english";
     std::string Langstr;
     bool LangPanelSaw = false;

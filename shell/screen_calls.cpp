@@ -5,6 +5,7 @@
 #include "platform/scene/runtime.h"
 #include "shell/app_shell.h"
 #include "shell/level_map.h"
+#include "shell/online_api.h"
 
 namespace vella {
 
@@ -17,19 +18,13 @@ void hide(Clip* c) {
     if (c) c->visible = false;
 }
 
-// The panel, nothing more: the coin texts and pages belong to the coins part.
-class PlainCoins : public CoinCalls {
+// A run without coins shows none.
+class NoCoins : public CoinCalls {
 public:
-    AppShell* s = nullptr;
-    void earnCoins(int) override {
-        if (s->currentFrame() == AppShell::kTitle) hide(s->find("versiontxt"));
-        if (Clip* panel = s->find("earnmc1.mcEarnCoins")) {
-            panel->gotoAndStop(1);
-            panel->visible = true;
-        }
-    }
+    void buildPanels() override {}
+    void earnCoins(int) override {}
+    void newMiniRound() override {}
     void InitDailyBonus() override {}
-    void dialymini() override {}
 };
 
 // The platform service asked directly; what the player sees is the
@@ -43,7 +38,7 @@ public:
     }
     bool isSignedIn() override { return games() && games()->isSignedIn(); }
     void swapAccountButtons(bool signedIn) {
-        if (s->currentFrame() != AppShell::kSettingPanel) return;
+        if (s->currentFrame() != kSettingPanel) return;
         Clip* login = s->find("SMmc1.settingPanels.gplayLogin");
         Clip* sw = s->find("SMmc1.settingPanels.switchAcc1");
         if (login) login->visible = !signedIn;
@@ -111,7 +106,8 @@ public:
     }
     void EmailQel() override {
         const Settings& st = s->ctx.settings;
-        open(mailLink(st.supportAddress, st.copyAddresses, s->subj, s->MySpecs));
+        auto* online = s->findPart<OnlineApi>();
+        open(online ? online->supportMail(true) : mailLink(st.supportAddress, st.copyAddresses, "", ""));
     }
     void FbQel() override { open(s->ctx.settings.socialPage); }
     void InstaQel() override { open(s->ctx.settings.photoPage); }
@@ -137,9 +133,8 @@ public:
 
 CoinCalls& coinsOf(AppShell& shell) {
     if (auto* c = shell.findPart<CoinCalls>()) return *c;
-    static PlainCoins plain;
-    plain.s = &shell;
-    return plain;
+    static NoCoins none;
+    return none;
 }
 
 OnlineCalls& onlineOf(AppShell& shell) {

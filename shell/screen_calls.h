@@ -14,12 +14,14 @@ class AppShell;
 class CoinCalls {
 public:
     virtual ~CoinCalls() = default;
+    // The four coin panels made anew, hidden, with their state reset.
+    virtual void buildPanels() = 0;
     // The earn-coins panel over the current screen (state 0: for its own sake).
     virtual void earnCoins(int state) = 0;
+    // A new mini-game round in `daily_min`.
+    virtual void newMiniRound() = 0;
     // The title's gift button and countdown, or the mini-game when due.
     virtual void InitDailyBonus() = 0;
-    // A new mini-game round in `daily_min`.
-    virtual void dialymini() = 0;
 };
 
 class OnlineCalls {

@@ -1,8 +1,5 @@
 #include "shell/title_screen.h"
 
-#include <algorithm>
-#include <random>
-
 #include "platform/net/links.h"
 #include "platform/scene/library.h"
 #include "shell/screen_calls.h"
@@ -10,25 +7,17 @@
 namespace vella {
 
 void TitleScreen::arrived(int frame) {
-    if (frame == AppShell::kTitle) Title();
+    if (frame == kTitle) Title();
 }
 
 void TitleScreen::Title() {
     AppShell& s = shell();
-    // 1. The earn-coins panel, hidden until a coin button opens it.
-    mcEarnCoins = build("earncoin_panel_mc", "earnmc1", "mcEarnCoins");
-    hide(mcEarnCoins.get());
-
-    // 2-3. A new mini-game round, then the gift button or the game itself.
-    hide(find("daily_min"));
-    rand.fill(0);
-    coins = coins_mini = 0;
-    arr_mini = {0, 4, 0, 0, 4, 4, 0, 4, 0, 4};
-    // A fair shuffle: a sort whose comparator answers at random is no order.
-    static std::mt19937 gen{std::random_device{}()};
-    std::shuffle(arr_mini.begin(), arr_mini.end(), gen);
-    coinsOf(s).dialymini();
-    coinsOf(s).InitDailyBonus();
+    // 1-3. The coin panels, a new mini-game round, then the gift button or
+    // the game itself.
+    CoinCalls& coins = coinsOf(s);
+    coins.buildPanels();
+    coins.newMiniRound();
+    coins.InitDailyBonus();
 
     // 4. Chapter 1 is open from the first entry on, and listed once.
     if (!s.chapterArr.contains(1)) s.chapterArr.push(1);
@@ -44,25 +33,6 @@ void TitleScreen::Title() {
     }
     // 7. (The shell marks the record valid on the first entry ever.)
     s.firstTitleEntry();
-
-    // 8. The skip and hint panels, hidden, each on its first frame.
-    mcSkiplevelContainer = build("levelskip_mc", "Lskip", "mcSkiplevelContainer");
-    if (mcSkiplevelContainer) {
-        mcSkiplevelContainer->gotoAndStop(1);
-        mcSkiplevelContainer->visible = false;
-    }
-    isLevelEnoughCoinAvaiable = false;
-    mcSkipPuzzleContainer = build("mcSkipPuzzleContainer_mc", "Smc1", "mcSkipPuzzleContainer");
-    hide(mcSkipPuzzleContainer.get());
-    isEnoughCoinAvaiable = false;
-    mcHintPuzzleContainer = build("mcHintPuzzleContainer_mc", "Hmc1", "mcHintPuzzleContainer");
-    if (mcHintPuzzleContainer) {
-        mcHintPuzzleContainer->gotoAndStop(1);
-        mcHintPuzzleContainer->visible = false;
-    }
-    HpuzzNo = 0;
-    isHintEnoughCoinAvaiable = false;
-    BZoomID = 0;
 
     // 9-11.
     Titlepanel = build("title_panel_mc", "titlemc", "Titlepanel");

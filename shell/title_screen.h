@@ -1,10 +1,8 @@
 // The title screen "Title" and the outside-link confirmation `askpanel`.
-// Every entry rebuilds the title panel and the four coin panels that later
-// screens use, starts a new mini-game round, keeps chapter 1 open and, until
+// Every entry rebuilds the title panel, has the coins part rebuild the four
+// coin panels that later screens use and start a new mini-game round, keeps chapter 1 open and, until
 // the language screen has once been closed, goes on to it.
 #pragma once
-
-#include <array>
 
 #include "shell/screen_part.h"
 
@@ -31,15 +29,8 @@ public:
     void onclickyes1();
     void onclickno();
 
-    // The panels made at each entry (the newest instances).
-    ClipPtr Titlepanel, mcEarnCoins, mcSkiplevelContainer, mcSkipPuzzleContainer, mcHintPuzzleContainer;
-    // The coin panels' state as each entry resets it.
-    bool isLevelEnoughCoinAvaiable = false, isEnoughCoinAvaiable = false, isHintEnoughCoinAvaiable = false;
-    int HpuzzNo = 0, BZoomID = 0;
-    // The mini-game round each entry starts.
-    std::array<int, 11> rand{};  // rand1..rand10 (index 0 unused)
-    int coins = 0, coins_mini = 0;
-    std::array<int, 10> arr_mini{};
+    // The title panel made at each entry (the newest instance).
+    ClipPtr Titlepanel;
 };
 
 }  // namespace vella

@@ -139,7 +139,6 @@ TEST_F(SaveFolder, SecondStartRestoresEveryField) {
         {"StarArray", stars, [](auto& r) { return r.StarArray.at(3) == Value(4); }},
         {"levelComplete", true, [](auto& r) { return r.levelComplete; }},
         {"lskipvar", true, [](auto& r) { return r.lskipvar; }},
-        {"LearderValue", "7", [](auto& r) { return r.LearderValue == 7; }},
         {"chapterArr", chapters, [](auto& r) { return r.chapterArr.contains(2); }},
         {"chapterArr_lock", chapters, [](auto& r) { return r.chapterArr_lock.contains(2); }},
         {"totalCube", 1, [](auto& r) { return r.totalCube == 1; }},
@@ -150,25 +149,8 @@ TEST_F(SaveFolder, SecondStartRestoresEveryField) {
         {"puzzAllCount", 1, [](auto& r) { return r.puzzAllCount == 1; }},
         {"Bagobj_Arr", list({"", 1, 2}), [](auto& r) { return r.Bagobj_Arr.contains(2); }},
         {"UseBagobj_Arr", list({"", 2}), [](auto& r) { return r.UseBagobj_Arr.contains(2); }},
-        {"AchieveCount", 2, [](auto& r) { return r.AchieveCount == 2; }},
-        {"Arr_achieveFin", list({1, 9}), [](auto& r) { return r.Arr_achieveFin.contains(9); }},
-        {"Arr_isAchieve", list({1}), [](auto& r) { return r.Arr_isAchieve.contains(1); }},
-        {"Arr_isAchieveGet", list({1}), [](auto& r) { return r.Arr_isAchieveGet.contains(1); }},
-        {"Arr_hintUse", list({2, 3}), [](auto& r) { return r.Arr_hintUse.contains(3); }},
         {"sigil_count", list({"", 0, 1}), [](auto& r) { return r.sigil_count.contains(1); }},
-        {"sigil_collect", list({"", 0, 4}), [](auto& r) { return r.sigil_collect.contains(4); }},
-        {"sigil_cliam", list({"", 0, 5}), [](auto& r) { return r.sigil_cliam.contains(5); }},
-        {"StarBox_Count", 4, [](auto& r) { return r.StarBox_Count == 4; }},
-        {"GsaveTime", 1798675200123.0, [](auto& r) { return r.GsaveTime == 1798675200123.0; }},
-        {"GofferTimeFinish", false, [](auto& r) { return !r.GofferTimeFinish; }},
-        {"isGiftBoxAvaiable", true, [](auto& r) { return r.isGiftBoxAvaiable; }},
         {"IsUpdateClicked", true, [](auto& r) { return r.IsUpdateClicked; }},
-        {"RewardShown", true, [](auto& r) { return r.RewardShown; }},
-        {"claimstr", 104, [](auto& r) { return r.claimstr == 104; }},
-        {"CloudCheck1", true, [](auto& r) { return r.CloudCheck1; }},
-        {"LastShownPromo", 3.0, [](auto& r) { return r.LastShownPromo == 3.0; }},
-        {"CurChange", "4", [](auto& r) { return r.CurChange == "4"; }},
-        {"ReleasedLevels", "10-15", [](auto& r) { return r.ReleasedLevels == "10-15"; }},
         {"Language", "czech", [](auto& r) { return r.Language == "czech"; }},
         {"Langstr", "21", [](auto& r) { return r.Langstr == "21"; }},
         {"LangPanelSaw", true, [](auto& r) { return r.LangPanelSaw; }},
@@ -186,14 +168,12 @@ TEST_F(SaveFolder, SecondStartRestoresEveryField) {
     {
         auto first = startPastTitle();
         for (const auto& c : cases) first->sharedobj3.set(c.key, c.stored);
-        first->sharedobj3.set("GtaotalRtime", 5.0);
         first->sharedobj3.set("tcoin", 99);  // a stale copy: never restored
         first->totalCoins = 57;
         first->MainStorage();
     }
     auto rec = start();
     for (const auto& c : cases) EXPECT_TRUE(c.restored(*rec)) << c.key;
-    EXPECT_EQ(rec->GtaotalRtime, 86401) << "worked out again from GsaveTime, never read back";
     EXPECT_TRUE(rec->refusedKeys().empty());
     EXPECT_FALSE(files.exists(kAside));
 
@@ -346,9 +326,6 @@ TEST_F(SaveFolder, KeyOfTheWrongKindKeepsItsDefaultAndTheRestIsRestored) {
         {"completed", Value::newList({"Game3"}), [](auto& r) { return r.CompletionMap().isMap() && !r.levelCompleted(3); }},
         {"effctsound", "false", [](auto& r) { return r.effctsound; }},
         {"IEntered", 1, [](auto& r) { return !r.IEntered; }},
-        {"GsaveTime", "yesterday", [](auto& r) { return r.GsaveTime == 0; }},
-        {"LastShownPromo", 7, [](auto& r) { return r.LastShownPromo == 0; }},
-        {"CurChange", 4, [](auto& r) { return r.CurChange == "1"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + Value::newList({c.bad}).dump());
@@ -387,13 +364,11 @@ TEST_F(SaveFolder, KeyOfTheWrongKindKeepsItsDefaultAndTheRestIsRestored) {
 }
 
 TEST_F(SaveFolder, NumbersStoredAsTextAreConverted) {
-    putRecord(Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"LearderValue", " 7 "}, {"ssst", "12"}, {"totalCoins", 31.9},
-                             {"GsaveTime", "1798675200123"}}));
+    putRecord(Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"currarr", " 7 "}, {"ssst", "12"}, {"totalCoins", 31.9}}));
     auto rec = start();
-    EXPECT_EQ(rec->LearderValue, 7);
+    EXPECT_EQ(rec->currarr, 7);
     EXPECT_EQ(rec->ssst, 12);
     EXPECT_EQ(rec->totalCoins, 31);
-    EXPECT_EQ(rec->GsaveTime, 1798675200123.0);
     EXPECT_TRUE(rec->refusedKeys().empty());
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "economy/coins_and_rewards.h"
 #include "game_harness.h"
 #include "platform/scene/runtime.h"
 #include "shell/language_picker.h"
@@ -136,14 +137,17 @@ TEST_F(ShellScreens, LinkConfirmationOpensNothingOnNoAndHandsTheAddressOnOnYes) 
 TEST_F(ShellScreens, EveryTitleEntryBuildsFreshPanelsAndKeepsChapterOneOnce) {
     startOnTitle();
     auto& title = *shell().findPart<TitleScreen>();
-    ClipPtr first = title.Titlepanel, coins = title.mcEarnCoins;
+    auto& coinPart = *shell().findPart<CoinsAndRewards>();
+    ClipPtr first = title.Titlepanel, coins = coinPart.mcEarnCoins;
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(run("tap start_mc\ntap levelpanel.Homebtn\nexpect shell Title\n"));
     EXPECT_NE(title.Titlepanel, first);
-    EXPECT_NE(title.mcEarnCoins, coins);
+    EXPECT_NE(coinPart.mcEarnCoins, coins);
     EXPECT_EQ(shell().find("earnmc1")->children().size(), 1u) << "the old panel goes";
-    EXPECT_FALSE(title.mcEarnCoins->visible);
+    EXPECT_FALSE(coinPart.mcEarnCoins->visible);
     EXPECT_EQ(countOf(shell().chapterArr, 1), 1);
-    EXPECT_EQ(std::count(title.arr_mini.begin(), title.arr_mini.end(), 4), 5) << "the round's stones are shuffled, not changed";
+    int fours = 0;
+    for (size_t i = 0; i < coinPart.arr_mini.size(); ++i) fours += coinPart.arr_mini.at(i) == Value(4);
+    EXPECT_EQ(fours, 5) << "the round's stones are shuffled, not changed";
 }
 
 // --- the level map
@@ -190,8 +194,9 @@ TEST_F(ShellScreens, AfterLevelFiveTheCubeOpensChapterTwoOnce) {
     map().check_chapter();
     EXPECT_EQ(countOf(shell().chapterArr_lock, 2), 1);
 
-    // No cube yet: any locker asks for one.
-    ASSERT_TRUE(run("tap start_mc\ntap c2\n"));
+    // No cube yet: any locker asks for one (once the first-level
+    // achievement's pop-up is closed).
+    ASSERT_TRUE(run("tap start_mc\ntap achieveMsg1.closeBtn\ntap c2\n"));
     EXPECT_TRUE(at("levelpanel.popupcube_need")->visible);
     ASSERT_TRUE(run("tap popupcube_need.close_btn\n"));
 

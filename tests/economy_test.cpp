@@ -1,0 +1,582 @@
+// Coins and rewards over a real start-up: the paid hint's road, puzzle and
+// level skips, rewarded videos, the daily gift and mini-game, achievements,
+// what survives a restart, and pictures of the panels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "economy/coins_and_rewards.h"
+#include "game_harness.h"
+#include "shell/charging_stand_in.h"
+
+using namespace vella;
+using namespace vella::testing;
+
+namespace {
+
+void show(Clip* c) { c->visible = true; }
+void hide(Clip* c) { c->visible = false; }
+
+// A level as the economy sees it: it records what it was told.
+struct FakeLevel : ChargeClient {
+    Owner owner;
+    std::string label = "main1";
+    std::vector<std::string> trace;
+    const Owner& chargeOwner() const override { return owner; }
+    std::string screenLabel() const override { return label; }
+    void playCoinCounter(const std::string& text) override { trace.push_back("counter " + text); }
+    void SupFun() override { trace.push_back("SupFun"); }
+    void updateCoins() override { trace.push_back("updateCoins"); }
+    void recall_Supfun() override { trace.push_back("recall_Supfun"); }
+};
+
+struct Economy : GameTest {
+    FakeLevel level;
+    std::vector<bool> answers;
+    ChargeAnswer record() {
+        return [this](bool granted) { answers.push_back(granted); };
+    }
+
+    void SetUp() override { start(); }
+    void start() {
+        boot();
+        ASSERT_TRUE(reachTitle());
+        rt().advance(1000);  // the first video is in
+        ASSERT_NE(coins(), nullptr);
+    }
+    CoinsAndRewards* coins() { return shell().findPart<CoinsAndRewards>(); }
+    int& balance() { return shell().totalCoins; }
+    void tap(const std::string& path) { ASSERT_TRUE(driver().tap(path)) << driver().error(); }
+    // Plays the video to its end and the next one in.
+    void watchVideo() { rt().advance(game->ads().showMs + game->ads().loadMs + 200); }
+    Value onDisk() {
+        auto v = game->storage().read("vellamora.conf");
+        return v ? *v : Value();
+    }
+    Clip* panel(const char* path) { return shell().find(path); }
+};
+
+constexpr const char* kHintPanel = "Hmc1.mcHintPuzzleContainer";
+constexpr const char* kEarnPanel = "earnmc1.mcEarnCoins";
+constexpr const char* kSkipPanel = "Smc1.mcSkipPuzzleContainer";
+constexpr const char* kLevelPanel = "Lskip.mcSkiplevelContainer";
+
+// ---- the road of one paid hint
+
+TEST_F(Economy, HintWithCoinsIsPaidOnceInsideTheCall) {
+    shell().ssst = 2;
+    coins()->deductHintPuzzleCoins(level, record(), 2, 3, 0);
+    EXPECT_EQ(answers, std::vector<bool>{true}) << "answered inside the call";
+    EXPECT_EQ(balance(), 29);
+    EXPECT_TRUE(shell().SarrShownHint.contains("23"));
+    EXPECT_EQ(level.trace, (std::vector<std::string>{"counter -1", "SupFun"}));
+    EXPECT_EQ(onDisk().get("totalCoins"), Value(29));
+    EXPECT_FALSE(panel(kHintPanel)->visible);
+
+    // The same key again costs nothing; a zoom hint is filed in its own list.
+    coins()->deductHintPuzzleCoins(level, record(), 2, 3, 0);
+    coins()->deductHintPuzzleCoins(level, record(), 2, 110, 1);
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(balance(), 28);
+    EXPECT_TRUE(shell().ZSarrShownHint.contains("2110"));
+
+    // Over the results screen the counter stays quiet.
+    level.label = "cong";
+    level.trace.clear();
+    coins()->deductHintPuzzleCoins(level, record(), 2, 4, 0);
+    EXPECT_EQ(level.trace, std::vector<std::string>{"SupFun"});
+}
+
+TEST_F(Economy, HintWithoutCoinsCompletesAfterTheHintPanelsVideo) {
+    shell().ssst = 2;
+    balance() = 0;
+    coins()->deductHintPuzzleCoins(level, record(), 2, 1, 0);
+    EXPECT_TRUE(answers.empty());
+    ASSERT_TRUE(panel(kHintPanel)->visible);
+    EXPECT_EQ(panel(kHintPanel)->find("txtCoins")->text(), "0");
+
+    tap(std::string(kHintPanel) + ".videobtn");
+    coins()->hintVideo();  // a second tap, under the video, waits for the same video
+    EXPECT_EQ(coins()->claimstr, 104);
+    watchVideo();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(balance(), 1) << "+2 for the video, -1 for the hint";
+    EXPECT_TRUE(shell().SarrShownHint.contains("21"));
+    EXPECT_FALSE(panel(kHintPanel)->visible);
+
+    // The same video reported twice pays its coins, never the hint again.
+    coins()->videoRewarded();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(balance(), 3);
+}
+
+TEST_F(Economy, HintWithoutCoinsCompletesThroughTheEarnCoinsPanel) {
+    shell().ssst = 4;
+    balance() = 0;
+    coins()->deductHintPuzzleCoins(level, record(), 4, 7, 2);
+    tap(std::string(kHintPanel) + ".okbtn");
+    EXPECT_FALSE(panel(kHintPanel)->visible);
+    ASSERT_TRUE(panel(kEarnPanel)->visible);
+    tap(std::string(kEarnPanel) + ".videobtn");
+    rt().advance(game->ads().showMs + 50);
+    EXPECT_TRUE(answers.empty()) << "the panel shows the new balance a moment first";
+    rt().advance(200);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(balance(), 1);
+    EXPECT_TRUE(shell().ZSarrShownHint.contains("47"));
+    EXPECT_FALSE(panel(kEarnPanel)->visible);
+}
+
+TEST_F(Economy, AClosedHintPanelAnswersNothingEver) {
+    balance() = 0;
+    coins()->deductHintPuzzleCoins(level, record(), 2, 1, 0);
+    tap(std::string(kHintPanel) + ".closebtn");
+    EXPECT_FALSE(panel(kHintPanel)->visible);
+    coins()->earnCoins(0);
+    tap(std::string(kEarnPanel) + ".videobtn");
+    watchVideo();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(balance(), 2) << "the video's coins stay with the player";
+}
+
+TEST_F(Economy, AGrantForALevelThatIsGoneTakesNothing) {
+    balance() = 0;
+    auto gone = std::make_unique<FakeLevel>();
+    coins()->deductHintPuzzleCoins(*gone, record(), 2, 1, 0);
+    tap(std::string(kHintPanel) + ".videobtn");
+    gone.reset();  // the player left the level while the video played
+    watchVideo();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(balance(), 2);
+    EXPECT_FALSE(shell().SarrShownHint.contains("01"));
+}
+
+TEST_F(Economy, NoVideoReadySaysSoAndTheHintStillWaits) {
+    game->ads().setMode(ServiceMode::Missing);
+    balance() = 0;
+    coins()->deductHintPuzzleCoins(level, record(), 2, 1, 0);
+    tap(std::string(kHintPanel) + ".videobtn");
+    ASSERT_TRUE(panel(kEarnPanel)->visible);
+    EXPECT_EQ(panel(kEarnPanel)->currentFrame(), 2);
+    EXPECT_EQ(coins()->waiting(), CoinsAndRewards::Waiting::Hint);
+    coins()->videoRewarded();  // a video from elsewhere later
+    rt().advance(200);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+// ---- skips
+
+TEST_F(Economy, PuzzleAndLevelSkipsWithAndWithoutCoins) {
+    struct Case {
+        const char* what;
+        const char* panel;
+        int price;
+        bool levelSkip;
+    };
+    for (const Case& c : {Case{"puzzle skip", kSkipPanel, 5, false}, Case{"level skip", kLevelPanel, 25, true}}) {
+        SCOPED_TRACE(c.what);
+        shell().ssst = 3;
+        shell().levelComplete = shell().lskipvar = false;
+        auto ask = [&] {
+            if (c.levelSkip) coins()->skipThisLevel(level, 3, record());
+            else coins()->deductSkipPuzzleCoins(level, 3, 2, record());
+        };
+        const std::string confirm = std::string(c.panel) + ".yesbtn";
+
+        // Enough: the price face, confirm takes the price once.
+        answers.clear();
+        level.trace.clear();
+        balance() = c.price + 1;
+        ask();
+        EXPECT_TRUE(answers.empty()) << "a skip always asks first";
+        EXPECT_EQ(panel(c.panel)->currentFrame(), 1);
+        EXPECT_EQ(panel(c.panel)->find("pricetxt")->text(), std::to_string(c.price));
+        tap(confirm);
+        EXPECT_FALSE(driver().tap(confirm)) << "a hidden panel takes no second tap";
+        coins()->skipConfirm();
+        coins()->levelSkipConfirm();
+        EXPECT_EQ(answers, std::vector<bool>{true});
+        EXPECT_EQ(balance(), 1);
+        if (c.levelSkip) {
+            EXPECT_TRUE(shell().levelComplete && shell().lskipvar);
+            EXPECT_EQ(onDisk().get("lskipvar"), Value(true));
+        } else {
+            EXPECT_TRUE(shell().SSKarrShownHint.contains("32"));
+            EXPECT_EQ(level.trace, std::vector<std::string>{"updateCoins"});
+        }
+
+        // Short: the other face; confirm opens the earn-coins panel, and the
+        // skip panel comes back once videos bring the balance to the price.
+        answers.clear();
+        ask();
+        EXPECT_EQ(panel(c.panel)->currentFrame(), 2);
+        tap(confirm);
+        EXPECT_TRUE(panel(kEarnPanel)->visible);
+        EXPECT_EQ(balance(), 1) << "never below zero";
+        while (balance() < c.price) coins()->videoRewarded();
+        EXPECT_TRUE(answers.empty());
+        EXPECT_TRUE(panel(c.panel)->visible);
+        EXPECT_EQ(panel(c.panel)->currentFrame(), 1);
+        const int before = balance();
+        tap(confirm);
+        EXPECT_EQ(answers, std::vector<bool>{true});
+        EXPECT_EQ(balance(), before - c.price);
+    }
+}
+
+TEST_F(Economy, TheLevelSkipIsPaidEveryTimeAndItsCloseSaysNo) {
+    balance() = 60;
+    for (int i = 0; i < 2; ++i) {
+        coins()->skipThisLevel(level, 7, record());
+        tap(std::string(kLevelPanel) + ".yesbtn");
+    }
+    EXPECT_EQ(balance(), 10);
+    coins()->skipThisLevel(level, 7, record());
+    tap(std::string(kLevelPanel) + ".closebtn");
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(level.trace.back(), "recall_Supfun");
+
+    // The puzzle skip's close answers nothing.
+    coins()->deductSkipPuzzleCoins(level, 7, 1, record());
+    tap(std::string(kSkipPanel) + ".closebtn");
+    EXPECT_EQ(answers.size(), 3u);
+}
+
+TEST_F(Economy, FreeRepeatsAnswerAtOnceAndChargeNothing) {
+    coins()->reduceHint(level, record(), 2, 1, 0);
+    coins()->reduceSkip(level, 2, 1, record());
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+    EXPECT_EQ(balance(), 30);
+}
+
+// ---- daily gift and mini-game
+
+TEST_F(Economy, GiftCountsDownOnTheWallClockAndIgnoresItBeingSetBack) {
+    Clip* timer = shell().find("GiftTimer");
+    auto shown = [&] { return timer->find("Ttxt1")->text() + ":" + timer->find("Ttxt2")->text() + ":" + timer->find("Ttxt3")->text(); };
+    ASSERT_TRUE(timer->visible);
+    EXPECT_EQ(shown(), "24:00:00");  // 86401 s, one second of the title gone
+    VirtualClock& clock = *game->virtualClock();
+    const int64_t start = clock.wallSeconds();
+
+    clock.setWall(start - 5 * 3600);  // set back five hours
+    rt().advance(1000);
+    EXPECT_EQ(shown(), "24:00:01") << "restarted from now, never early";
+    EXPECT_FALSE(coins()->isGiftBoxAvaiable);
+    clock.setWall(clock.wallSeconds() + 86399);
+    rt().advance(1000);
+    EXPECT_FALSE(coins()->isGiftBoxAvaiable);
+    EXPECT_EQ(shown(), "00:00:01");
+    rt().advance(1000);
+    EXPECT_TRUE(coins()->isGiftBoxAvaiable);
+
+    EXPECT_FALSE(timer->visible);
+    EXPECT_FALSE(shell().find("bonus")->visible);
+    EXPECT_TRUE(shell().find("daily_min")->visible);
+    EXPECT_EQ(onDisk().get("isGiftBoxAvaiable"), Value(true));
+}
+
+TEST_F(Economy, AGiftNotReadySaysSoAndAClockSetFarForwardGivesItWithoutBreaking) {
+    tap("bonus");
+    EXPECT_TRUE(shell().find("mcGiftNotFound")->visible);
+    game->virtualClock()->setWall(game->virtualClock()->wallSeconds() + 400LL * 86400);
+    rt().advance(1000);
+    EXPECT_TRUE(coins()->isGiftBoxAvaiable);
+    EXPECT_EQ(coins()->GtaotalRtime, 0);
+}
+
+TEST_F(Economy, AMiniGameRoundEndsAtTwentyCoinsOrTenStonesAndPaysOnce) {
+    CoinsAndRewards& c = *coins();
+    c.isGiftBoxAvaiable = true;
+    struct Case {
+        const char* what;
+        Value stones;
+        int opened;  // stones opened when the round ends
+        int won;
+    };
+    const std::vector<Case> cases = {
+        {"the five fours first", Value::newList({4, 4, 4, 4, 4, 0, 0, 0, 0, 0}), 5, 20},
+        {"the fours last", Value::newList({0, 0, 0, 0, 0, 4, 4, 4, 4, 4}), 10, 20},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        c.newMiniRound();
+        c.isGiftBoxAvaiable = true;
+        c.arr_mini = cs.stones;
+        show(shell().find("daily_min"));
+        const int before = balance();
+        int opened = 0;
+        for (int s = 1; s <= CoinsAndRewards::kStones && !c.roundOver(); ++s, ++opened) tap("daily_min.stone" + std::to_string(s));
+        EXPECT_EQ(opened, cs.opened);
+        EXPECT_EQ(c.coins_mini, cs.won);
+        tap("daily_min.stone10");  // after the end no stone opens
+        EXPECT_EQ(c.coins_mini, cs.won);
+        Clip* confirm = shell().find("daily_min.confirm_mc");
+        ASSERT_TRUE(confirm->visible);
+        EXPECT_EQ(confirm->find("wintxt")->text(), "+20");
+        tap("daily_min.confirm_mc.collectbtn");
+        c.collectMini();
+        EXPECT_EQ(balance(), before + cs.won);
+        EXPECT_FALSE(c.isGiftBoxAvaiable);
+        EXPECT_FALSE(shell().find("daily_min")->visible);
+        EXPECT_TRUE(shell().find("GiftTimer")->visible);
+        EXPECT_EQ(shell().find("GiftTimer.Ttxt1")->text(), "24");
+    }
+}
+
+TEST_F(Economy, EachTitleEntryDealsTenStonesOfWhichFiveHoldFour) {
+    const Value& stones = coins()->arr_mini;
+    ASSERT_EQ(stones.size(), 10u);
+    int fours = 0;
+    for (size_t i = 0; i < stones.size(); ++i) fours += stones.at(i) == Value(4) ? 1 : 0;
+    EXPECT_EQ(fours, 5);
+    EXPECT_EQ(coins()->coins_mini, 0);
+}
+
+// ---- achievements
+
+TEST_F(Economy, SlidingPuzzleAchievementsUnlockAt25And50AndPayTheirClaimOnce) {
+    CoinsAndRewards& c = *coins();
+    struct Case {
+        int id;
+        int needed;
+        void (CoinsAndRewards::*check)();
+    };
+    for (const Case& cs : {Case{11, 25, &CoinsAndRewards::AchievementFun11}, Case{14, 50, &CoinsAndRewards::AchievementFun14}}) {
+        SCOPED_TRACE(cs.id);
+        shell().puzzAllCount = cs.needed - 1;
+        (c.*cs.check)();
+        EXPECT_FALSE(c.Arr_achieveFin.contains(cs.id));
+        shell().puzzAllCount = cs.needed;
+        const int count = c.AchieveCount;
+        (c.*cs.check)();
+        (c.*cs.check)();
+        EXPECT_TRUE(c.Arr_achieveFin.contains(cs.id));
+        EXPECT_EQ(c.AchieveCount, count + 1);
+        EXPECT_TRUE(shell().find("achieveMsg1")->visible);
+        EXPECT_EQ(c.Achieve_id, cs.id);
+
+        const int before = balance();
+        const int reward = static_cast<int>(c.coArra.at(static_cast<size_t>(cs.id)).toInt());
+        tap("achieveMsg1.claimbtn");
+        c.claimAchievement(cs.id);
+        EXPECT_EQ(balance(), before + reward);
+        EXPECT_FALSE(shell().find("achieveMsg1")->visible);
+    }
+    EXPECT_EQ(c.coArra.at(11), Value(3));
+    EXPECT_EQ(c.coArra.at(14), Value(4));
+}
+
+TEST_F(Economy, TheAchievementsScreenShowsEachStateAndClaimsThere) {
+    CoinsAndRewards& c = *coins();
+    c.unlockAchievement(2);
+    c.unlockAchievement(5);
+    c.claimAchievement(5);
+    hide(shell().find("achieveMsg1"));
+    shell().gotoAndStop("achieve");
+    rt().advance(100);
+    Clip* screen = shell().find("AchieveM.achieve_mc");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->find("ach1")->currentFrame(), 1);
+    EXPECT_EQ(screen->find("ach2")->currentFrame(), 2);
+    EXPECT_EQ(screen->find("ach5")->currentFrame(), 3);
+    EXPECT_TRUE(c.Arr_isAchieve.contains(2));
+    const int before = balance();
+    tap("AchieveM.achieve_mc.ach2.claim");
+    tap("AchieveM.achieve_mc.ach2");
+    EXPECT_EQ(balance(), before + 2);
+    EXPECT_EQ(screen->find("ach2")->currentFrame(), 3);
+    tap("AchieveM.achieve_mc.close_btn");
+    rt().advance(100);
+    EXPECT_EQ(shell().currentLabel(), "Title");
+}
+
+TEST_F(Economy, ACompleteSigilSetPaysOnceAndSpendsItsSigils) {
+    CoinsAndRewards& c = *coins();
+    for (int s = 1; s <= 5; ++s) shell().sigil_count.push(s);
+    const int before = balance();
+    c.claimSigilSet(1);
+    c.claimSigilSet(1);
+    c.claimSigilSet(2);
+    EXPECT_EQ(balance(), before + CoinsAndRewards::kSigilSetCoins);
+    EXPECT_TRUE(c.sigil_cliam.contains(1));
+    EXPECT_TRUE(c.sigil_collect.contains(5));
+    EXPECT_FALSE(c.sigil_cliam.contains(2));
+}
+
+TEST_F(Economy, TheUpdateRewardIsClaimedOncePerShowing) {
+    Clip* reward = shell().find("rewardPanel");
+    show(reward);
+    shell().IsUpdateClicked = true;
+    tap("rewardPanel.claim");
+    coins()->claimUpdateReward();
+    EXPECT_EQ(balance(), 35);
+    EXPECT_FALSE(reward->visible);
+    EXPECT_TRUE(coins()->RewardShown);
+    EXPECT_EQ(onDisk().get("IsUpdateClicked"), Value(false));
+    EXPECT_EQ(onDisk().get("tcoin"), Value(35));
+}
+
+TEST_F(Economy, TheStarPopUpShowsWhileTheStarBoxHoldsFiveOrFewer) {
+    for (int count : {3, 5, 6}) {
+        hide(shell().find("Starpopup"));
+        coins()->StarBox_Count = count;
+        coins()->StarCheckFun();
+        EXPECT_EQ(shell().find("Starpopup")->visible, count <= 5) << count;
+    }
+}
+
+// ---- across a restart
+
+TEST_F(Economy, EverythingSurvivesARestart) {
+    CoinsAndRewards& c = *coins();
+    shell().ssst = 2;
+    coins()->deductHintPuzzleCoins(level, record(), 2, 5, 0);
+    coins()->skipThisLevel(level, 2, record());
+    tap(std::string(kLevelPanel) + ".yesbtn");
+    c.unlockAchievement(3);
+    c.claimAchievement(3);
+    c.StarBox_Count = 4;
+    shell().sharedobj3.set("StarBox_Count", 4);
+    for (int s = 1; s <= 5; ++s) shell().sigil_count.push(s);
+    c.claimSigilSet(1);
+    const double giftStart = c.GsaveTime;
+    const int coinsNow = balance();
+    const int achieved = c.AchieveCount;
+    ASSERT_GT(giftStart, 0);
+
+    start();
+    CoinsAndRewards& again = *coins();
+    EXPECT_EQ(balance(), coinsNow);
+    EXPECT_TRUE(shell().SarrShownHint.contains("25"));
+    EXPECT_TRUE(shell().levelComplete && shell().lskipvar);
+    EXPECT_TRUE(again.Arr_achieveFin.contains(3));
+    EXPECT_TRUE(again.Arr_isAchieveGet.contains(3));
+    EXPECT_EQ(again.AchieveCount, achieved);
+    EXPECT_TRUE(again.Arr_hintUse.contains(2));
+    EXPECT_TRUE(again.sigil_cliam.contains(1));
+    EXPECT_EQ(again.StarBox_Count, 4);
+    EXPECT_EQ(again.GsaveTime, giftStart);
+    EXPECT_LT(again.GtaotalRtime, CoinsAndRewards::kGiftSeconds) << "worked out again from GsaveTime";
+}
+
+TEST_F(Economy, RestoredKeysFollowTheRecordsRules) {
+    struct Case {
+        const char* key;
+        Value stored;
+        std::function<bool(const CoinsAndRewards&)> restored;
+    };
+    auto list = [](std::initializer_list<Value> l) { return Value::newList(l); };
+    const std::vector<Case> cases = {
+        {"AchieveCount", 2, [](auto& c) { return c.AchieveCount == 2; }},
+        {"Arr_achieveFin", list({1, 9}), [](auto& c) { return c.Arr_achieveFin.contains(9); }},
+        {"Arr_isAchieve", list({1}), [](auto& c) { return c.Arr_isAchieve.contains(1); }},
+        {"Arr_isAchieveGet", list({1}), [](auto& c) { return c.Arr_isAchieveGet.contains(1); }},
+        {"Arr_hintUse", list({2, 3}), [](auto& c) { return c.Arr_hintUse.contains(3); }},
+        {"sigil_collect", list({"", 0, 4}), [](auto& c) { return c.sigil_collect.contains(4); }},
+        {"sigil_cliam", list({"", 0, 5}), [](auto& c) { return c.sigil_cliam.contains(5); }},
+        {"StarBox_Count", 4, [](auto& c) { return c.StarBox_Count == 4; }},
+        {"GsaveTime", "1798675200123", [](auto& c) { return c.GsaveTime == 1798675200123.0; }},
+        {"GofferTimeFinish", false, [](auto& c) { return !c.GofferTimeFinish; }},
+        {"isGiftBoxAvaiable", true, [](auto& c) { return c.isGiftBoxAvaiable; }},
+        {"RewardShown", true, [](auto& c) { return c.RewardShown; }},
+        {"claimstr", 104, [](auto& c) { return c.claimstr == 104; }},
+        // Wrong kinds keep their defaults.
+        {"GsaveTime", "yesterday", [](auto& c) { return c.GsaveTime > 0; }},
+        {"AchieveCount", -1, [](auto& c) { return c.AchieveCount == 0; }},
+        {"Arr_achieveFin", "9", [](auto& c) { return c.Arr_achieveFin.size() == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + Value::newList({c.stored}).dump());
+        game.reset();
+        Value record = Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"IEntered", true}});
+        record.set(c.key, c.stored);
+        record.set("GtaotalRtime", 5.0);
+        ObjectStore(data.path()).write("vellamora.conf", record);
+        start();
+        EXPECT_TRUE(c.restored(*coins()));
+        EXPECT_NE(coins()->GtaotalRtime, 5.0) << "never read back";
+    }
+}
+
+// ---- the stand-in the level engine's tests use
+
+TEST(ChargingStandIn, GrantsAtOnceLaterOrNeverAndOnlyToALiveCaller) {
+    StandInCharging charging;
+    FakeLevel level;
+    std::vector<bool> got;
+    auto answer = [&](bool g) { got.push_back(g); };
+    charging.deductHintPuzzleCoins(level, answer, 2, 1, 0);
+    EXPECT_EQ(got, std::vector<bool>{true});
+    EXPECT_EQ(charging.coins, 29);
+
+    charging.mode = StandInCharging::Mode::GrantLater;
+    charging.skipThisLevel(level, 2, answer);
+    EXPECT_TRUE(charging.pending());
+    charging.grantPending();
+    charging.grantPending();
+    EXPECT_EQ(got, (std::vector<bool>{true, true}));
+    EXPECT_EQ(charging.coins, 4);
+
+    auto gone = std::make_unique<FakeLevel>();
+    charging.deductSkipPuzzleCoins(*gone, 2, 1, answer);
+    gone.reset();
+    charging.grantPending();
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_EQ(charging.coins, 4);
+}
+
+// ---- pictures
+
+TEST_F(Economy, ScreenshotsOfThePanelsInEnglishAndHindi) {
+    const char* keep = std::getenv("VELLA_SHOTS_DIR");
+    const std::string dir = keep ? keep : data.file("shots");
+    for (const char* language : {"english", "Hindi"}) {
+        SCOPED_TRACE(language);
+        game.reset();
+        ObjectStore(data.path()).write("vellamora.conf",
+                                       Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"IEntered", true},
+                                                      {"Language", language}, {"LangPanelSaw", true}}));
+        start();
+        CoinsAndRewards& c = *coins();
+        auto shot = [&](const std::string& name) {
+            rt().advance(500);
+            std::string error;
+            const std::string path = dir + "/" + name + "-" + language + ".png";
+            ASSERT_TRUE(game->screenshot(path, error)) << error;
+            EXPECT_GT(std::filesystem::file_size(path), 5000u) << name;
+        };
+        shot("gift");
+        c.earnCoins(0);
+        shot("earn");
+        c.earnClose();
+        balance() = 0;
+        c.deductHintPuzzleCoins(level, record(), 2, 1, 0);
+        shot("hint");
+        c.hintClose();
+        balance() = 30;
+        c.deductSkipPuzzleCoins(level, 2, 1, record());
+        shot("skip");
+        c.skipClose();
+        balance() = 3;
+        c.skipThisLevel(level, 2, record());
+        shot("levelskip-short");
+        c.levelSkipClose();
+        c.isGiftBoxAvaiable = true;
+        show(shell().find("daily_min"));
+        for (int s = 1; s <= 3; ++s) c.openStone(s);
+        shot("minigame");
+        hide(shell().find("daily_min"));
+        c.unlockAchievement(11);
+        shot("achievement");
+        hide(shell().find("achieveMsg1"));
+        c.unlockAchievement(1);
+        c.claimAchievement(1);
+        hide(shell().find("achieveMsg1"));
+        shell().gotoAndStop("achieve");
+        shot("achievements");
+    }
+}
+
+}  // namespace
