@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/file_system.h"
-#include "platform/net/feeds.h"
+#include "platform/core/json.h"
 
 namespace vella {
 

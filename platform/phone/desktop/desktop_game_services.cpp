@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/net/feeds.h"
+#include "platform/core/json.h"
 
 namespace vella {
 
