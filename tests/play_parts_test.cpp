@@ -33,7 +33,6 @@ struct PlayLevel : Clip, LevelHost, LevelApi, ChargeClient {
         root = space_->create("pl_root", Runtime::current());
         addChild(root);
         game = root->find("gameMc");
-        settings.mcSettings = nullptr;
         hud.settings_fun = [this] {
             settings.mcSettings = hud.mcSettings;
             settings.settings_fun();
@@ -153,7 +152,6 @@ struct PlayLevel : Clip, LevelHost, LevelApi, ChargeClient {
     bool settingsPanelOpen() const override { return settings.isOpen(); }
     // ChargeClient
     const Owner& chargeOwner() const override { return lv; }
-    std::string screenLabel2() const { return game->currentLabel(); }
     void playCoinCounter(const std::string&) override {}
     void updateCoins() override { hud.updateCoins(); }
     void recall_Supfun() override { settings.recall_Supfun(); }
