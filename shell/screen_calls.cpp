@@ -5,6 +5,7 @@
 #include "platform/scene/runtime.h"
 #include "shell/app_shell.h"
 #include "shell/level_map.h"
+#include "shell/online_api.h"
 
 namespace vella {
 
@@ -37,7 +38,7 @@ public:
     }
     bool isSignedIn() override { return games() && games()->isSignedIn(); }
     void swapAccountButtons(bool signedIn) {
-        if (s->currentFrame() != AppShell::kSettingPanel) return;
+        if (s->currentFrame() != kSettingPanel) return;
         Clip* login = s->find("SMmc1.settingPanels.gplayLogin");
         Clip* sw = s->find("SMmc1.settingPanels.switchAcc1");
         if (login) login->visible = !signedIn;
@@ -105,7 +106,8 @@ public:
     }
     void EmailQel() override {
         const Settings& st = s->ctx.settings;
-        open(mailLink(st.supportAddress, st.copyAddresses, s->subj, s->MySpecs));
+        auto* online = s->findPart<OnlineApi>();
+        open(online ? online->supportMail(true) : mailLink(st.supportAddress, st.copyAddresses, "", ""));
     }
     void FbQel() override { open(s->ctx.settings.socialPage); }
     void InstaQel() override { open(s->ctx.settings.photoPage); }
