@@ -250,7 +250,7 @@ TEST_F(Level2Package, TilesAssembleThePictureExactlyAtTheSolution) {
         Clip* q = mc3->find("q" + std::to_string(k));
         ASSERT_NE(q, nullptr) << k;
         EXPECT_EQ(q->totalFrames(), 9);
-        left = std::min(left, q->x), top = std::min(top, q->y);
+        left = std::min(left, double(q->x)), top = std::min(top, double(q->y));
     }
     std::set<int> cells;
     bool solvedAtStart = true;
