@@ -1,5 +1,7 @@
 #include "platform/net/feeds.h"
 
+#include <cstdint>
+
 #include <cstdio>
 #include <exception>
 
@@ -135,6 +137,22 @@ std::optional<Value> parseJsonValue(std::string_view text, std::string* error) {
         setError(error, e.what());
         return std::nullopt;
     }
+}
+
+std::optional<std::string> textField(const nlohmann::json& j, const std::string& key) {
+    if (!j.is_object()) return std::nullopt;
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::optional<int64_t> integerField(const nlohmann::json& j, const std::string& key) {
+    if (!j.is_object()) return std::nullopt;
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer()) return std::nullopt;
+    // An unsigned beyond int64 is no integer this program wrote.
+    if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+    return it->get<int64_t>();
 }
 
 std::string dumpJson(const nlohmann::json& j) {
