@@ -941,4 +941,10 @@ void OnlineServices::InstaQel1c() { open(core().context().settings.photoPage, fa
 void OnlineServices::TweetQel1c() { open(core().context().settings.shortMessagePage, false); }
 void OnlineServices::WatsappQel1c() { open(core().context().settings.messagingLink, false); }
 
+// What the services ask of the shell's package.
+VELLA_NEEDS(AppShell, {"child:newReleaseButton.txt1", "child:PromoFrame", "child:NewDummy", "child:OutMc",
+                       "child:SYNC_POP.cloud_alert", "child:saveMc.mc", "child:RS_POP", "child:loginpopup",
+                       "child:rewardPanel.rwd_txt", "child:rewardPanel.claim", "child:updatePopup.txt",
+                       "child:updatePopup.update", "child:internetPopup"});
+
 }  // namespace vella
