@@ -12,7 +12,7 @@
 
 #include "game_harness.h"
 #include "loopback_server.h"
-#include "platform/net/feeds.h"
+#include "platform/core/json.h"
 #include "platform/net/signing.h"
 #include "platform/scene/library.h"
 #include "shell/common_code.h"
@@ -501,7 +501,7 @@ TEST_F(Online, NoKeyIdOrDeviceTokenReachesTheLogInFull) {
     online().AutoSave();
     settle(300);
     const std::string log = ::testing::internal::GetCapturedStderr() + this->log.str();
-    auto push = parseJson(readWholeFile(data.file("push.json")).value_or("{}"));
+    auto push = parseJson(game->storage().readBytes("push.json").value_or("{}"));
     ASSERT_TRUE(push && push->is_object());
     const std::string token = push->value("token", "");
     ASSERT_GT(token.size(), 8u) << "the device registered";
