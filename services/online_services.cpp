@@ -571,7 +571,8 @@ void OnlineServices::setLeaderValue(int completed) {
     core().record().sharedobj3.set("LearderValue", completed);
 }
 
-void OnlineServices::submitScore() {
+void OnlineServices::submitScore(int completedLevels) {
+    LearderValue = completedLevels;
     ShellRecord& rec = core().record();
     rec.sharedobj3.set("LearderValue", std::to_string(LearderValue));
     rec.storeData1();

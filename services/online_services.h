@@ -69,7 +69,7 @@ public:
     void CheckSnapShots() override;
     void showLeaderBoard() override;
     void setLeaderValue(int completed) override;
-    void submitScore() override;
+    void submitScore(int completedLevels) override;
     void AutoSave() override;
     void xmlfun() override;
     void ContactDetails() override;

@@ -31,8 +31,9 @@ public:
     // LearderValue := the completed levels among 1 to 50, a number, with its
     // record key (the leaderboard score and the cloud comparison value).
     virtual void setLeaderValue(int completed) = 0;
-    // Sends LearderValue to the leaderboard when signed in.
-    virtual void submitScore() = 0;
+    // LearderValue := completedLevels, its record key as decimal text, and
+    // the count sent to the leaderboard when signed in.
+    virtual void submitScore(int completedLevels) = 0;
     // The cloud copy of the whole record; never overwrites a copy that holds
     // more progress without asking the player.
     virtual void AutoSave() = 0;

@@ -28,7 +28,7 @@ public:
     void CheckSnapShots() override {}
     void showLeaderBoard() override {}
     void setLeaderValue(int) override {}
-    void submitScore() override {}
+    void submitScore(int) override {}
     void AutoSave() override {}
     void xmlfun() override {}
     void ContactDetails() override {}

@@ -265,15 +265,14 @@ TEST_F(Online, TheLeaderboardAsksForSignInAndGetsTheCompletedLevelCount) {
     EXPECT_EQ(pop->currentFrame(), 2);
     pop->visible = false;
 
-    // A count stored as text by an earlier submission comes back as a number.
     play(3, 30);
-    online().submitScore();
+    online().submitScore(3);
     EXPECT_EQ(shell().sharedobj3.get("LearderValue"), Value("3"));
     settle(200);
     EXPECT_FALSE(game->games().bestScore(leaderboard)) << "signed out: the count waits in the record";
 
     signIn();
-    online().submitScore();
+    online().submitScore(3);
     ASSERT_TRUE(until([&] { return game->games().bestScore(leaderboard).has_value(); }));
     EXPECT_EQ(*game->games().bestScore(leaderboard), 3);
     tap("Leadbtn");
@@ -474,7 +473,7 @@ TEST_F(Online, EveryServiceInEveryModeGetsThroughStartUpAndALevel) {
             ASSERT_TRUE(driver().press("popupMc.continu")) << driver().error();
             EXPECT_EQ(level->clocks, 1);
             online().setLeaderValue(1);
-            online().submitScore();
+            online().submitScore(1);
             online().AutoSave();
             settle(300);
             EXPECT_EQ(cloudSave().has_value(), gamesOn);
