@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/media/window.h"
 #include "tests/game_harness.h"
@@ -32,6 +36,20 @@ private:
     std::optional<std::string> old_;
 };
 
+// The system's GL driver keeps memory in its own globals and is unloaded with
+// the window, after which the leak checker counts that memory as ours. Keeping
+// every library loaded so far resident leaves it reachable.
+void keepLoadedLibrariesResident() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 struct RealWindow : GameTest {
     Xvfb x;
     std::optional<ScopedEnv> display, video, audio;
@@ -49,6 +67,7 @@ struct RealWindow : GameTest {
         ASSERT_NE(window, nullptr) << why;
     }
     void TearDown() override {
+        keepLoadedLibrariesResident();
         window.reset();
         game.reset();
     }
