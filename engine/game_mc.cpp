@@ -1,9 +1,11 @@
 #include "engine/game_mc.h"
 
 #include <cstdio>
+#include <map>
 
 #include "engine/arming.h"
 #include "engine/level_root.h"
+#include "shell/charging.h"
 #include "shell/common_code.h"
 #include "shell/shell_api.h"
 
@@ -49,9 +51,21 @@ std::vector<std::string> GameMc::templateNeeds() {
 
 Value GameMc::SaveHolder::data() const { return state ? state->data : Value(); }
 
-GameMc::GameMc() : screens(*this), nav(*this), actions(*this), strip(*this), drag(*this), bag(*this) {
+GameMc::GameMc()
+    : screens(*this),
+      nav(*this),
+      actions(*this),
+      strip(*this),
+      drag(*this),
+      bag(*this),
+      hints(*this, &tables.hints),
+      skip(*this, hints, &tables.puzzleHelpFrames),
+      puzzles(*this, skip, &tables.puzzles),
+      results(*this, &tables.progress, &tables.completion) {
     sharedobj.state = &state;
     sharedobj.clear = [this] { clean(); };
+    skip.onGranted = [this](int puzzle) { puzzles.PuzzleSkip1Fun(puzzle); };
+    hints.onBagHint = [this](int tool) { bag.pickval = tool; };
 }
 
 GameMc::~GameMc() = default;
@@ -73,6 +87,7 @@ void GameMc::init() {
         handle("game", [this] { screens.gameHandler(); });
         handle("empty", [this] { screens.emptyHandler(); });
         nav.bindTemplateHandlers();
+        bindPlayParts();
         setUpScenes();
     }
     addFrameScriptsToLabels();
@@ -82,6 +97,8 @@ void GameMc::addFrameScriptsToLabels() {
     for (const auto& label : screenLabels()) {
         if (!gameMc->hasLabel(label) || !handlers_.count(label)) continue;
         gameMc->addFrameScript(label, [this, label] {
+            // A puzzle's moves and bindings end when its view is left.
+            if (!puzzles.viewFor(label)) puzzles.leaveView();
             auto it = handlers_.find(label);
             if (it != handlers_.end()) it->second();
         });
@@ -104,9 +121,22 @@ void GameMc::fcall() {
     if (tables.fcallTwice) bind();
 }
 
+void GameMc::bindPlayParts() {
+    handle("zoom41", [this] { puzzles.zoom41Handler(); });
+    handle("zoom42", [this] { puzzles.zoom42Handler(); });
+    handle("zoom43", [this] { puzzles.zoom43Handler(); });
+    handle("zoom90", [this] { results.zoom90Handler(); });
+    handle("zoom91", [this] { results.zoom91Handler(); });
+    handle("cong", [this] { results.congHandler(); });
+}
+
+void GameMc::playPartsReady() { hints.setUp(); }
+
 void GameMc::resets() {
     state.resets();
     drag.CFrameL = 0;
+    hints.resetRequest();
+    results.resetProgress();
     bagSetUp();
 }
 
@@ -181,7 +211,10 @@ std::string GameMc::screenLabel() const { return gameMc ? gameMc->currentLabel()
 void GameMc::stopLevelMusic() { Runtime::current().sound().stopMusic(); }
 
 void GameMc::attachInput() {
-    arm::listen(gameMc, PointerType::Release, "upFun", owner, [this](PointerEvent&) { drag.upFun(); });
+    arm::listen(gameMc, PointerType::Release, "upFun", owner, [this](PointerEvent&) {
+        drag.upFun();
+        hints.pointerReleased();
+    });
     arm::listen(gameMc, PointerType::Click, "zoomFun", owner, [this](PointerEvent& e) { nav.zoomFun(e); });
     // The pointer leaving the stage cancels a drag.
     arm::listen(&Runtime::current().stage(), PointerType::StageLeave, "upFun1", owner,
@@ -200,6 +233,117 @@ void GameMc::gamesound() {
         Runtime::current().sound().stopMusic();
         soundoff();
     }
+}
+
+// --- LevelHost
+
+void GameMc::recordLabel(const std::string& label) {
+    state.set("currentlabel", label);
+    state.markSaved();
+}
+
+void GameMc::writeResumeLabel() {
+    state.set("currentlabel", state.get("currentlabel"));
+    state.markSaved();
+}
+
+Charging* GameMc::charging() { return payment ? payment : shell ? shell->charging() : nullptr; }
+
+bool GameMc::keyListed(const std::string& list, const std::string& key) const {
+    return shell && shell->hintKeyListed(list, key);
+}
+
+int GameMc::coinBalance() const {
+    if (payment) return payment->coinBalance();
+    return shell ? shell->coinBalance() : 0;
+}
+
+bool GameMc::effectsOn() const { return !shell || shell->effectsOn(); }
+bool GameMc::musicOn() const { return shell && shell->musicOn(); }
+
+void GameMc::setEffectsOn(bool on) {
+    if (shell) shell->setEffectsOn(on);
+}
+
+void GameMc::setMusicOn(bool on) {
+    if (shell) shell->setMusicOn(on);
+}
+
+void GameMc::startMusic() {
+    auto sp = space();
+    if (sp) arm::music(owner, *sp, "soundBg", 0.4);
+}
+
+bool GameMc::paused() const { return objCommon && objCommon->pausevar; }
+
+void GameMc::setPaused(bool on) {
+    if (!objCommon) return;
+    if (on) objCommon->Menupausegame();
+    else objCommon->funpausegame();
+}
+
+bool GameMc::countSlidingPuzzle(const std::string& key) { return shell && shell->countSlidingPuzzle(key); }
+bool GameMc::lskipvar() const { return shell && shell->levelSkipFlag(); }
+bool GameMc::levelComplete() const { return shell && shell->levelCompleteFlag(); }
+
+void GameMc::setResults(int starCount, int64_t timeValue) {
+    if (!shell) return;
+    shell->starCount = starCount;
+    shell->timeValue = static_cast<int>(timeValue);
+}
+
+void GameMc::shared_object(int level, double score) {
+    if (shell) shell->shared_object(level, static_cast<int>(score));
+}
+
+void GameMc::check_chapter() {
+    if (shell) shell->check_chapter();
+}
+
+void GameMc::playAgainFun() {
+    if (shell) shell->playAgainFun();
+}
+
+void GameMc::storeData1(const Value& save) {
+    if (shell) shell->storeLevelSave(save);
+}
+
+void GameMc::awardCube() {
+    if (shell) shell->awardCube();
+}
+
+void GameMc::MainStorage() {
+    if (shell) shell->storeRecord();
+}
+
+void GameMc::bridge(const std::string& forward) {
+    CommonCode* c = objCommon.get();
+    if (!c) return;
+    using Fn = void (CommonCode::*)();
+    static const std::map<std::string, Fn> forwards = {
+        {"GotoTitle", &CommonCode::GotoTitle},     {"GotoLevels", &CommonCode::GotoLevels},
+        {"storepanel", &CommonCode::storepanel},   {"exit_FromGame", &CommonCode::exit_FromGame},
+        {"funRateUs", &CommonCode::funRateUs},     {"EmailQel1", &CommonCode::EmailQel1},
+        {"FbQel1", &CommonCode::FbQel1},           {"InstaQel1", &CommonCode::InstaQel1},
+        {"TweetQel1", &CommonCode::TweetQel1},     {"WatsappQel1", &CommonCode::WatsappQel1},
+    };
+    auto it = forwards.find(forward);
+    if (it != forwards.end()) (c->*it->second)();
+    else std::fprintf(stderr, "[level] no bridge forward \"%s\"\n", forward.c_str());
+}
+
+// --- ChargeClient
+
+void GameMc::playCoinCounter(const std::string& text) {
+    Clip* n = mc("mcGamePlayUiContainer.mcGamePlayUI.numtext");
+    if (!n) return;
+    n->gotoAndPlay(2);
+    if (Clip* t = n->find("numtext1.txt")) t->setText(text);
+}
+
+void GameMc::updateCoins() {
+    if (Clip* t = mc("mcGamePlayUiContainer.mcGamePlayUI.coinT.txtCoins")) t->setText(std::to_string(coinBalance()));
+    skip.updateCoins();
 }
 
 std::vector<std::string> GameMc::checkTables() const {

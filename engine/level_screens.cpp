@@ -111,8 +111,8 @@ void LevelScreens::emptyHandler() { g_.nav.go("start"); }
 // --- play
 
 void LevelScreens::gameHandler() {
-    // The play HUD's share of the strip and the bag; the rest of the HUD
-    // (hints, settings, stars) is wired by its own part.
+    // The play HUD's share of the strip and the bag; its hint button is
+    // wired by the hint engine (playPartsReady).
     if (Clip* zoom = g_.mc("gamezoom")) {
         zoom->removeChildren();
         if (ClipPtr fade = g_.getClass("fadein")) zoom->addChild(fade);
@@ -144,6 +144,7 @@ void LevelScreens::gameHandler() {
         if (Clip* x = g_.mc(c)) x->setInput(false);
     if (Clip* card = g_.mc("Object_Mc")) card->visible = false;
     g_.hideMessage();
+    g_.playPartsReady();
     startgame();
 }
 
@@ -164,8 +165,7 @@ void LevelScreens::startgame() {
     g_.strip.inerwindowfun();
     g_.hintfuncom();
     g_.attachInput();
-    if (Clip* coins = g_.mc("mcGamePlayUiContainer.mcGamePlayUI.coinT.txtCoins"); coins && g_.shell)
-        coins->setText(std::to_string(g_.shell->coinBalance()));
+    g_.updateCoins();
     g_.loaderinc();
     g_.hintloadfun();
     showFirstScreen();

@@ -27,6 +27,17 @@ public:
     bool LevelVar = false;
     virtual void MainMenu() = 0;
 
+    // The level handed over, and what its results screen leaves for the shell.
+    int walkNO = 0;
+    int starCount = 0;  // 0..3, set before shared_object
+    int timeValue = 0;  // seconds played
+    // Completion bookkeeping, once per reaching of the results screen.
+    virtual void shared_object(int /*level*/, int /*score*/) {}
+    // The results' play-again button: all sound stops.
+    virtual void playAgainFun() {}
+    // The end of a chapter makes the next chapter openable.
+    virtual void check_chapter() {}
+
     // Forwards of the in-level settings panel
     virtual void store_reset() = 0;
     virtual void exitFun() = 0;
@@ -64,6 +75,23 @@ public:
     // A scene hint made free: the HintKey joins SarrShownHint and the record
     // key is set to that list (it reaches the file with the next write).
     virtual void addShownSceneHint(const std::string& /*hintKey*/) {}
+    // Is the HintKey in the record list "SarrShownHint", "ZSarrShownHint" or
+    // "SSKarrShownHint"?
+    virtual bool hintKeyListed(const std::string& /*list*/, const std::string& /*key*/) const { return false; }
+    // A sliding block puzzle solved in a level for the first time: the key
+    // joins puzzCountArr and puzzAllCount rises, both with their record keys;
+    // false when the key was counted already.
+    virtual bool countSlidingPuzzle(const std::string& /*key*/) { return false; }
+    // lskipvar and levelComplete: both set by a paid level skip.
+    virtual bool levelSkipFlag() const { return false; }
+    virtual bool levelCompleteFlag() const { return false; }
+    // totalCube := 1 and its record key (a cube already held is lost).
+    virtual void awardCube() {}
+    // MainStorage: the record rewritten whole.
+    virtual void storeRecord() {}
+    // effctsound and bgsoundon with their record keys.
+    virtual void setEffectsOn(bool /*on*/) {}
+    virtual void setMusicOn(bool /*on*/) {}
 
 private:
     std::string noText_;
