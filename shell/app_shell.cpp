@@ -9,6 +9,8 @@
 #include "platform/scene/sound.h"
 #include "shell/common_code.h"
 #include "shell/level_api.h"
+#include "shell/level_host.h"
+#include "shell/level_map.h"
 
 namespace vella {
 
@@ -76,7 +78,9 @@ void AppShell::construct() {
 LevelApi* AppShell::runningLevel() const {
     ClipPtr level = MainRefMc.lock();
     if (!level) return nullptr;
-    return ctx.levelOf ? ctx.levelOf(level.get()) : nullptr;
+    if (ctx.levelOf) return ctx.levelOf(level.get());
+    auto* root = dynamic_cast<LevelRootApi*>(level.get());
+    return root ? root->levelClass() : nullptr;
 }
 
 bool AppShell::levelLoaded() const {
@@ -438,15 +442,20 @@ void AppShell::init_fun() {
     exit_viewfun();
 }
 
-// --- leaving a level (the level hosting grows this)
+// --- leaving and completing a level: the level host's
 
 void AppShell::MainMenu() {
-    soundOff();
-    if (Clip* area = find("MC")) area->removeChildren();
-    MainRefMc.reset();
-    mainplaysound();
-    if (MenuVar) gotoAndStop("Title");
-    else gotoAndStop("gameselection");
+    if (auto* host = findPart<LevelHost>()) host->MainMenu();
+}
+
+void AppShell::shared_object(int level, int score) {
+    if (auto* host = findPart<LevelHost>()) host->shared_object(level, score);
+}
+
+void AppShell::playAgainFun() { soundOff(); }
+
+void AppShell::check_chapter() {
+    if (auto* map = findPart<LevelMap>()) map->check_chapter();
 }
 
 // --- analytics

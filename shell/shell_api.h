@@ -24,6 +24,17 @@ public:
     bool LevelVar = false;
     virtual void MainMenu() = 0;
 
+    // The level handed over, and what its results screen leaves for the shell.
+    int walkNO = 0;
+    int starCount = 0;  // 0..3, set before shared_object
+    int timeValue = 0;  // seconds played
+    // Completion bookkeeping, once per reaching of the results screen.
+    virtual void shared_object(int /*level*/, int /*score*/) {}
+    // The results' play-again button: all sound stops.
+    virtual void playAgainFun() {}
+    // The end of a chapter makes the next chapter openable.
+    virtual void check_chapter() {}
+
     // Forwards of the in-level settings panel
     virtual void store_reset() = 0;
     virtual void exitFun() = 0;
