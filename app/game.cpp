@@ -14,11 +14,13 @@
 #include "platform/media/window.h"
 #include "platform/scene/library.h"
 #include "platform/scene/sound.h"
+#include "services/online_services.h"
 #include "shell/common_code.h"
 #include "shell/language_picker.h"
 #include "shell/level_api.h"
-#include "shell/level_host.h"
+#include "shell/level_hosting.h"
 #include "shell/level_map.h"
+#include "shell/pause_control.h"
 #include "shell/rating_prompt.h"
 #include "shell/settings_screen.h"
 #include "shell/title_screen.h"
@@ -120,16 +122,19 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     shell_ = std::dynamic_pointer_cast<AppShell>(made);
     if (shell_) {
         shell_->attach(std::move(ctx));
-        // Coins first: the screens call on it as they are entered.
+        // The shell's parts, in the order their hooks run: pause and the
+        // exit panel, the online services, coins (the screens call on it as
+        // they are entered), then the screens outside a level.
+        shell_->addPart<PauseControl>();
+        shell_->addPart<OnlineServices>();
         shell_->addPart<CoinsAndRewards>();
-        // The screens outside a level.
         shell_->addPart<TitleScreen>();
         shell_->addPart<LevelMap>();
         shell_->addPart<SettingsScreen>();
         shell_->addPart<LanguagePicker>();
         shell_->addPart<RatingPrompt>();
         // Loading, hand-over, leaving and completing a level.
-        shell_->addPart<LevelHost>();
+        shell_->addPart<LevelHosting>();
         if (config_.addParts) config_.addParts(*shell_);
     }
 

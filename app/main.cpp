@@ -1,4 +1,5 @@
-// vellamora: the game in a window, or headless playing a script.
+// vellamora: the game in a window, headless playing a script, or one symbol
+// drawn for a level's author.
 #include <SDL.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/preview.h"
 
 #ifndef VELLA_DEFAULT_DATA
 #define VELLA_DEFAULT_DATA "data"
@@ -25,6 +27,14 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    const std::string packagesDir =
+        opts->packagesDir.empty() ? std::string(VELLA_DEFAULT_DATA) + "/packages" : opts->packagesDir;
+    if (!opts->show.empty()) {
+        // Drawn offscreen: no display and no audio device are needed.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        return showSymbol({opts->show, opts->shotsDir, packagesDir, opts->language, opts->outline});
+    }
     if (opts->headless) {
         // No display and no audio device are needed.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -32,7 +42,7 @@ int main(int argc, char** argv) {
     }
     GameConfig cfg;
     cfg.headless = opts->headless;
-    cfg.packagesDir = opts->packagesDir.empty() ? std::string(VELLA_DEFAULT_DATA) + "/packages" : opts->packagesDir;
+    cfg.packagesDir = packagesDir;
     cfg.settingsFile = opts->settingsFile;
     cfg.serviceModes = opts->serviceModes;
     cfg.cloudDir = opts->cloudDir;

@@ -1,11 +1,17 @@
 #include "app/options.h"
 
+#include <algorithm>
+
+#include "shell/save_record.h"
+
 namespace vella {
 
 const char* usageText() {
     return "usage: vellamora [--headless] [--data-dir DIR] [--play SCRIPT] [--shots DIR]\n"
            "                 [--settings FILE] [--packages DIR] [--cloud-dir DIR]\n"
-           "                 [--service ads|games|push|analytics=working|missing|fail|refuse]\n";
+           "                 [--service ads|games|push|analytics=working|missing|fail|refuse]\n"
+           "       vellamora --show SYMBOL --shots FILE.png [--language L] [--outline]\n"
+           "                 [--packages DIR]   draws one symbol of the packages to FILE.png\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -25,6 +31,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--play") { if (!value(o.playScript)) return std::nullopt; }
         else if (a == "--shots") { if (!value(o.shotsDir)) return std::nullopt; }
+        else if (a == "--show") { if (!value(o.show)) return std::nullopt; }
+        else if (a == "--language") { if (!value(o.language)) return std::nullopt; }
+        else if (a == "--outline") o.outline = true;
         else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
         else if (a == "--packages") { if (!value(o.packagesDir)) return std::nullopt; }
         else if (a == "--cloud-dir") { if (!value(o.cloudDir)) return std::nullopt; }
@@ -42,6 +51,27 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         }
         else {
             error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (o.show.empty() && (o.outline || !o.language.empty())) {
+        error = std::string(o.outline ? "--outline" : "--language") + " goes with --show SYMBOL";
+        return std::nullopt;
+    }
+    if (!o.show.empty()) {
+        if (o.shotsDir.empty()) {
+            error = "--show needs --shots FILE.png, the picture to write";
+            return std::nullopt;
+        }
+        if (!o.playScript.empty() || o.headless) {
+            error = "--show draws one symbol and plays nothing: leave out --play and --headless";
+            return std::nullopt;
+        }
+        if (o.language.empty()) o.language = "english";
+        const auto& names = ShellRecord::kLanguages;
+        if (std::find(names.begin(), names.end(), o.language) == names.end()) {
+            error = "--language takes one of the game's languages (english, arabic, french, ..., hungarian), not " +
+                    o.language;
             return std::nullopt;
         }
     }

@@ -14,7 +14,10 @@ struct Options {
     bool headless = false;
     std::string dataDir;       // private storage; empty: SDL's pref path
     std::string playScript;    // --play FILE
-    std::string shotsDir;      // where relative screenshot names go
+    std::string shotsDir;      // where relative screenshot names go; with --show, the PNG
+    std::string show;          // --show SYMBOL: draw that symbol to --shots and stop
+    std::string language;      // --language L, with --show
+    bool outline = false;      // --outline, with --show
     std::string settingsFile;  // --settings FILE
     std::string packagesDir;   // where the shipped packages are
     std::string cloudDir;      // the stand-in cloud folder

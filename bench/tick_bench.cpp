@@ -1,7 +1,14 @@
 // One movie tick of a 300-clip scene with text, with and without a full
-// software render at 1220 x 868. Goals: tick + render below 2 ms, the tick
-// alone below 0.1 ms. Reported, never asserted.
+// software render at 1220 x 868. Goals: tick + render at most 3 times one
+// full-stage opaque copy (measured in the same run), the tick alone below
+// 0.1 ms. Reported, never asserted.
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "platform/media/render.h"
 #include "platform/scene/library.h"
@@ -50,15 +57,41 @@ struct Tiles {
     }
 };
 
+using Ms = std::chrono::duration<double, std::milli>;
+
+// The least a frame can cost: one opaque copy of a whole stage, median of many.
+double fullStageCopyMs() {
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, kStageWidth, kStageHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, kStageWidth, kStageHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(from, nullptr, 0xff336699);
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    std::vector<double> times;
+    for (int i = 0; i < 101; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        SDL_BlitSurface(from, nullptr, to, nullptr);
+        times.push_back(Ms(std::chrono::steady_clock::now() - t0).count());
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    std::nth_element(times.begin(), times.begin() + 50, times.end());
+    return times[50];
+}
+
 void BM_TickAndSoftwareRender(benchmark::State& state) {
     Tiles scene;
     auto renderer = Renderer::offscreen(kStageWidth, kStageHeight);
     renderer->draw(scene.rt.stage());  // text is laid out once, then cached
+    const double floor = fullStageCopyMs();
+    double spent = 0;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         scene.rt.tick();
         renderer->draw(scene.rt.stage());
+        spent += Ms(std::chrono::steady_clock::now() - t0).count();
     }
-    state.SetLabel("goal < 2 ms");
+    state.counters["floor_ms"] = floor;
+    state.counters["x_floor"] = spent / double(state.iterations()) / floor;
+    state.SetLabel("goal x_floor <= 3");
 }
 BENCHMARK(BM_TickAndSoftwareRender)->Unit(benchmark::kMillisecond);
 

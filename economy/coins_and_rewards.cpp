@@ -78,10 +78,10 @@ int CoinsAndRewards::frame() const { return core().timeline().currentFrame(); }
 void CoinsAndRewards::save() { rec().MainStorage(); }
 
 void CoinsAndRewards::arrived(int f) {
-    if (f != AppShell::kTitle) giftOwner_.cancelAll();  // the countdown shows on the title only
+    if (f != kTitle) giftOwner_.cancelAll();  // the countdown shows on the title only
     switch (f) {
-        case AppShell::kDeclaration: GtaotalRtime = kGiftSeconds; break;
-        case AppShell::kPurchase:
+        case kDeclaration: GtaotalRtime = kGiftSeconds; break;
+        case kPurchase:
             // Without an online-services part that plays videos, listen to
             // the video service here: one reward per video this part asked for.
             if (auto* shell = dynamic_cast<AppShell*>(&core().timeline()); shell && !shell->findPart<RewardedVideoPlayer>())
@@ -92,13 +92,13 @@ void CoinsAndRewards::arrived(int f) {
                         videoRewarded();
                     });
             break;
-        case AppShell::kCoremob:
+        case kCoremob:
             hide(shellFind("achieveMsg1"));
             coArra = Value::newList({""});
             for (int n = 1; n <= kAchievements; ++n) coArra.push(n <= 6 ? 2 : n <= 13 ? 3 : n <= 16 ? 4 : 5);
             Achieve_id = 0;
             break;
-        case AppShell::kPreloader:
+        case kPreloader:
             if (Clip* claim = shellFind("rewardPanel.claim"))
                 claim->addEventListener(PointerType::Click, "claimUpdateReward", owner,
                                         [this](PointerEvent&) { claimUpdateReward(); });
@@ -120,8 +120,8 @@ void CoinsAndRewards::arrived(int f) {
                 });
             }
             break;
-        case AppShell::kGameSelection: checkAchievements(); break;
-        case AppShell::kAchieve: buildAchieveScreen(); break;
+        case kGameSelection: checkAchievements(); break;
+        case kAchieve: buildAchieveScreen(); break;
         default: break;
     }
 }
@@ -154,10 +154,10 @@ void CoinsAndRewards::pulse(Clip* c) {
 
 void CoinsAndRewards::updateCoins() {
     const std::string balance = std::to_string(rec().totalCoins);
-    if (frame() >= AppShell::kTitle) {
+    if (frame() >= kTitle) {
         if (mcEarnCoins) setText(mcEarnCoins->find("txtCoins"), balance);
         if (mcHintPuzzleContainer) setText(mcHintPuzzleContainer->find("txtCoins"), balance);
-        if (frame() == AppShell::kAchieve) setText(shellFind("AchieveM.achieve_mc.txtCoins"), balance);
+        if (frame() == kAchieve) setText(shellFind("AchieveM.achieve_mc.txtCoins"), balance);
     }
     rec().sharedobj3.set("tcoin", rec().totalCoins);
     save();
@@ -165,7 +165,7 @@ void CoinsAndRewards::updateCoins() {
 
 void CoinsAndRewards::checkYouHaveEnoughCoins() {
     updateCoins();
-    if (frame() == AppShell::kGameSelection)
+    if (frame() == kGameSelection)
         if (Clip* map = shellFind("TGame1"); map && map->currentFrame() == 3)
             setText(map->find("cointxt"), std::to_string(rec().totalCoins));
     if (!pending_.alive()) {
@@ -420,7 +420,7 @@ void CoinsAndRewards::earnCoins(int state) {
 void CoinsAndRewards::openEarnPanel(int state) {
     earnState = state;
     if (Clip* panel = mcEarnCoins.get()) {
-        if (frame() == AppShell::kTitle) hide(shellFind("versiontxt"));
+        if (frame() == kTitle) hide(shellFind("versiontxt"));
         panel->gotoAndStop(1);
         for (const char* n : {"title", "yours", "txt", "videobtn"})
             if (Clip* c = panel->find(n)) c->localise(rec().Language);
@@ -440,7 +440,7 @@ void CoinsAndRewards::earnVideo() {
 
 void CoinsAndRewards::earnClose() {
     hide(mcEarnCoins.get());
-    if (frame() == AppShell::kTitle) show(shellFind("versiontxt"));
+    if (frame() == kTitle) show(shellFind("versiontxt"));
 }
 
 // ---------------------------------------------------------------- panels
@@ -568,7 +568,7 @@ void CoinsAndRewards::giftReady() {
         save();
     }
     hide(shellFind("GiftTimer"));
-    if (frame() == AppShell::kTitle) {
+    if (frame() == kTitle) {
         hide(shellFind("bonus"));
         show(shellFind("daily_min"));
     }
@@ -703,7 +703,7 @@ void CoinsAndRewards::claimAchievement(int id) {
     Arr_isAchieveGet.push(id);
     rec().sharedobj3.set("Arr_isAchieveGet", Arr_isAchieveGet);
     addCoins(static_cast<int>(coArra.at(static_cast<size_t>(id)).toInt(0)),
-             frame() == AppShell::kAchieve ? shellFind("AchieveM.achieve_mc.txtCoins") : nullptr);
+             frame() == kAchieve ? shellFind("AchieveM.achieve_mc.txtCoins") : nullptr);
 }
 
 int CoinsAndRewards::completedLevels() const {
@@ -764,7 +764,7 @@ void CoinsAndRewards::buildAchieveScreen() {
     if (Clip* close = screen->find("close_btn"))
         close->addEventListener(PointerType::Click, "close", owner, [this](PointerEvent&) {
             core().api().btnSoundFun();
-            core().timeline().gotoAndStop(AppShell::kTitle);
+            core().timeline().gotoAndStop(kTitle);
         });
     if (Clip* sigils = screen->find("sigilbtn"))
         sigils->addEventListener(PointerType::Click, "sigils", owner, [this](PointerEvent&) {

@@ -4,13 +4,18 @@
 #include <cstdio>
 
 #include "platform/content/package.h"
+#include "platform/net/links.h"
 #include "platform/phone/analytics.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/sound.h"
 #include "shell/common_code.h"
 #include "shell/level_api.h"
-#include "shell/level_host.h"
+#include "shell/level_hosting.h"
 #include "shell/level_map.h"
+#include "shell/online_api.h"
+#include "shell/pause_control.h"
+#include "shell/shell_events.h"
+#include "shell/title_screen.h"
 
 namespace vella {
 
@@ -19,12 +24,8 @@ namespace {
 const std::vector<std::string> kPanelPackages = {"TITLE_panel",  "EARNCOIN_panel",     "ENTEREXIT_panel", "LEVELS_panel",
                                                  "HSW_panel",    "ACHIEVEMENT_panel", "LANGUAGE_panel"};
 
-Clip* child(Clip* c, const std::string& path) { return c ? c->find(path) : nullptr; }
 void hide(Clip* c) {
     if (c) c->visible = false;
-}
-void show(Clip* c) {
-    if (c) c->visible = true;
 }
 }  // namespace
 
@@ -67,7 +68,7 @@ void AppShell::construct() {
     onFrame(kPreloader, [this] { preloader(); });
     // The screens' own scripts are their parts' arrival hooks; the shell's
     // share of every screen frame is hiding the start-up widgets.
-    for (int f = kTitle + 1; f <= kLangBg; ++f) onFrame(f, [this] { hidePromoWidgets(); });
+    for (int f = kTitle + 1; f <= kShellFrameCount; ++f) onFrame(f, [this] { hidePromoWidgets(); });
     onFrame(kTitle, [this] {
         hidePromoWidgets();
         // Entering the title marks the record valid on the first entry ever.
@@ -90,9 +91,17 @@ bool AppShell::levelLoaded() const {
 
 void AppShell::notify(const std::string& line) { std::fprintf(stderr, "[shell] %s\n", line.c_str()); }
 
-void AppShell::stageDelay(int64_t ms, const std::string& next) {
-    // Never cancelled while the shell lives.
-    Runtime::current().scheduler().delay(owner, ms, [this, next] { gotoAndStop(next); });
+Scheduler& AppShell::scheduler() { return Runtime::current().scheduler(); }
+
+void AppShell::setLevelPaused(bool paused) {
+    if (commonObj) commonObj->pausevar = paused;
+}
+
+// The stage on `frame` waits its time of the frame table, then the shell
+// moves on to the next frame's label; never cancelled while the shell lives.
+void AppShell::stageDelay(int frame) {
+    const std::string next = shellFrameRow(frame + 1).label;
+    scheduler().delay(owner, shellFrameRow(frame).holdMs, [this, next] { gotoAndStop(next); });
 }
 
 void AppShell::hidePromoWidgets() {
@@ -105,16 +114,6 @@ void AppShell::languageChanged() { Runtime::current().language = Language; }
 
 void AppShell::frame1() {
     readShardFiles();
-    Exit_count = 0;
-    Runtime& rt = Runtime::current();
-    rt.setOnDeactivate(owner, [this] { deActivate(); });
-    rt.setOnActivate(owner, [this] { Activate(); });
-    rt.setOnBack(owner, [this] { buttonPressed(); });
-    if (Clip* pop = find("popupMc")) {
-        pop->visible = false;
-        if (Clip* cont = pop->find("continu"))
-            cont->addEventListener(PointerType::Press, "continueFun", owner, [this](PointerEvent&) { continueFun(); });
-    }
     stop();
     srcUrl = ctx.settings.remoteLevelFolder;
     if (Clip* intro = find("QEL")) intro->gotoAndPlay(2);
@@ -133,7 +132,7 @@ void AppShell::declaration() {
     loadRecord();
     languageChanged();
     hidePromoWidgets();
-    stageDelay(1500, "purchase");
+    stageDelay(kDeclaration);
     if (ctx.analytics && ctx.analytics->supported()) {
         ServiceResult r = ctx.analytics->initialise();
         if (!r.ok()) notify("analytics set-up failed: " + r.message);
@@ -152,56 +151,21 @@ void AppShell::declaration() {
 // --- frame 3
 
 void AppShell::purchase() {
-    IWantToSeeVideoNow = false;
-    ads_var = false;
-    InitAdverts();
     hidePromoWidgets();
     ReadPrivacy = true;
     sharedobj3.set("ReadPrivacy", true);
     MainStorage();
-    if (Clip* b = find("newReleaseButton"))
-        b->addEventListener(PointerType::Press, "ReleasedGame", owner, [this](PointerEvent&) { ReleasedGame(); });
-    PromoAirID = "";
-    PromoRange = 6;
-    if (SessionNumber >= 5) {
-        CheckPromoNum();
-        PromoteGame();
-    }
-    stageDelay(2000, "ganalytics");
+    stageDelay(kPurchase);
     hide(find("askpanel"));
 }
 
 // --- frame 4
 
-void AppShell::ganalytics() {
-    isConnectedToGames = isAutoCheck = isSignInFailed = LoadAndSave = false;
-    CheckPlayGamesServices();
-    isSaving = isLoading = false;
-    sharedobj2 = Value::newMap();
-    CloudCoinCount = CloudLevelCount = 0;
-    if (Clip* t = find("newReleaseButton.txt1")) t->localise(Language);
-    for (const char* n : {"newReleaseButton", "PromoFrame", "NewDummy", "OutMc"}) show(find(n));
-    if (isXmlComplete) {
-        hide(find("NewDummy"));
-        if (Clip* t = find("OutMc.newRelease.txt3")) t->localise(Language);
-        if (Clip* t = find("OutMc.newRelease.txt2")) t->localise(Language);
-    }
-    ComingSoon();
-    stageDelay(5000, "admob");
-    CloudOrLocal = 0;
-    if (Clip* a = find("SYNC_POP.cloud_alert")) a->gotoAndStop(1);
-    if (Clip* m = find("saveMc.mc")) m->gotoAndStop(1);
-}
+void AppShell::ganalytics() { stageDelay(kGanalytics); }
 
 // --- frame 5
 
-void AppShell::admob() {
-    // monitors, push, offer feed: their owners fill these in
-    startMonitors();
-    setUpPush();
-    stageDelay(1800, "promote");
-    LoadExternalOffers();
-}
+void AppShell::admob() { stageDelay(kAdmob); }
 
 // --- frame 6
 
@@ -211,15 +175,13 @@ void AppShell::promote() {
         sharedobj3.set("SessionNumber", SessionNumber);
         MainStorage();
     }
-    stageDelay(1400, "coremob");
+    stageDelay(kPromote);
 }
 
 // --- frame 7
 
 void AppShell::coremob() {
-    MyOS = MyManufacturer = MyModel = MyMess = GameName = subj = MySpecs = "";
-    ContactDetails();
-    stageDelay(900, "preloader");
+    stageDelay(kCoremob);
     _appId = ctx.settings.appId;
     _urlStr = ctx.settings.storePageFor(_appId);
 }
@@ -235,14 +197,6 @@ void AppShell::preloader() {
     EFFNO = -1;
     arrSwfUrl = kPanelPackages;
     loadSwf();
-    Clip* reward = find("rewardPanel");
-    if (IsUpdateClicked && version1 == CurrentVer) {
-        if (Clip* t = child(reward, "rwd_txt")) t->localise(Language);
-        if (Clip* t = child(reward, "claim")) t->localise(Language);
-        show(reward);
-    } else {
-        hide(reward);
-    }
 }
 
 void AppShell::sndgraphicsLoaded() {
@@ -272,7 +226,6 @@ void AppShell::graphicsLoaded() {
     if (!commonObj) commonObj = CommonCode::getInstance();
     mainplaysound();
     gotoAndStop("Title");
-    init_fun();
 }
 
 void AppShell::showPackageError(const std::string& package, const std::string& why) {
@@ -325,131 +278,52 @@ void AppShell::soundreset() {
     }
 }
 
-// --- pause, resume, back key, exit panel
-
-void AppShell::deActivate() {
-    const int f = currentFrame();
-    if (f >= kPreloader) {
-        show(find("popupMc"));
-        if (LevelApi* lv = levelLoaded() ? runningLevel() : nullptr) {
-            if (commonObj) commonObj->pausevar = true;
-            sharedobj3.set("effctsound", effctsound);
-            sharedobj3.set("bgsoundon", bgsoundon);
-            lv->stopLevelMusic();
-            storeData1(lv->levelSave());
-            if (!notInPlay(lv->screenLabel())) {
-                lv->clearClock();
-                lv->removel();
-            }
-        }
-        sharedobj3.set("currarr", currarr);
-        sharedobj3.set("bgsoundon", bgsoundon);
-        sharedobj3.set("effctsound", effctsound);
-        MainStorage();
-        soundOff();
-        for (const auto& p : parts_) p->paused();
-    } else if (f <= kPurchase) {
-        Runtime::current().requestClose();
-    }
-}
-
-void AppShell::Activate() {
-    // The display is landscape already on the desktop; nothing else changes.
-}
-
-void AppShell::continueFun() {
-    btnSoundFun();
-    if (currentFrame() < kPreloader) return;
-    soundOff();
-    hide(find("popupMc"));
-    LevelApi* lv = levelLoaded() ? runningLevel() : nullptr;
-    if (lv && !notInPlay(lv->screenLabel())) {
-        // The in-level settings panel still holds the pause: leave the level
-        // paused until the panel itself closes.
-        if (lv->settingsPanelOpen()) return;
-        soundreset();
-        lv->clearClock();  // one clock, never two
-        lv->startClock();
-        lv->attachInput();
-    } else if (!lv) {
-        mainplaysound();
-    }
-    for (const auto& p : parts_) p->continued();
-}
-
-void AppShell::buttonPressed() {
-    if (currentFrame() <= kPreloader) return;
-    for (const auto& p : parts_)
-        if (p->backKey()) return;
-    if (!exit_panel) return;
-    Exit_count += 1;
-    if (Exit_count == 1) {
-        btnSoundFun();
-        exit_panel->gotoAndStop(levelLoaded() ? 2 : 1);
-        exit_panel->visible = true;
-    } else if (Exit_count >= 2) {
-        btnSoundFun();
-        Exit_count = 0;
-        exit_panel->visible = false;
-    }
-    exit_viewfun();
-}
-
-void AppShell::exit_viewfun() {
-    if (!exit_panel || !exit_panel->visible) return;
-    exit_panel->gotoAndStop(levelLoaded() ? 2 : 1);
-    exit_panel->visible = true;
-    if (Clip* q = exit_panel->find("exit_btn"))
-        q->addEventListener(PointerType::Press, "quitFun", owner, [this](PointerEvent&) { quitFun(); });
-    if (Clip* s = exit_panel->find("enter_inside"))
-        s->addEventListener(PointerType::Press, "Enter_in", owner, [this](PointerEvent&) { Enter_in(); });
-}
+// --- forwards
 
 void AppShell::exitFun() {
-    if (exit_panel) exit_panel->visible = true;
-    exitFromGame();
+    if (auto* pause = findPart<PauseControl>()) pause->exitFun();
 }
 
-void AppShell::quitFun() {
-    btnSoundFun();
-    Exit_count = 0;
-    if (levelLoaded()) {
-        hide(exit_panel.get());
-        for (const char* n : {"mcHintPuzzleContainer", "mcSkipPuzzleContainer", "mcSkiplevelContainer", "achieveMsg1",
-                              "mcEarnCoins"})
-            for (Clip* c : {find(n), find(std::string("Hmc1.") + n), find(std::string("Smc1.") + n),
-                            find(std::string("Lskip.") + n), find(std::string("earnmc1.") + n)})
-                hide(c);
-        MainMenu();
-    } else {
-        Runtime::current().requestClose();
-    }
+void AppShell::askToOpen(const std::string& url) {
+    UrlSGet1 = url;
+    askFun1();
 }
 
-void AppShell::Enter_in() {
-    btnSoundFun();
-    Exit_count = 0;
-    hide(exit_panel.get());
+void AppShell::askFun1() {
+    if (auto* title = findPart<TitleScreen>()) title->askFun1();
 }
 
-void AppShell::init_fun() {
-    exit_panel = getClass("exit_panel_mc");
-    if (!exit_panel) return;
-    exit_panel->name = "exit_panel";
-    if (Clip* holder = find("extmc1")) holder->addChild(exit_panel);
-    else addChild(exit_panel);
-    exit_panel->visible = false;
-    exit_viewfun();
+void AppShell::rateusFun() {
+    if (ctx.links && !_urlStr.empty()) ctx.links->open(_urlStr);
+}
+
+void AppShell::ContactDetails() {
+    if (auto* online = findPart<OnlineApi>()) online->ContactDetails();
+}
+void AppShell::EmailQel1c() {
+    if (auto* online = findPart<OnlineApi>()) online->EmailQel1c();
+}
+void AppShell::FbQel1c() {
+    if (auto* online = findPart<OnlineApi>()) online->FbQel1c();
+}
+void AppShell::InstaQel1c() {
+    if (auto* online = findPart<OnlineApi>()) online->InstaQel1c();
+}
+void AppShell::TweetQel1c() {
+    if (auto* online = findPart<OnlineApi>()) online->TweetQel1c();
+}
+void AppShell::WatsappQel1c() {
+    if (auto* online = findPart<OnlineApi>()) online->WatsappQel1c();
 }
 
 // --- leaving and completing a level: the level host's
 
 void AppShell::MainMenu() {
-    if (auto* host = findPart<LevelHost>()) host->MainMenu();
+    if (auto* host = findPart<LevelHosting>()) host->MainMenu();
 }
 
 void AppShell::shared_object(int level, int score) {
-    if (auto* host = findPart<LevelHost>()) host->shared_object(level, score);
+    if (auto* host = findPart<LevelHosting>()) host->shared_object(level, score);
 }
 
 void AppShell::playAgainFun() { soundOff(); }
@@ -460,34 +334,33 @@ void AppShell::check_chapter() {
 
 // --- analytics
 
-void AppShell::logLevelStartEvent(const std::string& level) {
-    if (ctx.analytics) ctx.analytics->logEvent("LEVEL_START", {{analytics::kLevelName, level}, {analytics::kContentType, "LEVEL_STARTED"}});
-}
+void AppShell::logLevelStartEvent(const std::string& level) { shell_events::levelStart(ctx.analytics, level); }
+void AppShell::logLevelEndEvent(const std::string& level) { shell_events::levelEnd(ctx.analytics, level); }
+void AppShell::logNewReleaseEvent(const std::string& game) { shell_events::newRelease(ctx.analytics, game); }
+void AppShell::logRewardVideoSuccessEvent() { shell_events::rewardVideoSuccess(ctx.analytics); }
 
-void AppShell::logLevelEndEvent(const std::string& level) {
-    if (ctx.analytics) ctx.analytics->logEvent("LEVEL_END", {{analytics::kLevelName, level}, {analytics::kContentType, "LEVEL_ENDED"}});
+namespace {
+// What the shell's class needs of its symbol: every label on its frame, so a
+// package timeline that differs from the frame table fails the check.
+std::vector<std::string> appShellNeeds() {
+    std::vector<std::string> needs;
+    for (const auto& row : kShellFrames)
+        if (*row.label) needs.push_back(std::string("label:") + row.label + "@" + std::to_string(row.frame));
+    for (const char* n : {"child:QEL", "child:popupMc.continu", "child:MainTitle", "child:newReleaseButton.txt1",
+                          "child:PromoFrame", "child:NewDummy", "child:OutMc", "child:askpanel", "child:achieveMsg1",
+                          "child:rewardPanel.rwd_txt", "child:rewardPanel.claim", "child:SYNC_POP.cloud_alert",
+                          "child:saveMc.mc", "child:VerTxt", "child:extmc1", "symbol:exit_panel_mc", "sound:clicknew1",
+                          "sound:Mainsound",
+                          // the screens and panels the shell makes by name
+                          "symbol:title_panel_mc", "symbol:earncoin_panel_mc", "symbol:mcHintPuzzleContainer_mc",
+                          "symbol:mcSkipPuzzleContainer_mc", "symbol:levelskip_mc", "symbol:levels_panel_mc",
+                          "symbol:achieve_mc", "symbol:settingPanels_mc", "symbol:languagepanel_mc1", "sound:cubes"})
+        needs.push_back(n);
+    return needs;
 }
+}  // namespace
 
-void AppShell::logNewReleaseEvent(const std::string& game) {
-    if (ctx.analytics) ctx.analytics->logEvent("NEW_RELEASE", {{analytics::kItemId, game}, {analytics::kContentType, "NEW_RELEASE"}});
-}
-
-void AppShell::logRewardVideoSuccessEvent() {
-    if (ctx.analytics)
-        ctx.analytics->logEvent("REWARDED_AD-SUCCESS", {{analytics::kItemId, "REWARD_AD"}, {analytics::kContentType, "REWARD_AD_SUCCESS"}});
-}
-
-VELLA_CLASS(AppShell, {"label:declaration", "label:purchase", "label:ganalytics", "label:admob", "label:promote",
-                       "label:coremob", "label:preloader", "label:Title", "label:gameselection", "label:game page",
-                       "label:achieve", "label:settingpanel", "label:LangBg", "child:QEL", "child:popupMc.continu",
-                       "child:MainTitle", "child:newReleaseButton.txt1", "child:PromoFrame", "child:NewDummy",
-                       "child:OutMc", "child:askpanel", "child:achieveMsg1", "child:rewardPanel.rwd_txt",
-                       "child:rewardPanel.claim", "child:SYNC_POP.cloud_alert", "child:saveMc.mc", "child:VerTxt",
-                       "child:extmc1", "symbol:exit_panel_mc", "sound:clicknew1", "sound:Mainsound",
-                       // the screens and panels the shell makes by name
-                       "symbol:title_panel_mc", "symbol:earncoin_panel_mc", "symbol:mcHintPuzzleContainer_mc",
-                       "symbol:mcSkipPuzzleContainer_mc", "symbol:levelskip_mc", "symbol:levels_panel_mc",
-                       "symbol:achieve_mc", "symbol:settingPanels_mc", "symbol:languagepanel_mc1", "sound:cubes"});
+VELLA_CLASS(AppShell, (appShellNeeds()));
 VELLA_CLASS(IntroClip, {});
 
 }  // namespace vella

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/scene/library.h"
+#include "shell/pause_control.h"
 #include "shell/screen_calls.h"
 
 namespace vella {
@@ -22,7 +23,7 @@ void localiseAll(Clip* c, const std::string& language) {
 }  // namespace
 
 void LanguagePicker::arrived(int frame) {
-    if (frame == AppShell::kLangBg) LangBg();
+    if (frame == kLangBg) LangBg();
 }
 
 Clip* LanguagePicker::languageButton(int k) const {
@@ -86,10 +87,12 @@ void LanguagePicker::LangChangeFor_DefaultPanel() {
     // ...and so does every localised clip already on the screen.
     localiseAll(&s, s.Language);
     // The panels that live across screens go to the frame that readies them.
-    if (s.exit_panel) s.exit_panel->gotoAndStop(3);
+    auto* pause = core().findPart<PauseControl>();
+    Clip* exitPanel = pause ? pause->exit_panel.get() : nullptr;
+    if (exitPanel) exitPanel->gotoAndStop(3);
     for (const char* n : {"loginpopup", "askpanel", "achieveMsg1", "mcGiftNotFound"})
         if (Clip* c = find(n)) c->gotoAndStop(2);
-    if (s.exit_panel) s.exit_panel->gotoAndStop(3);
+    if (exitPanel) exitPanel->gotoAndStop(3);
     s.GAnalytics_Langage_Select(s.Language);
 }
 

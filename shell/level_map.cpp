@@ -6,6 +6,7 @@
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/tween.h"
+#include "shell/online_api.h"
 #include "shell/screen_calls.h"
 
 namespace vella {
@@ -24,7 +25,7 @@ bool near(double a, double b) { return std::fabs(a - b) < 0.5; }
 }  // namespace
 
 void LevelMap::arrived(int frame) {
-    if (frame == AppShell::kGameSelection) gameselection();
+    if (frame == kGameSelection) gameselection();
 }
 
 Clip* LevelMap::strip() const { return gallery_items2 ? gallery_items2->find("levelpanel.lpan") : nullptr; }
@@ -41,7 +42,8 @@ void LevelMap::gameselection() {
     AppShell& s = shell();
     s.hidePromoWidgets();
     Clip* reward = find("rewardPanel");
-    if (s.IsUpdateClicked && s.version1 == s.CurrentVer) show(reward);
+    auto* online = core().findPart<OnlineApi>();
+    if (online && online->updateRewardDue()) show(reward);
     else hide(reward);
     s.takeLevelSaveOnMap();
     if (Clip* map = TGame1()) {
@@ -256,7 +258,7 @@ void LevelMap::LoadCheck() {
     loading_ = true;
     levelHostOf(shell()).GameLoaded();
     // A refused load (a remote level with the network down) leaves the map up.
-    if (shell().currentFrame() == AppShell::kGameSelection && gallery_items2 && gallery_items2->visible) loading_ = false;
+    if (shell().currentFrame() == kGameSelection && gallery_items2 && gallery_items2->visible) loading_ = false;
 }
 
 void LevelMap::HomebtnFun() {

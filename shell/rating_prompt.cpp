@@ -11,7 +11,7 @@ bool RatingPrompt::asksAfter(int level) {
 
 void RatingPrompt::arrived(int frame) {
     // The two panels live on the screens from the title on; wiring again keeps one handler each.
-    if (frame >= AppShell::kTitle) wire();
+    if (frame >= kTitle) wire();
 }
 
 void RatingPrompt::wire() {

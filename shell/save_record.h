@@ -30,6 +30,7 @@
 #include "platform/core/value.h"
 #include "shell/level_shards.h"
 #include "shell/record_fields.h"
+#include "shell/shell_frames.h"
 
 namespace vella {
 
@@ -37,8 +38,8 @@ class ShellRecord {
 public:
     static constexpr const char* kRecordFile = "vellamora.conf";
     static constexpr const char* kSetAsideSuffix = ".bad";
-    static constexpr int kPreloaderFrame = 8;
-    static constexpr int kTitleFrame = 9;
+    static constexpr int kPreloaderFrame = kPreloader;
+    static constexpr int kTitleFrame = kTitle;
 
     // Without a store nothing is read and every write fails (and says so).
     ShellRecord();
@@ -122,7 +123,6 @@ public:
     Value StarArray;  // "" then 101 zeros
     bool levelComplete = false;
     bool lskipvar = false;
-    int LearderValue = 0;
     Value chapterArr;       // PaddedIdList
     Value chapterArr_lock;  // PaddedIdList
     int totalCube = 0;
@@ -135,10 +135,6 @@ public:
     Value UseBagobj_Arr;    // [""]
     Value sigil_count;      // PaddedIdList
     bool IsUpdateClicked = false;
-    bool CloudCheck1 = false;
-    double LastShownPromo = 0;
-    std::string CurChange = "1";
-    std::string ReleasedLevels;  // no record key until the feed writes one
     std::string Language = "english";
     std::string Langstr;
     bool LangPanelSaw = false;

@@ -4,6 +4,7 @@
 #include "platform/phone/game_services.h"
 #include "platform/scene/runtime.h"
 #include "shell/app_shell.h"
+#include "shell/online_api.h"
 
 namespace vella {
 
@@ -36,7 +37,7 @@ public:
     }
     bool isSignedIn() override { return games() && games()->isSignedIn(); }
     void swapAccountButtons(bool signedIn) {
-        if (s->currentFrame() != AppShell::kSettingPanel) return;
+        if (s->currentFrame() != kSettingPanel) return;
         Clip* login = s->find("SMmc1.settingPanels.gplayLogin");
         Clip* sw = s->find("SMmc1.settingPanels.switchAcc1");
         if (login) login->visible = !signedIn;
@@ -104,7 +105,8 @@ public:
     }
     void EmailQel() override {
         const Settings& st = s->ctx.settings;
-        open(mailLink(st.supportAddress, st.copyAddresses, s->subj, s->MySpecs));
+        auto* online = s->findPart<OnlineApi>();
+        open(online ? online->supportMail(true) : mailLink(st.supportAddress, st.copyAddresses, "", ""));
     }
     void FbQel() override { open(s->ctx.settings.socialPage); }
     void InstaQel() override { open(s->ctx.settings.photoPage); }

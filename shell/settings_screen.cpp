@@ -10,7 +10,7 @@
 namespace vella {
 
 void SettingsScreen::arrived(int frame) {
-    if (frame == AppShell::kSettingPanel) settingpanel();
+    if (frame == kSettingPanel) settingpanel();
 }
 
 void SettingsScreen::settingpanel() {

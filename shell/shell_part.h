@@ -5,14 +5,18 @@
 // small core below and see each other only through narrow interfaces.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
 
+class LevelApi;
 class ShellApi;
+class ShellPart;
 class ShellRecord;
 struct ShellContext;
 
@@ -29,6 +33,25 @@ public:
     virtual ClipPtr getClass(const std::string& linkage) = 0;
     // One diagnostic trace.
     virtual void notify(const std::string& line) = 0;
+    // Timers of the run's event loop.
+    virtual Scheduler& scheduler() = 0;
+
+    // The level in the level area `MC`, or nullptr while none is loaded.
+    virtual LevelApi* loadedLevel() = 0;
+    // The running level's pause flag on the bridge the levels share.
+    virtual void setLevelPaused(bool paused) = 0;
+    // The menu music, when music is on; a second start replaces the first.
+    virtual void mainplaysound() = 0;
+    // The running level's sound after a pause: its flag cleared, its music back.
+    virtual void soundreset() = 0;
+    // The confirmation before `url` opens outside the game.
+    virtual void askToOpen(const std::string& url) = 0;
+
+    // The parts, in the order they were added.
+    virtual const std::vector<std::unique_ptr<ShellPart>>& parts() const = 0;
+    // The first part that offers interface I (parts reach each other so).
+    template <class I>
+    I* findPart() const;
 };
 
 class ShellPart {
@@ -56,5 +79,12 @@ protected:
 private:
     ShellCore& core_;
 };
+
+template <class I>
+I* ShellCore::findPart() const {
+    for (const auto& p : parts())
+        if (auto* i = dynamic_cast<I*>(p.get())) return i;
+    return nullptr;
+}
 
 }  // namespace vella

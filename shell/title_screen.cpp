@@ -7,7 +7,7 @@
 namespace vella {
 
 void TitleScreen::arrived(int frame) {
-    if (frame == AppShell::kTitle) Title();
+    if (frame == kTitle) Title();
 }
 
 void TitleScreen::Title() {

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "services/online_services.h"
+#include "shell/pause_control.h"
 #include "temp_folder.h"
 
 namespace vella::testing {
@@ -36,11 +38,13 @@ protected:
     TempFolder data, cloud;
     std::ostringstream log;
     std::unique_ptr<Game> game;
+    bool headless = true;  // false: the system clock and the sound device
     std::function<void(AppShell&)> addParts;  // extra shell parts for the next boot
 
     void boot(std::map<std::string, ServiceMode> modes = {}) {
         game.reset();
         GameConfig cfg;
+        cfg.headless = headless;
         cfg.dataDir = data.path();
         cfg.cloudDir = cloud.path();
         cfg.packagesDir = packagesDir();
@@ -65,6 +69,8 @@ protected:
     }
     Runtime& rt() { return game->runtime(); }
     AppShell& shell() { return game->shell(); }
+    PauseControl& pause() { return *shell().findPart<PauseControl>(); }
+    OnlineServices& online() { return *shell().findPart<OnlineServices>(); }
     Driver& driver() { return game->driver(); }
     int64_t now() { return game->virtualClock()->nowMs(); }
 

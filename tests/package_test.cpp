@@ -606,6 +606,9 @@ TEST(PackageCheck, FindsEachMissingPieceAndNamesIt) {
          "", {}},
         {"missing label", plus("Popup", {"label:open"}), "",
          {"class Popup needs the frame label \"open\" on symbol \"popup\" (package shell)"}},
+        {"label on its frame", plus("Popup", {"label:closed@1"}), "", {}},
+        {"label on another frame", plus("Popup", {"label:closed@2"}), "",
+         {"needs the frame label \"closed\" on frame 2 of symbol \"popup\" (package shell), which has it on frame 1"}},
         {"missing child", plus("Popup", {"child:btnOk"}), "", {"\"btnOk\" is missing"}},
         {"missing grandchild", plus("Popup", {"child:btnClose.glow"}), "", {"\"glow\" under \"btnClose\" is missing"}},
         {"below a plain clip", plus("Popup", {"child:body.x"}), "", {"a plain clip with no children"}},
@@ -710,7 +713,7 @@ TEST(Vpack, CompileReportsFileAndLineAndLeavesNoOutput) {
     EXPECT_FALSE(fs::exists(dir.path / "bad.vpk"));
 }
 
-TEST(Vpack, CompileCarriesTheNamedFilesAndCheckFindsThemMissing) {
+TEST(Vpack, CompileCarriesTheAssetFilesAndCheckFindsThemMissing) {
     TempDir dir;
     std::string src = dir.write("src/art.pkg", "package art\nsymbol pic {\n image 0 0 8 8 \"img/a.png\"\n}\n"
                                                "sound hum file \"snd/hum.ogg\"\n");
@@ -718,10 +721,19 @@ TEST(Vpack, CompileCarriesTheNamedFilesAndCheckFindsThemMissing) {
     const std::string compile = std::string(VELLA_VPACK) + " compile " + q(src) + " " + q(out / "art.vpk");
     Ran r = run(compile);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("the file \"img/a.png\" is not there"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(src + ": the file \"img/a.png\" of the symbol \"pic\" is not in " +
+                            (dir.path / "src" / "assets").string()),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("the file \"snd/hum.ogg\" of the sound \"hum\""), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(out / "art.vpk"));
 
+    // Beside the source is not the asset folder.
     dir.write("src/img/a.png", "png");
     dir.write("src/snd/hum.ogg", "ogg");
+    EXPECT_EQ(run(compile).status, 1);
+    dir.write("src/assets/img/a.png", "png");
+    dir.write("src/assets/snd/hum.ogg", "ogg");
     r = run(compile);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(slurp((out / "art" / "img" / "a.png").string()), "png");
@@ -733,7 +745,9 @@ TEST(Vpack, CompileCarriesTheNamedFilesAndCheckFindsThemMissing) {
     fs::remove(out / "art" / "snd" / "hum.ogg");
     r = run(check);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("\"snd/hum.ogg\" is not in"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the file \"snd/hum.ogg\" of the sound \"hum\" is not in " + (out / "art").string()),
+              std::string::npos)
+        << r.output;
 }
 
 // ------------------------------------------------------------ loading

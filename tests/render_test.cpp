@@ -8,10 +8,12 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/media/render.h"
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
+#include "platform/scene/tween.h"
 #include "tests/language_samples.h"
 #include "tests/temp_folder.h"
 
@@ -250,6 +252,145 @@ TEST_F(Render, ImagesComeFromThePackageFolderOnly) {
     EXPECT_EQ(inkIn(*r, {300, 100, 80, 80}), 0);
     EXPECT_EQ(inkIn(*r, {500, 100, 80, 80}), 0);
     EXPECT_EQ(inkIn(*r, {700, 100, 80, 80}), 0);
+}
+
+// A display frame is drawn again only when something on the stage shows
+// differently; setting a property to the value it has is no change.
+TEST_F(Render, OnlyAChangedStageIsDrawnAgain) {
+    auto space = std::make_shared<ClassSpace>("test");
+    SymbolDef blink;
+    blink.linkage = "Blink";
+    blink.frames = 2;
+    space->define(blink);
+    Clip* c = add({shape(Drawing::Kind::Rect, {100, 100, 50, 50}, kRed)});
+    c->makeTextField({}, {100, 100, 200, 40});
+    c->setText("a");
+    Clip* kid = add({}, c);
+    Clip* anim = rt.stage().addChild(space->create("Blink", rt));
+    ClipPtr shared = c->shared_from_this();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool draws;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"moved", [&] { c->x += 5; }, true},
+        {"put where it is", [&] { c->x = c->x.get(); }, false},
+        {"scaled", [&] { c->scaleY = 2.0; }, true},
+        {"hidden", [&] { c->visible = false; }, true},
+        {"hidden again", [&] { c->visible = false; }, false},
+        {"shown", [&] { c->visible = true; }, true},
+        {"faded", [&] { c->alpha = 0.5; }, true},
+        {"new text", [&] { c->setText("b"); }, true},
+        {"same text", [&] { c->setText("b"); }, false},
+        {"glow on", [&] { c->glow.on = true; }, true},
+        {"glow colour", [&] { c->glow.color = Color{0, 255, 0, 255}; }, true},
+        {"drawing added", [&] { c->drawings.push_back(shape(Drawing::Kind::Ellipse, {0, 0, 9, 9}, kRed)); }, true},
+        {"drawing edited", [&] { c->drawings[0].fill = Color{0, 0, 255, 255}; }, true},
+        {"renamed", [&] { c->name = "other"; }, false},
+        {"child added", [&] { add({}, c); }, true},
+        {"child removed", [&] { c->removeChild(kid); }, true},
+        {"frame", [&] { anim->gotoAndStop(2); }, true},
+        {"same frame", [&] { anim->gotoAndStop(2); }, false},
+        {"language", [&] { rt.language = "french"; }, true},
+        {"tween", [&] {
+             rt.tweens().start(c->owner, shared, TweenTo{.x = 300.0}, 200);
+             rt.advance(100);
+         }, true},
+        {"tween ended", [&] { rt.advance(500); }, true},
+        {"time only", [&] { rt.advance(500); }, false},
+    };
+    EXPECT_TRUE(r->drawIfChanged(rt));  // the first frame
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        EXPECT_EQ(r->drawIfChanged(rt), k.draws);
+        EXPECT_FALSE(r->drawIfChanged(rt));
+    }
+    r->invalidate();  // an expose or a resize
+    EXPECT_TRUE(r->drawIfChanged(rt));
+    const int64_t drawn = r->framesDrawn();
+    r->draw(rt);  // screenshots draw whatever
+    EXPECT_EQ(r->framesDrawn(), drawn + 1);
+}
+
+// The quick encoder writes exactly the pixels of the frame, translucent ones
+// and text edges included, and reports a file it cannot write.
+TEST_F(Render, ScreenshotsKeepEveryPixel) {
+    vella::testing::TempFolder tmp;
+    add({shape(Drawing::Kind::Ellipse, {100, 100, 300, 200}, {200, 40, 90, 255}, {255, 255, 255, 255}, 3)});
+    add({shape(Drawing::Kind::Rect, {0, 0, 1220, 868}, {0, 120, 255, 77})});
+    Drawing words;
+    words.kind = Drawing::Kind::Text;
+    words.text = "Quick pictures, same pixels";
+    words.box = {400, 500, 600, 60};
+    add({words});
+    for (Color background : {Color{10, 20, 30, 255}, Color{10, 20, 30, 0}}) {
+        SCOPED_TRACE(int(background.a));
+        r->setBackground(background);
+        r->draw(rt.stage());
+        const std::string png = tmp.file("frame.png");
+        ASSERT_TRUE(r->savePng(png));
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* back = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->w, kStageWidth);
+        ASSERT_EQ(back->h, kStageHeight);
+        int differ = 0;
+        for (int y = 0; y < back->h; ++y)
+            for (int x = 0; x < back->w; ++x) {
+                Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(back->pixels) + y * back->pitch)[x];
+                differ += r->pixel(x, y) != Color{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(v >> 24)};
+            }
+        SDL_FreeSurface(back);
+        EXPECT_EQ(differ, 0);
+    }
+    EXPECT_FALSE(r->savePng(tmp.file("no such folder/frame.png")));
+}
+
+// The quick paths (opaque cores copied, text cut to its ink, no clear under
+// a backdrop) look like everything drawn whole through the blender.
+TEST_F(Render, QuickPathsLookLikeThePlainWay) {
+    add({shape(Drawing::Kind::Rect, {0, 0, 1220, 868}, {30, 40, 60, 255})});  // a backdrop
+    for (int i = 0; i < 12; ++i) {
+        const double x = 20 + i * 100, y = 60 + (i % 3) * 40;
+        Clip* c = add({shape(Drawing::Kind::RoundRect, {x, y, 80, 60}, {60, 90, 140, 255}, {255, 255, 255, 255}, 1),
+                       shape(Drawing::Kind::Ellipse, {x + 10, y + 200, 70, 90}, {200, 80, 40, 255},
+                             {250, 250, 0, 255}, 3),
+                       shape(Drawing::Kind::RoundRect, {x, y + 350, 90, 40}, {0, 160, 90, 140})});
+        c->alpha = i % 4 == 3 ? 0.6 : 1.0;
+        c->glow.on = i % 5 == 0;
+        c->makeTextField({.size = 13 + i, .align = TextAlign::Center}, {x, y + 20, 80, 30});
+        c->setText("Item " + std::to_string(i));
+    }
+    Clip* scaled = add({});
+    scaled->x = 600;
+    scaled->y = 600;
+    scaled->scaleX = 1.5;
+    scaled->scaleY = 0.8;
+    add({shape(Drawing::Kind::Ellipse, {0, 0, 200, 200}, kRed, {0, 0, 0, 255}, 2)}, scaled)
+        ->makeTextField({.size = 30, .wrap = false}, {0, 210, 400, 60});
+    scaled->children().back()->setText("Stretched words");
+    for (auto [w, h] : {std::pair{kStageWidth, kStageHeight}, {610, 434}, {900, 868}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto quick = Renderer::offscreen(w, h), plain = Renderer::offscreen(w, h);
+        plain->setQuickPaths(false);
+        for (int pass = 0; pass < 2; ++pass) {  // freshly made textures, then cached ones
+            quick->draw(rt.stage());
+            plain->draw(rt.stage());
+        }
+        int off = 0, worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color a = quick->pixel(x, y), b = plain->pixel(x, y);
+                int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+                worst = std::max(worst, d);
+                off += d > 2;
+            }
+        EXPECT_LE(worst, 2) << off << " pixels differ by more";
+    }
 }
 
 }  // namespace

@@ -138,7 +138,6 @@ TEST_F(SaveFolder, SecondStartRestoresEveryField) {
         {"StarArray", stars, [](auto& r) { return r.StarArray.at(3) == Value(4); }},
         {"levelComplete", true, [](auto& r) { return r.levelComplete; }},
         {"lskipvar", true, [](auto& r) { return r.lskipvar; }},
-        {"LearderValue", "7", [](auto& r) { return r.LearderValue == 7; }},
         {"chapterArr", chapters, [](auto& r) { return r.chapterArr.contains(2); }},
         {"chapterArr_lock", chapters, [](auto& r) { return r.chapterArr_lock.contains(2); }},
         {"totalCube", 1, [](auto& r) { return r.totalCube == 1; }},
@@ -151,10 +150,6 @@ TEST_F(SaveFolder, SecondStartRestoresEveryField) {
         {"UseBagobj_Arr", list({"", 2}), [](auto& r) { return r.UseBagobj_Arr.contains(2); }},
         {"sigil_count", list({"", 0, 1}), [](auto& r) { return r.sigil_count.contains(1); }},
         {"IsUpdateClicked", true, [](auto& r) { return r.IsUpdateClicked; }},
-        {"CloudCheck1", true, [](auto& r) { return r.CloudCheck1; }},
-        {"LastShownPromo", 3.0, [](auto& r) { return r.LastShownPromo == 3.0; }},
-        {"CurChange", "4", [](auto& r) { return r.CurChange == "4"; }},
-        {"ReleasedLevels", "10-15", [](auto& r) { return r.ReleasedLevels == "10-15"; }},
         {"Language", "czech", [](auto& r) { return r.Language == "czech"; }},
         {"Langstr", "21", [](auto& r) { return r.Langstr == "21"; }},
         {"LangPanelSaw", true, [](auto& r) { return r.LangPanelSaw; }},
@@ -275,8 +270,6 @@ TEST_F(SaveFolder, KeyOfTheWrongKindKeepsItsDefaultAndTheRestIsRestored) {
         {"completed", Value::newList({"Game3"}), [](auto& r) { return r.CompletionMap().isMap() && !r.levelCompleted(3); }},
         {"effctsound", "false", [](auto& r) { return r.effctsound; }},
         {"IEntered", 1, [](auto& r) { return !r.IEntered; }},
-        {"LastShownPromo", 7, [](auto& r) { return r.LastShownPromo == 0; }},
-        {"CurChange", 4, [](auto& r) { return r.CurChange == "1"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + Value::newList({c.bad}).dump());
@@ -315,13 +308,11 @@ TEST_F(SaveFolder, KeyOfTheWrongKindKeepsItsDefaultAndTheRestIsRestored) {
 }
 
 TEST_F(SaveFolder, NumbersStoredAsTextAreConverted) {
-    putRecord(Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"LearderValue", " 7 "}, {"ssst", "12"}, {"totalCoins", 31.9},
-                             {"LastShownPromo", "3"}}));
+    putRecord(Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"currarr", " 7 "}, {"ssst", "12"}, {"totalCoins", 31.9}}));
     auto rec = start();
-    EXPECT_EQ(rec->LearderValue, 7);
+    EXPECT_EQ(rec->currarr, 7);
     EXPECT_EQ(rec->ssst, 12);
     EXPECT_EQ(rec->totalCoins, 31);
-    EXPECT_EQ(rec->LastShownPromo, 3.0);
     EXPECT_TRUE(rec->refusedKeys().empty());
 }
 

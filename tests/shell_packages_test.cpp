@@ -15,6 +15,7 @@
 #include "platform/media/text.h"
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
+#include "shell/shell_frames.h"
 #include "tests/temp_folder.h"
 
 using namespace vella;
@@ -127,11 +128,11 @@ TEST_F(ShellPackages, DefineNoLinkageTwice) {
 TEST_F(ShellPackages, KeepTheShellFrameTable) {
     auto shell = space->findSymbol("AppShell");
     ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(shell->frames, 15);
-    const std::map<int, std::string> table{{2, "declaration"}, {3, "purchase"},    {4, "ganalytics"},    {5, "admob"},
-                                           {6, "promote"},     {7, "coremob"},     {8, "preloader"},     {9, "Title"},
-                                           {10, "gameselection"}, {11, "game page"}, {12, "achieve"},
-                                           {14, "settingpanel"}, {15, "LangBg"}};
+    EXPECT_EQ(shell->frames, kShellFrameCount);
+    // No label beyond the table's, none on another frame.
+    std::map<int, std::string> table;
+    for (const auto& row : kShellFrames)
+        if (*row.label) table[row.frame] = row.label;
     std::map<int, std::string> actual;
     for (const auto& l : shell->labels) actual[l.frame] = l.name;
     EXPECT_EQ(actual, table);

@@ -62,12 +62,12 @@ TEST_F(ShellParts, PauseContinueAndBackKeyReachThePartsInOrder) {
     first->takeBack = true;
     rt().back();
     EXPECT_EQ(since(mark), std::vector<std::string>{"a:back"}) << "a part that takes the back key stops it there";
-    ASSERT_NE(shell().exit_panel, nullptr);
-    EXPECT_FALSE(shell().exit_panel->visible);
+    ASSERT_NE(pause().exit_panel, nullptr);
+    EXPECT_FALSE(pause().exit_panel->visible);
 
     first->takeBack = false;
     rt().back();
-    EXPECT_TRUE(shell().exit_panel->visible) << "untaken, the back key opens the exit panel";
+    EXPECT_TRUE(pause().exit_panel->visible) << "untaken, the back key opens the exit panel";
 }
 
 }  // namespace

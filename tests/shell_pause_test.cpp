@@ -109,8 +109,8 @@ TEST_F(LevelPause, OnItsTitleCardOrResultsTheLevelKeepsItsClockAndInput) {
 
 TEST_F(LevelPause, BackKeyInALevelShowsTheExitPanelOnItsLevelPage) {
     driver().back();
-    EXPECT_TRUE(shell().exit_panel->visible);
-    EXPECT_EQ(shell().exit_panel->currentFrame(), 2);
+    EXPECT_TRUE(pause().exit_panel->visible);
+    EXPECT_EQ(pause().exit_panel->currentFrame(), 2);
     ASSERT_TRUE(driver().press("exit_panel.exit_btn")) << driver().error();
     EXPECT_FALSE(rt().closeRequested());
     EXPECT_EQ(shell().currentLabel(), "gameselection");
@@ -161,7 +161,7 @@ TEST_F(PushSetUp, DeniedOpensTheDeviceSettingsAndMissingSkipsIt) {
     EXPECT_EQ(game->push().settingsOpened(), 1);
     boot({{"push", ServiceMode::Missing}});
     ASSERT_TRUE(waitFor("promote"));
-    EXPECT_FALSE(shell().pushSetUp);
+    EXPECT_FALSE(online().pushSetUp);
     EXPECT_TRUE(game->push().config().categories.empty());
 }
 

@@ -10,6 +10,7 @@
 
 #include "economy/coins_and_rewards.h"
 #include "game_harness.h"
+#include "services/online_services.h"
 #include "platform/scene/runtime.h"
 #include "shell/language_picker.h"
 #include "shell/level_map.h"
@@ -290,7 +291,7 @@ TEST_F(ShellScreens, ASecondTapWhileALoadStartsDoesNothingUnlessTheLoadWasRefuse
     for (bool refuse : {false, true}) {
         startOnTitle();
         ASSERT_TRUE(run("tap start_mc\n"));
-        shell().isNetworkFailed = refuse;
+        shell().findPart<OnlineServices>()->isNetworkFailed = refuse;
         const int first = refuse ? 11 : 1, second = refuse ? 12 : 2;
         map().onSlideChange(map().button(first));
         map().onSlideChange(map().button(second));

@@ -25,17 +25,20 @@ TEST_F(Startup, FirstStartReachesTitleThroughEveryStageAtItsDelay) {
     ASSERT_TRUE(waitFor("declaration"));
     // The intro, shown from its frame 2, hands over on reaching frame 40.
     EXPECT_EQ(now(), (40 - 2) * rt().frameMs());
-    const struct {
-        const char* label;
-        int64_t after;
-    } stages[] = {{"purchase", 1500}, {"ganalytics", 2000}, {"admob", 5000},
-                  {"promote", 1800},  {"coremob", 1400},    {"preloader", 900}};
-    int64_t at = now();
-    for (const auto& s : stages) {
-        ASSERT_TRUE(waitFor(s.label)) << s.label;
-        EXPECT_EQ(now() - at, s.after) << s.label;
-        at = now();
+    // Each stage stays for its wait of the frame table, not a moment less or
+    // more, and hands over to the next stage only.
+    const int64_t declared = now();
+    for (int f = kDeclaration; f < kPreloader; ++f) {
+        const ShellFrameRow& stage = shellFrameRow(f);
+        ASSERT_GT(stage.holdMs, 0) << stage.label;
+        rt().advance(stage.holdMs - 1);
+        EXPECT_EQ(shell().currentFrame(), f) << stage.label << " left early";
+        rt().advance(1);
+        EXPECT_EQ(shell().currentFrame(), f + 1) << stage.label;
+        EXPECT_EQ(shell().currentLabel(), shellFrameRow(f + 1).label);
     }
+    EXPECT_EQ(now() - declared, 12600) << "the fixed waits add up to 12.6 s";
+    int64_t at = now();
     // The seven panel packages, strictly one after another.
     std::vector<int> seen{shell().EFFNO};
     auto onTitle = [&] { return std::find(arrivals.begin(), arrivals.end(), "Title") != arrivals.end(); };
@@ -228,24 +231,24 @@ TEST_F(BackKey, DoesNothingUpToPreloader) {
         ASSERT_TRUE(waitFor(label));
         driver().back();
         EXPECT_FALSE(rt().closeRequested()) << label;
-        EXPECT_EQ(shell().Exit_count, 0) << label;
+        EXPECT_EQ(pause().Exit_count, 0) << label;
     }
 }
 
 TEST_F(BackKey, TogglesTheExitPanelOnTheMenusAndQuitCloses) {
     boot();
     ASSERT_TRUE(waitFor("Title"));
-    ASSERT_NE(shell().exit_panel, nullptr);
-    EXPECT_FALSE(shell().exit_panel->visible);
+    ASSERT_NE(pause().exit_panel, nullptr);
+    EXPECT_FALSE(pause().exit_panel->visible);
     driver().back();
-    EXPECT_TRUE(shell().exit_panel->visible);
-    EXPECT_EQ(shell().exit_panel->currentFrame(), 1);
+    EXPECT_TRUE(pause().exit_panel->visible);
+    EXPECT_EQ(pause().exit_panel->currentFrame(), 1);
     driver().back();
-    EXPECT_FALSE(shell().exit_panel->visible);
+    EXPECT_FALSE(pause().exit_panel->visible);
     driver().back();
     ASSERT_TRUE(driver().press("exit_panel.enter_inside")) << driver().error();
-    EXPECT_FALSE(shell().exit_panel->visible);
-    EXPECT_EQ(shell().Exit_count, 0);
+    EXPECT_FALSE(pause().exit_panel->visible);
+    EXPECT_EQ(pause().Exit_count, 0);
     driver().back();
     ASSERT_TRUE(driver().press("exit_panel.exit_btn")) << driver().error();
     EXPECT_TRUE(rt().closeRequested());

@@ -384,9 +384,15 @@ def write(pkg, folder):
 
 # ================================================================== AppShell
 
-SHELL_LABELS = {2: "declaration", 3: "purchase", 4: "ganalytics", 5: "admob", 6: "promote", 7: "coremob",
-                8: "preloader", 9: "Title", 10: "gameselection", 11: "game page", 12: "achieve", 14: "settingpanel",
-                15: "LangBg"}
+def shell_labels():
+    """The shell's frame labels by frame number, from the C++ frame table."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    with open(os.path.join(root, "shell", "shell_frames.h"), encoding="utf-8") as f:
+        rows = re.findall(r'\{k\w+, "([^"]*)", \d+\}', f.read())
+    return {n: label for n, label in enumerate(rows, start=1) if label}
+
+
+SHELL_LABELS = shell_labels()
 
 STARS = [(80, 60, 4), (190, 140, 3), (320, 50, 5), (450, 120, 3), (560, 40, 4), (700, 95, 3), (820, 30, 5),
          (930, 130, 3), (1050, 70, 4), (1150, 160, 3), (130, 250, 3), (1100, 260, 4), (260, 330, 2), (990, 320, 2)]

@@ -1,7 +1,7 @@
 // The package builder and checker run by the build.
 //   vpack compile SRC.pkg OUT.vpk   text source -> compiled package; the files
-//                                   it names are copied next to OUT (OUT's
-//                                   name without .vpk is their folder)
+//                                   it names are copied from assets/ beside
+//                                   SRC to OUT's name without .vpk
 //   vpack check DIR [--needs FILE]  every DIR/*.vpk against what the
 //                                   compiled-in classes need; FILE adds needs,
 //                                   one class a line: "CLASS NEED NEED ..."
@@ -94,19 +94,17 @@ int compile(const std::string& src, const std::string& out) {
         std::fprintf(stderr, "%s\n", r.error.describe().c_str());
         return 1;
     }
-    // The files a package names travel with it.
-    const fs::path srcDir = fs::path(src).parent_path();
+    // The files a package names come from its asset folder and travel with it.
+    const fs::path assets = assetFolderFor(src);
     const fs::path folder = packageFolderFor(out);
+    if (auto missing = missingFiles(*r.package, assets.string(), src); !missing.empty()) {
+        for (const auto& m : missing) std::fprintf(stderr, "%s\n", m.c_str());
+        return 1;
+    }
     for (const std::string& f : packageFiles(*r.package)) {
         std::error_code ec;
-        fs::path from = srcDir / f;
-        if (!fs::is_regular_file(from, ec)) {
-            std::fprintf(stderr, "%s: the file \"%s\" is not there (looked for %s)\n", src.c_str(), f.c_str(),
-                         from.string().c_str());
-            return 1;
-        }
         fs::create_directories((folder / f).parent_path(), ec);
-        fs::copy_file(from, folder / f, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(assets / f, folder / f, fs::copy_options::overwrite_existing, ec);
         if (ec) {
             std::fprintf(stderr, "%s: cannot copy \"%s\": %s\n", src.c_str(), f.c_str(), ec.message().c_str());
             return 1;
@@ -156,10 +154,8 @@ int check(const std::string& dir, const std::string& needsFile, bool onlyFile) {
             problems.push_back(r.error.describe());
             continue;
         }
-        const fs::path folder = packageFolderFor(f.string());
-        for (const std::string& name : packageFiles(*r.package))
-            if (!fs::is_regular_file(folder / name, ec))
-                problems.push_back(f.string() + ": the file \"" + name + "\" is not in " + folder.string());
+        auto missing = missingFiles(*r.package, packageFolderFor(f.string()), f.string());
+        problems.insert(problems.end(), missing.begin(), missing.end());
         packages.push_back(std::move(*r.package));
     }
     ClassNeeds needs = onlyFile ? ClassNeeds{} : registeredClassNeeds();

@@ -129,6 +129,10 @@ std::string shapeProblem(const Package& pkg,
 
 // Files the package refers to (images, sound files), relative to its folder.
 std::vector<std::string> packageFiles(const Package& pkg);
+// The files the package names that are not in `folder`, one message each
+// naming the file and the symbol or sound that uses it; `label` (the source
+// or the compiled file) starts each message. Empty when all are there.
+std::vector<std::string> missingFiles(const Package& pkg, const std::string& folder, const std::string& label);
 
 // Checking against code classes.
 // Class name -> what it needs of the symbols bound to it (ClassInfo::needs).
@@ -155,6 +159,10 @@ std::optional<LoadReport> installPackage(ClassSpace& space, Package pkg, const s
 // Where the files of a package compiled to `vpkPath` live: the path without
 // its extension ("data/packages/VLM_2.vpk" -> "data/packages/VLM_2").
 std::string packageFolderFor(const std::string& vpkPath);
+// Where the files a package source names are: the asset folder beside it
+// ("levels/level02/VLM_2.pkg" -> "levels/level02/assets"). The build copies
+// them from there into packageFolderFor(the compiled package), same names.
+std::string assetFolderFor(const std::string& sourcePath);
 
 // Loads one compiled package into a class space on the event loop. The file is
 // read a chunk a frame, so progress is reported as it happens; progress,

@@ -2,6 +2,8 @@
 // of a set of packages against what the program's classes need.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <unordered_map>
 
@@ -222,6 +224,28 @@ std::vector<std::string> packageFiles(const Package& pkg) {
     return {files.begin(), files.end()};
 }
 
+std::vector<std::string> missingFiles(const Package& pkg, const std::string& folder, const std::string& label) {
+    std::vector<std::string> out;
+    std::set<std::string> told;
+    auto look = [&](const std::string& file, const std::string& user) {
+        std::error_code ec;
+        if (!told.insert(file).second || std::filesystem::is_regular_file(std::filesystem::path(folder) / file, ec))
+            return;
+        out.push_back(label + ": the file \"" + file + "\" of " + user + " is not in " + folder);
+    };
+    for (const auto& s : pkg.symbols) {
+        const std::string user = "the symbol \"" + s.linkage + "\"";
+        for (const auto& d : s.drawings)
+            if (d.kind == Drawing::Kind::Image) look(d.text, user);
+        for (const auto& p : s.placements)
+            for (const auto& d : p.drawings)
+                if (d.kind == Drawing::Kind::Image) look(d.text, user + " (its child \"" + p.name + "\")");
+    }
+    for (const auto& s : pkg.sounds)
+        if (!s.file.empty()) look(s.file, "the sound \"" + s.name + "\"");
+    return out;
+}
+
 // ---------------------------------------------------------------- checking
 
 ClassNeeds registeredClassNeeds() {
@@ -313,10 +337,18 @@ std::vector<std::string> checkPackages(const std::vector<Package>& packages, con
                 problems.push_back("class " + cls + " has the need " + inQuotes(need) +
                                    ", which is not label:, child:, symbol: or sound: with a name");
             } else if (kind == "label") {
+                // "label:NAME@N": the label must stand on frame N.
+                size_t at = arg.rfind('@');
+                const std::string label = at == std::string::npos ? arg : arg.substr(0, at);
+                const int frame = at == std::string::npos ? 0 : std::atoi(arg.c_str() + at + 1);
                 for (const SymbolDef* d : bound)
-                    if (!d->frameOf(arg))
-                        problems.push_back("class " + cls + " needs the frame label " + inQuotes(arg) + " on " + where(*d) +
+                    if (!d->frameOf(label))
+                        problems.push_back("class " + cls + " needs the frame label " + inQuotes(label) + " on " + where(*d) +
                                            ", which has no such label");
+                    else if (frame && d->frameOf(label) != frame)
+                        problems.push_back("class " + cls + " needs the frame label " + inQuotes(label) + " on frame " +
+                                           std::to_string(frame) + " of " + where(*d) + ", which has it on frame " +
+                                           std::to_string(d->frameOf(label)));
             } else if (kind == "child") {
                 for (const SymbolDef* d : bound)
                     if (auto miss = missingChild(cat, *d, arg); !miss.empty())

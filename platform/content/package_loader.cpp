@@ -50,6 +50,10 @@ std::string packageFolderFor(const std::string& vpkPath) {
     return (p.parent_path() / p.stem()).string();
 }
 
+std::string assetFolderFor(const std::string& sourcePath) {
+    return (std::filesystem::path(sourcePath).parent_path() / "assets").string();
+}
+
 struct PackageLoader::State {
     std::string label;
     std::string baseDir;

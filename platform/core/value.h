@@ -57,8 +57,9 @@ public:
     bool isList() const { return kind() == Kind::Array; }
     bool isMap() const { return kind() == Kind::Object; }
 
-    // Loose conversions in the manner of the original scripts: a missing or
-    // unconvertible value gives the fallback.
+    // Loose conversions: empty text, zero, NaN, null and undefined are false;
+    // a number in text converts; a missing or unconvertible value gives the
+    // fallback.
     bool truthy() const;
     int64_t toInt(int64_t fallback = 0) const;
     double toNumber(double fallback = 0) const;

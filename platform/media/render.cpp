@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <optional>
@@ -200,6 +203,13 @@ bool safeRelative(const std::string& file) {
     return true;
 }
 
+bool isSvg(const std::string& file) {
+    if (file.size() < 4) return false;
+    std::string ext = file.substr(file.size() - 4);
+    for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == ".svg";
+}
+
 void warnOnce(const std::string& what) {
     static std::set<std::string> said;
     if (said.insert(what).second) std::fprintf(stderr, "render: %s\n", what.c_str());
@@ -221,6 +231,124 @@ Rect shownBounds(const Clip& c) {
 
 constexpr int kTile = 128;
 
+uint8_t alphaAt(SDL_Surface* s, int x, int y) { return uint8_t(row(s, y)[x] >> 24); }
+
+// The largest opaque rectangle through the middle row: every pixel inside it
+// can be copied without blending.
+SDL_Rect opaqueCore(SDL_Surface* s) {
+    const int mid = s->h / 2, cx = s->w / 2;
+    auto run = [&](int y, int& l, int& r) {
+        if (alphaAt(s, cx, y) != 255) return false;
+        l = cx;
+        r = cx + 1;
+        while (l > 0 && alphaAt(s, l - 1, y) == 255) --l;
+        while (r < s->w && alphaAt(s, r, y) == 255) ++r;
+        return true;
+    };
+    SDL_Rect best{0, 0, 0, 0};
+    int l = 0, r = 0;
+    if (!run(mid, l, r)) return best;
+    // Grow up and down from the middle, the run narrowing as it goes.
+    std::vector<std::pair<int, int>> up{{l, r}}, down{{l, r}};
+    for (int y = mid - 1, a = l, b = r, la, ra; y >= 0 && run(y, la, ra); --y) {
+        a = std::max(a, la);
+        b = std::min(b, ra);
+        if (b <= a) break;
+        up.push_back({a, b});
+    }
+    for (int y = mid + 1, a = l, b = r, la, ra; y < s->h && run(y, la, ra); ++y) {
+        a = std::max(a, la);
+        b = std::min(b, ra);
+        if (b <= a) break;
+        down.push_back({a, b});
+    }
+    long bestArea = 0;
+    for (size_t i = 0; i < up.size(); ++i)
+        for (size_t j = 0; j < down.size(); ++j) {
+            const int a = std::max(up[i].first, down[j].first), b = std::min(up[i].second, down[j].second);
+            const long area = long(b - a) * long(i + j + 1);
+            if (b > a && area > bestArea) {
+                bestArea = area;
+                best = {a, mid - int(i), b - a, int(i + j + 1)};
+            }
+        }
+    return best;
+}
+
+// The box of the pixels that show.
+SDL_Rect inkBox(SDL_Surface* s) {
+    int x0 = s->w, y0 = s->h, x1 = 0, y1 = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const uint32_t* px = row(s, y);
+        for (int x = 0; x < s->w; ++x)
+            if (px[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y + 1);
+            }
+    }
+    return x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+
+// An 8-bit PNG of an ARGB8888 surface, compressed lightly and without alpha
+// when every pixel is opaque: a screenshot is written in a few milliseconds
+// instead of tens, with the same pixels.
+bool allOpaque(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const uint32_t* px = row(s, y);
+        for (int x = 0; x < s->w; ++x)
+            if ((px[x] >> 24) != 255) return false;
+    }
+    return true;
+}
+
+bool writePng(SDL_Surface* s, const std::string& path, std::string& error) {
+    const bool opaque = allOpaque(s);
+    const int channels = opaque ? 3 : 4;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<uint8_t> line(size_t(s->w) * channels);
+    bool ok = false;
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, s->w, s->h, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // Filtering costs more time than it saves on the stage's flat colours.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_write_info(png, info);
+        for (int y = 0; y < s->h; ++y) {
+            const uint32_t* px = row(s, y);
+            uint8_t* out = line.data();
+            for (int x = 0; x < s->w; ++x) {
+                const uint32_t v = px[x];
+                *out++ = uint8_t(v >> 16);
+                *out++ = uint8_t(v >> 8);
+                *out++ = uint8_t(v);
+                if (!opaque) *out++ = uint8_t(v >> 24);
+            }
+            png_write_row(png, line.data());
+        }
+        png_write_end(png, nullptr);
+        ok = true;
+    } else {
+        error = "the PNG encoder failed";
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (!ok) std::remove(path.c_str());
+    return ok;
+}
+
 }  // namespace
 
 // Local units to output pixels: translate then scale on each axis.
@@ -240,6 +368,10 @@ struct Renderer::Entry {
     int w = 0, h = 0;
     int margin = 0;                  // shapes: pixels around the box
     std::vector<int> lineBottoms;    // texts
+    // Shapes: an opaque core copied as it is, and the bands around it that
+    // need the blender. Texts: the box of their ink. Empty: use it all.
+    SDL_Rect core{0, 0, 0, 0};
+    SDL_Rect ink{0, 0, 0, 0};
 };
 
 // Least recently used go first once there are too many or they weigh too much.
@@ -356,14 +488,66 @@ void Renderer::draw(Runtime& rt) {
     draw(rt.stage());
 }
 
+bool Renderer::upToDate(Runtime& rt) const {
+    int w = outW_, h = outH_;
+    if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return drawnValid_ && drawnRevision_ == shownRevision() && drawnRoot_ == &rt.stage() &&
+           drawnLanguage_ == rt.language && drawnBackground_ == background_ && drawnW_ == w && drawnH_ == h;
+}
+
+bool Renderer::drawIfChanged(Runtime& rt) {
+    if (upToDate(rt)) return false;
+    draw(rt);
+    return true;
+}
+
+void Renderer::deviceReset() {
+    texts_->clear();
+    shapes_->clear();
+    tiles_->clear();
+    for (auto& [path, tex] : images_)
+        if (tex) SDL_DestroyTexture(tex);
+    images_.clear();
+    invalidate();
+}
+
 void Renderer::draw(const Clip& root) {
     if (window_) SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
-    SDL_RenderClear(renderer_);
+    // Read first: nothing below changes the tree.
+    drawnRevision_ = shownRevision();
+    drawnRoot_ = &root;
+    drawnLanguage_ = language_;
+    drawnBackground_ = background_;
+    drawnW_ = outW_;
+    drawnH_ = outH_;
+    drawnValid_ = true;
+    ++framesDrawn_;
     Xf stage{0, 0, double(outW_) / kStageWidth, double(outH_) / kStageHeight};
+    // Under an opaque full-stage backdrop the clear would be drawn over anyway.
+    if (!quick_ || !coversOutput(root, stage, 1.0)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
+        SDL_RenderClear(renderer_);
+    }
     drawClip(root, stage, 1.0);
     SDL_RenderFlush(renderer_);
+}
+
+bool Renderer::coversOutput(const Clip& c, const Xf& parent, double alpha) const {
+    if (!c.visible) return false;
+    const double a = alpha * std::clamp(c.alpha.get(), 0.0, 1.0);
+    if (a < 1) return false;
+    const Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
+    for (const Drawing* d : c.activeDrawings()) {
+        if (d->kind != Drawing::Kind::Rect || d->fill.a != 255) continue;
+        const FRect r = xf.rect(d->box);
+        if (std::lround(r.x) <= 0 && std::lround(r.y) <= 0 && std::lround(r.x + r.w) >= outW_ &&
+            std::lround(r.y + r.h) >= outH_)
+            return true;
+    }
+    for (const auto& child : c.children())
+        if (coversOutput(*child, xf, a)) return true;
+    return false;
 }
 
 void Renderer::present() {
@@ -372,7 +556,7 @@ void Renderer::present() {
 
 void Renderer::drawClip(const Clip& c, const Xf& parent, double alpha) {
     if (!c.visible) return;
-    double a = alpha * std::clamp(c.alpha, 0.0, 1.0);
+    double a = alpha * std::clamp(c.alpha.get(), 0.0, 1.0);
     if (a <= 0) return;
     Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
     if (c.glow.on) drawGlow(c, xf, a);
@@ -455,12 +639,32 @@ void Renderer::drawShape(const Drawing& d, const Xf& xf, double alpha) {
         int margin = 0;
         SDL_Surface* s = rasterShape(w, h, rx, ry, lwq, d.fill, d.line, margin);
         int tw = s ? s->w : 0, th = s ? s->h : 0;
-        e = shapes_->insert({key, texture(s), tw, th, margin, {}});
+        SDL_Rect core = s ? opaqueCore(s) : SDL_Rect{0, 0, 0, 0};
+        e = shapes_->insert({key, texture(s), tw, th, margin, {}, core, {}});
     }
     if (!e->texture) return;
-    SDL_SetTextureAlphaMod(e->texture, toByte(alpha));
-    SDL_Rect dst{x - e->margin, y - e->margin, e->w, e->h};
-    SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
+    const uint8_t a = toByte(alpha);
+    SDL_SetTextureAlphaMod(e->texture, a);
+    const int ox = x - e->margin, oy = y - e->margin;
+    const SDL_Rect& c = e->core;
+    if (!quick_ || a != 255 || c.w * c.h < 64) {
+        SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_BLEND);
+        SDL_Rect dst{ox, oy, e->w, e->h};
+        SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
+        return;
+    }
+    // The core unblended, then the bands around it through the blender.
+    auto copy = [&](SDL_Rect src, SDL_BlendMode mode) {
+        if (src.w <= 0 || src.h <= 0) return;
+        SDL_SetTextureBlendMode(e->texture, mode);
+        SDL_Rect dst{ox + src.x, oy + src.y, src.w, src.h};
+        SDL_RenderCopy(renderer_, e->texture, &src, &dst);
+    };
+    copy(c, SDL_BLENDMODE_NONE);
+    copy({0, 0, e->w, c.y}, SDL_BLENDMODE_BLEND);
+    copy({0, c.y + c.h, e->w, e->h - c.y - c.h}, SDL_BLENDMODE_BLEND);
+    copy({0, c.y, c.x, c.h}, SDL_BLENDMODE_BLEND);
+    copy({c.x + c.w, c.y, e->w - c.x - c.w, c.h}, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
@@ -468,13 +672,13 @@ void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
     if (local.empty()) return;
     const FRect r = xf.rect(local);
     // The blur is in stage units.
-    const double blur = std::clamp(c.glow.blur, 1.0, 256.0);
+    const double blur = std::clamp(c.glow.blur.get(), 1.0, 256.0);
     const int bx = std::max(1, int(std::lround(blur * outW_ / kStageWidth)));
     const int by = std::max(1, int(std::lround(blur * outH_ / kStageHeight)));
     const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
     const int w = std::max(1, int(std::lround(r.x + r.w)) - x), h = std::max(1, int(std::lround(r.y + r.h)) - y);
     if (w > 16384 || h > 16384) return;
-    Color col = withAlpha(c.glow.color, std::clamp(c.glow.alpha, 0.0, 1.0) * alpha);
+    Color col = withAlpha(c.glow.color, std::clamp(c.glow.alpha.get(), 0.0, 1.0) * alpha);
     if (col.a == 0) return;
     std::string key = "glow:";
     for (long v : {long(w), long(h), long(bx), long(by)}) appendInt(key, v);
@@ -510,16 +714,53 @@ void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double a
         warnOnce("image \"" + d.text + "\" of " + c.path() + " has no package folder");
         return;
     }
-    SDL_Texture* tex = image(folder + "/" + d.text);
-    if (!tex) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const std::string path = folder + "/" + d.text;
+    const bool vector = isSvg(d.text);
+    SDL_Texture* tex = nullptr;
     Rect box = d.box;
-    if (box.w <= 0 || box.h <= 0) box = {box.x, box.y, double(tw), double(th)};
+    if (!vector || box.w <= 0 || box.h <= 0) {
+        tex = image(path);
+        if (!tex) return;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (box.w <= 0 || box.h <= 0) box = {box.x, box.y, double(tw), double(th)};
+    }
     const FRect r = xf.rect(box);
+    SDL_FRect dst{float(std::round(r.x)), float(std::round(r.y)), float(std::round(r.w)), float(std::round(r.h))};
+    if (vector) {
+        // Drawn from its vectors at the size it takes on the output, so it
+        // stays sharp at any scale; each size is kept like a shape.
+        const int w = int(dst.w), h = int(dst.h);
+        if (w < 1 || h < 1 || w > 16384 || h > 16384) return;
+        std::string key = "svg:";
+        appendInt(key, w);
+        appendInt(key, h);
+        key += path;
+        Entry* e = shapes_->find(key);
+        if (!e) {
+            auto load = [&](int lw, int lh) -> SDL_Surface* {
+                SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+                if (!in) return nullptr;
+                SDL_Surface* got = IMG_LoadSizedSVG_RW(in, lw, lh);
+                SDL_RWclose(in);
+                return got;
+            };
+            // The loader keeps the art's shape; a box of another shape gets
+            // it at the size that covers the box, squeezed on the other axis.
+            SDL_Surface* s = load(w, h);
+            if (s && (s->w < w - 1 || s->h < h - 1)) {
+                SDL_Surface* cover = s->w < w - 1 ? load(w, 0) : load(0, h);
+                if (cover) SDL_FreeSurface(s), s = cover;
+            }
+            if (!s) warnOnce("cannot load image " + path + ": " + IMG_GetError());
+            int sw = s ? s->w : 0, sh = s ? s->h : 0;
+            e = shapes_->insert({key, texture(s), sw, sh, 0, {}});
+        }
+        tex = e->texture;
+        if (!tex) return;
+    }
     const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureAlphaMod(tex, toByte(alpha));
-    SDL_FRect dst{float(std::round(r.x)), float(std::round(r.y)), float(std::round(r.w)), float(std::round(r.h))};
     if (flip) SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
     else SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
@@ -560,6 +801,7 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
             SDL_UnlockSurface(surf);
             fresh.w = surf->w;
             fresh.h = surf->h;
+            fresh.ink = inkBox(surf);
             fresh.texture = texture(surf);
         }
         e = texts_->insert(std::move(fresh));
@@ -577,6 +819,15 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
     SDL_Rect src{0, 0, e->w, srcH};
     SDL_SetTextureAlphaMod(e->texture, toByte(alpha));
     const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (quick_ && !flip && std::lround(dw) == e->w) {
+        // Only the ink: most of a text's box is transparent. (A stretched
+        // text is drawn whole: the scaler would sample a cut one differently.)
+        SDL_Rect ink;
+        if (!SDL_IntersectRect(&src, &e->ink, &ink)) return;
+        SDL_FRect dst{float(std::round(x0) + ink.x), float(std::round(y0) + ink.y), float(ink.w), float(ink.h)};
+        SDL_RenderCopyF(renderer_, e->texture, &ink, &dst);
+        return;
+    }
     SDL_FRect dst{float(std::round(xf.sx < 0 ? x0 - dw : x0)), float(std::round(xf.sy < 0 ? y0 - dh : y0)),
                   float(std::round(dw)), float(dh)};
     if (flip) SDL_RenderCopyExF(renderer_, e->texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
@@ -607,8 +858,9 @@ bool Renderer::savePng(const std::string& path) const {
         }
         s = read;
     }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "render: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+    std::string error;
+    bool ok = writePng(s, path, error);
+    if (!ok) std::fprintf(stderr, "render: cannot write %s: %s\n", path.c_str(), error.c_str());
     if (read) SDL_FreeSurface(read);
     return ok;
 }

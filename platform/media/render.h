@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,10 +39,22 @@ public:
     void draw(Runtime& rt);
     // Shows the frame in the window (the offscreen surface is ready after draw()).
     void present();
+    // Draws the runtime's stage unless nothing it shows changed since the
+    // last frame drawn here; true when it drew.
+    bool drawIfChanged(Runtime& rt);
+    bool upToDate(Runtime& rt) const;
+    // The next drawIfChanged draws, changed or not (resize, expose, focus back).
+    void invalidate() { drawnValid_ = false; }
+    // The device lost its textures: they are made again as they are drawn.
+    void deviceReset();
+    int64_t framesDrawn() const { return framesDrawn_; }
 
     // The language whose CJK face text uses.
     void setLanguage(const std::string& language) { language_ = language; }
     void setBackground(Color c) { background_ = c; }
+    // Off: every texture whole through the blender and a full clear, the
+    // plain way the quick paths must look the same as.
+    void setQuickPaths(bool on) { quick_ = on; }
 
     int outputWidth() const;
     int outputHeight() const;
@@ -68,6 +81,7 @@ private:
     struct Cache;
     struct Entry;
     void drawClip(const Clip& c, const Xf& parent, double alpha);
+    bool coversOutput(const Clip& c, const Xf& parent, double alpha) const;
     void drawGlow(const Clip& c, const Xf& xf, double alpha);
     void drawShape(const Drawing& d, const Xf& xf, double alpha);
     void drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha);
@@ -80,6 +94,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the offscreen target
     bool vsync_ = false;
+    bool quick_ = true;
     std::unique_ptr<TextEngine> text_;
     std::string language_;
     Color background_{0, 0, 0, 255};
@@ -88,6 +103,14 @@ private:
     // plain textures many times faster than tinted ones or filled shapes.
     std::unique_ptr<Cache> texts_, shapes_, tiles_;
     std::unordered_map<std::string, SDL_Texture*> images_;  // null: failed once, not retried
+    // What the last frame showed, to tell whether the next would differ.
+    bool drawnValid_ = false;
+    uint64_t drawnRevision_ = 0;
+    const Clip* drawnRoot_ = nullptr;
+    std::string drawnLanguage_;
+    Color drawnBackground_;
+    int drawnW_ = 0, drawnH_ = 0;
+    int64_t framesDrawn_ = 0;
 };
 
 }  // namespace vella

@@ -113,9 +113,24 @@ Window::~Window() {
 }
 
 bool Window::handle(const SDL_Event& e, Runtime& rt) {
-    if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_) &&
-        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
-        input_.setWindowSize(e.window.data1, e.window.data2);
+    if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                input_.setWindowSize(e.window.data1, e.window.data2);
+                renderer_->invalidate();
+                break;
+            // What the window showed may be gone: draw it again even if the stage stood still.
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED: renderer_->invalidate(); break;
+            default: break;
+        }
+    }
+    if (e.type == SDL_RENDER_TARGETS_RESET) renderer_->invalidate();
+    if (e.type == SDL_RENDER_DEVICE_RESET) renderer_->deviceReset();
     return input_.handle(e, rt);
 }
 
@@ -134,11 +149,12 @@ int64_t runWindowLoop(Runtime& rt, Window& window, const LoopOptions& options) {
     if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(window.sdl()), 0), &mode) == 0 &&
         mode.refresh_rate > 0)
         refresh = mode.refresh_rate;
-    const Uint64 displayMs = std::max(1, 1000 / refresh);
+    const int64_t displayMs = std::max(1, 1000 / refresh);
     int64_t next = clock.nowMs();
     int64_t frames = 0;
+    int64_t nextDraw = 0;  // without vsync, frames are drawn no closer than displayMs apart
+    renderer.invalidate();
     while (!rt.closeRequested()) {
-        const Uint64 frameStart = SDL_GetTicks64();
         SDL_Event e;
         while (SDL_PollEvent(&e)) window.handle(e, rt);
         if (rt.closeRequested()) break;
@@ -150,18 +166,18 @@ int64_t runWindowLoop(Runtime& rt, Window& window, const LoopOptions& options) {
         }
         if (now >= next) next = now + step;  // too far behind: the missed frames are dropped
         if (rt.closeRequested()) break;
-        if (window.minimised()) {
-            SDL_Delay(Uint32(std::clamp<int64_t>(next - clock.nowMs(), 1, step)));
-            continue;
+        // A still stage is neither drawn nor presented again.
+        const bool shown = !window.minimised();
+        if (shown && SDL_GetTicks64() >= uint64_t(nextDraw) && renderer.drawIfChanged(rt)) {
+            renderer.present();
+            ++frames;
+            if (options.maxFrames > 0 && frames >= options.maxFrames) break;
+            if (!renderer.vsync()) nextDraw = int64_t(SDL_GetTicks64()) + displayMs;
         }
-        renderer.draw(rt);
-        renderer.present();
-        ++frames;
-        if (options.maxFrames > 0 && frames >= options.maxFrames) break;
-        if (!renderer.vsync()) {
-            Uint64 spent = SDL_GetTicks64() - frameStart;
-            if (spent < displayMs) SDL_Delay(Uint32(displayMs - spent));
-        }
+        // Sleep until the next movie frame, input, or the display slot of a frame still to draw.
+        int64_t wait = next - clock.nowMs();
+        if (shown && !renderer.upToDate(rt)) wait = std::min(wait, nextDraw - int64_t(SDL_GetTicks64()));
+        if (wait > 0 && SDL_WaitEventTimeout(&e, int(std::min<int64_t>(wait, step)))) window.handle(e, rt);
     }
     return frames;
 }

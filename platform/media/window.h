@@ -1,8 +1,8 @@
 // The desktop window: SDL events become runtime calls (mouse and touch as
 // the pointer in stage units, Escape and the Android back key as back, focus
 // and app background/foreground as deactivate/activate, quit as close), and
-// the loop that ticks the movie at its frame rate and draws every display
-// frame.
+// the loop that ticks the movie at its frame rate and draws the display
+// frames in which something changed.
 #pragma once
 
 #include <cstdint>
@@ -75,8 +75,9 @@ struct LoopOptions {
 
 // Runs until the runtime is asked to close: events, movie ticks at
 // rt.frameRate on rt.clock() (catching up a few frames after a stall, never
-// spiralling), and a drawn frame each display refresh. Returns the number of
-// display frames drawn.
+// spiralling), and a frame drawn at most each display refresh, only when the
+// stage changed. In between it sleeps until input or the next movie frame.
+// Returns the number of display frames drawn.
 int64_t runWindowLoop(Runtime& rt, Window& window, const LoopOptions& options = {});
 
 }  // namespace vella

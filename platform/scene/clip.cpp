@@ -25,6 +25,7 @@ Clip* Clip::addChildAt(ClipPtr c, size_t index) {
         c->parent_->removeChild(c.get());
     }
     c->parent_ = this;
+    noteShownChange();
     Clip* raw = c.get();
     children_.insert(children_.begin() + static_cast<long>(std::min(index, children_.size())), std::move(c));
     return raw;
@@ -35,9 +36,11 @@ void Clip::removeChild(Clip* c) {
     if (it == children_.end()) return;
     (*it)->parent_ = nullptr;
     children_.erase(it);
+    noteShownChange();
 }
 
 void Clip::removeChildren() {
+    if (!children_.empty()) noteShownChange();
     for (auto& c : children_) c->parent_ = nullptr;
     children_.clear();
     placed_.clear();
@@ -138,6 +141,7 @@ void Clip::moveTo(int frame) {
     if (frame == frame_) return;
     int from = frame_;
     frame_ = frame;
+    noteShownChange();
     reconcilePlacements();
     sc->noteArrival(this, from);
 }
@@ -259,6 +263,7 @@ void Clip::reconcilePlacements() {
 
 void Clip::applySymbol(std::shared_ptr<const SymbolDef> def, ClassSpace* sp) {
     symbol_ = std::move(def);
+    noteShownChange();
     space_ = sp ? sp->weak_from_this() : std::weak_ptr<ClassSpace>();
     frame_ = 1;
     playing_ = symbol_ && symbol_->autoplay && symbol_->frames > 1;
@@ -268,12 +273,17 @@ void Clip::applySymbol(std::shared_ptr<const SymbolDef> def, ClassSpace* sp) {
 // --- drawing
 
 void Clip::makeTextField(const TextStyle& style, Rect box) {
+    noteShownChange();
     textField_ = true;
     textStyle_ = style;
     textBox_ = box;
 }
 
-void Clip::setText(std::string t) { text_ = std::move(t); }
+void Clip::setText(std::string t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    noteShownChange();
+}
 
 std::vector<const Drawing*> Clip::activeDrawings() const {
     std::vector<const Drawing*> out;
@@ -298,8 +308,8 @@ void Clip::globalToLocal(double& px, double& py) const {
     for (const Clip* c = this; c; c = c->parent_) chain.push_back(c);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const Clip* c = *it;
-        px = (px - c->x) / (c->scaleX != 0 ? c->scaleX : 1);
-        py = (py - c->y) / (c->scaleY != 0 ? c->scaleY : 1);
+        px = (px - c->x) / (c->scaleX != 0 ? c->scaleX.get() : 1);
+        py = (py - c->y) / (c->scaleY != 0 ? c->scaleY.get() : 1);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/geometry.h"
 #include "platform/core/value.h"
+#include "platform/scene/shown.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/symbol.h"
 
@@ -39,10 +40,10 @@ struct PointerEvent {
 using PointerHandler = std::function<void(PointerEvent&)>;
 
 struct Glow {
-    bool on = false;
-    Color color{255, 255, 0, 255};
-    double alpha = 1;
-    double blur = 8;
+    Shown<bool> on = false;
+    Shown<Color> color = Color{255, 255, 0, 255};
+    Shown<double> alpha = 1.0;
+    Shown<double> blur = 8.0;
 };
 
 class Clip : public std::enable_shared_from_this<Clip> {
@@ -57,8 +58,8 @@ public:
     virtual void construct() {}
 
     std::string name;
-    double x = 0, y = 0, scaleX = 1, scaleY = 1, alpha = 1;
-    bool visible = true;
+    Shown<double> x = 0.0, y = 0.0, scaleX = 1.0, scaleY = 1.0, alpha = 1.0;
+    Shown<bool> visible = true;
     bool mouseEnabled = true;   // the clip itself can be a target
     bool mouseChildren = true;  // its children can be targets
     Glow glow;
@@ -111,7 +112,7 @@ public:
     void localise(const std::string& language);
 
     // --- drawing
-    std::vector<Drawing> drawings;  // code-made drawings, on every frame
+    DrawingList drawings;  // code-made drawings, on every frame
     const SymbolDef* symbol() const { return symbol_.get(); }
     // The space the clip's symbol came from; null once that space is unloaded.
     std::shared_ptr<ClassSpace> space() const { return space_.lock(); }

@@ -38,7 +38,7 @@ public:
     virtual void xmlfun() = 0;                      // the results' cross-promotion
 };
 
-class LevelHost : public ScreenPart, public LevelHostCalls {
+class LevelHosting : public ScreenPart, public LevelHostCalls {
 public:
     static constexpr int OfflineFileCount = 9;
     static constexpr int64_t kHomeButtonMs = 1600;
@@ -48,8 +48,8 @@ public:
     static constexpr const char* kCloudSaveName = "VLMoraSaveFile";
     static constexpr const char* kCloudSaveDescription = "Saved game of Vellamora";
 
-    explicit LevelHost(ShellCore& core);
-    ~LevelHost() override;
+    explicit LevelHosting(ShellCore& core);
+    ~LevelHosting() override;
 
     void arrived(int frame) override;
     // The application went to the background: a load still running is

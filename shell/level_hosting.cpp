@@ -1,4 +1,4 @@
-#include "shell/level_host.h"
+#include "shell/level_hosting.h"
 
 #include <cmath>
 
@@ -9,6 +9,7 @@
 #include "platform/scene/runtime.h"
 #include "shell/common_code.h"
 #include "shell/level_map.h"
+#include "shell/online_api.h"
 #include "shell/rating_prompt.h"
 
 namespace vella {
@@ -30,14 +31,14 @@ int chapterGateAfter(int level) {
 
 }  // namespace
 
-LevelHost::LevelHost(ShellCore& core) : ScreenPart(core) {}
-LevelHost::~LevelHost() = default;
+LevelHosting::LevelHosting(ShellCore& core) : ScreenPart(core) {}
+LevelHosting::~LevelHosting() = default;
 
-void LevelHost::arrived(int frame) {
-    if (frame == AppShell::kGamePage) gamePage();
+void LevelHosting::arrived(int frame) {
+    if (frame == kGamePage) gamePage();
 }
 
-void LevelHost::paused() {
+void LevelHosting::paused() {
     if (shell().levelLoaded()) return;
     if (stage_ == Stage::FakeBar || stage_ == Stage::Loading || stage_ == Stage::LoadError) {
         abandonLoad();
@@ -45,11 +46,14 @@ void LevelHost::paused() {
     }
 }
 
-LevelApi* LevelHost::level() const { return shell().levelLoaded() ? shell().runningLevel() : nullptr; }
+LevelApi* LevelHosting::level() const { return shell().levelLoaded() ? shell().runningLevel() : nullptr; }
 
-bool LevelHost::networkDown() const { return shell().isNetworkFailed; }
+bool LevelHosting::networkDown() const {
+    auto* online = shell().findPart<OnlineApi>();
+    return online && online->networkFailed();
+}
 
-std::string LevelHost::packageAddress(int n) const {
+std::string LevelHosting::packageAddress(int n) const {
     const std::string file = packageName(n) + kPackageExtension;
     if (!isRemote(n)) {
         const ShellContext& ctx = shell().ctx;
@@ -60,7 +64,7 @@ std::string LevelHost::packageAddress(int n) const {
 
 // --- entering
 
-void LevelHost::GameLoaded() {
+void LevelHosting::GameLoaded() {
     AppShell& s = shell();
     if (networkDown() && isRemote(s.ssst)) {
         if (Clip* pop = find("internetPopup")) {
@@ -88,7 +92,7 @@ void LevelHost::GameLoaded() {
     s.MainStorage();
 }
 
-void LevelHost::gamePage() {
+void LevelHosting::gamePage() {
     AppShell& s = shell();
     s.hidePromoWidgets();
     strUrl = urlstr;
@@ -96,7 +100,7 @@ void LevelHost::gamePage() {
     for (const char* n : {"refresBtn", "homebtn", "weak", "txtInfo1", "txtInfo2"}) hide(find(n));
     show(find("loadtxt"));
     Runtime::current().scheduler().delay(loadOwner_, kHomeButtonMs, [this] {
-        if (shell().currentFrame() == AppShell::kGamePage) show(find("homebtn"));
+        if (shell().currentFrame() == kGamePage) show(find("homebtn"));
     });
     onClick(find("homebtn"), "homefun", [this] { homefun(); });
     if (Clip* area = find("MC")) area->y = 0;
@@ -125,12 +129,12 @@ void LevelHost::gamePage() {
     obj = Value::newMap();
 }
 
-void LevelHost::gameload() {
+void LevelHosting::gameload() {
     shell().soundOff();
     startLoad();
 }
 
-void LevelHost::startLoad() {
+void LevelHosting::startLoad() {
     AppShell& s = shell();
     stage_ = Stage::Loading;
     loadError.clear();
@@ -168,7 +172,7 @@ void LevelHost::startLoad() {
     fetcher_->fetch(loadOwner_, strUrl, std::move(h));
 }
 
-void LevelHost::progressListener(uint64_t loaded, uint64_t total) {
+void LevelHosting::progressListener(uint64_t loaded, uint64_t total) {
     Clip* bar = find("LoaderBar1");
     if (!bar) return;
     // No total, or nothing yet: the first frame, never a division by zero.
@@ -179,9 +183,9 @@ void LevelHost::progressListener(uint64_t loaded, uint64_t total) {
     bar->gotoAndStop(frame);
 }
 
-void LevelHost::ErrorOnLoading(const std::string& why) { showLoadError(why); }
+void LevelHosting::ErrorOnLoading(const std::string& why) { showLoadError(why); }
 
-void LevelHost::showLoadError(const std::string& why) {
+void LevelHosting::showLoadError(const std::string& why) {
     stage_ = Stage::LoadError;
     loadError = why;
     space_.reset();
@@ -197,20 +201,20 @@ void LevelHost::showLoadError(const std::string& why) {
     onClick(find("refresBtn"), "refFun", [this] { refFun(); });
 }
 
-void LevelHost::hideLoadError() {
+void LevelHosting::hideLoadError() {
     for (const char* n : {"refresBtn", "weak", "txtInfo1", "txtInfo2"}) hide(find(n));
     show(find("loadtxt"));
     if (Clip* r = find("refresBtn")) r->removeEventListener(PointerType::Click, "refFun");
 }
 
-void LevelHost::refFun() {
+void LevelHosting::refFun() {
     if (stage_ != Stage::LoadError) return;
     shell().btnSoundFun();
     hideLoadError();
     startLoad();
 }
 
-void LevelHost::abandonLoad() {
+void LevelHosting::abandonLoad() {
     loadOwner_.cancelAll();
     if (loader) loader->cancel();
     loader.reset();
@@ -221,7 +225,7 @@ void LevelHost::abandonLoad() {
     }
 }
 
-void LevelHost::homefun() {
+void LevelHosting::homefun() {
     shell().btnSoundFun();
     abandonLoad();
     for (const char* n : {"LoaderBar", "LoaderBar1"})
@@ -230,7 +234,7 @@ void LevelHost::homefun() {
     shell().gotoAndStop("gameselection");
 }
 
-void LevelHost::loadComple(const LoadReport& report) {
+void LevelHosting::loadComple(const LoadReport& report) {
     AppShell& s = shell();
     // What arrived must be the level asked for and a level this program can
     // run; anything else is a load error and nothing of it runs.
@@ -289,7 +293,7 @@ void LevelHost::loadComple(const LoadReport& report) {
     responseFun();
 }
 
-void LevelHost::handOver(const LoadReport&) {
+void LevelHosting::handOver(const LoadReport&) {
     AppShell& s = shell();
     // 1-2: the level counts as reached from here on.
     s.soundOff();
@@ -298,16 +302,16 @@ void LevelHost::handOver(const LoadReport&) {
     s.MainStorage();
 }
 
-void LevelHost::responseFun() { shell().logLevelStartEvent(std::to_string(shell().ssst)); }
+void LevelHosting::responseFun() { shell().logLevelStartEvent(std::to_string(shell().ssst)); }
 
 // --- leaving
 
-void LevelHost::MainMenu() {
+void LevelHosting::MainMenu() {
     leaveLevel();
     returnFromLevel();
 }
 
-void LevelHost::leaveLevel() {
+void LevelHosting::leaveLevel() {
     AppShell& s = shell();
     s.soundOff();
     abandonLoad();
@@ -336,7 +340,7 @@ void LevelHost::leaveLevel() {
     s.mainplaysound();
 }
 
-void LevelHost::unloadLevel() {
+void LevelHosting::unloadLevel() {
     AppShell& s = shell();
     if (Clip* area = find("MC")) {
         for (const ClipPtr& c : area->children()) silence(*c);
@@ -349,7 +353,7 @@ void LevelHost::unloadLevel() {
     stage_ = Stage::Idle;
 }
 
-void LevelHost::returnFromLevel() {
+void LevelHosting::returnFromLevel() {
     AppShell& s = shell();
     if (s.MenuVar) s.gotoAndStop("Title");
     else s.gotoAndStop("gameselection");
@@ -360,7 +364,7 @@ void LevelHost::returnFromLevel() {
 
 // --- completion
 
-void LevelHost::shared_object(int i, int /*score*/) {
+void LevelHosting::shared_object(int i, int /*score*/) {
     AppShell& s = shell();
     LevelApi* lv = level();
     Clip* panel = lv && lv->levelClip() ? lv->levelClip()->find("mcGameCong") : nullptr;
@@ -416,25 +420,25 @@ void LevelHost::shared_object(int i, int /*score*/) {
     Runtime::current().scheduler().delay(owner, kAutoSaveDelayMs, [this] { autoSave(); });
 }
 
-void LevelHost::More_object() {
+void LevelHosting::More_object() {
     AppShell& s = shell();
     if (str + 1 <= kLastLevel && !s.arrWaitingRemove.contains(Value(str + 1))) s.arrWaitingRemove.push(str + 1);
     s.sharedobj3.set("arrWaitingRemove", s.arrWaitingRemove);
     s.MainStorage();
 }
 
-void LevelHost::Calc_total_levels() {
+void LevelHosting::Calc_total_levels() {
     AppShell& s = shell();
     Value done = s.CompletionMap();
     completedLevels = 0;
     for (int n = 1; n <= 50; ++n)
         if (done.get(gameKey(n)).truthy()) ++completedLevels;
-    s.LearderValue = completedLevels;
     // A number, also where an older record held the value as text.
-    s.sharedobj3.set("LearderValue", completedLevels);
+    if (auto* online = s.findPart<OnlineApi>()) online->setLeaderValue(completedLevels);
+    else s.sharedobj3.set("LearderValue", completedLevels);
 }
 
-void LevelHost::mcNextagnfn() {
+void LevelHosting::mcNextagnfn() {
     AppShell& s = shell();
     s.btnSoundFun();
     const int done = s.ssst;
@@ -463,7 +467,7 @@ void LevelHost::mcNextagnfn() {
 
 // --- the online side
 
-void LevelHost::autoSave() {
+void LevelHosting::autoSave() {
     AppShell& s = shell();
     if (auto* online = s.findPart<CompletionServices>()) {
         online->AutoSave();
@@ -479,7 +483,7 @@ void LevelHost::autoSave() {
                       });
 }
 
-void LevelHost::submitScore() {
+void LevelHosting::submitScore() {
     AppShell& s = shell();
     if (auto* online = s.findPart<CompletionServices>()) {
         online->submitScore(completedLevels);

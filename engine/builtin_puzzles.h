@@ -1,0 +1,69 @@
+// The three puzzle views every level may place: sliding blocks on "zoom41",
+// row shift on "zoom42" and a third view on "zoom43", finished only by a
+// skip. Each shows the puzzle skip panel; solved or skipped, the puzzle clip
+// plays its solved state ("a2") and the reward clip zoom10, then the view
+// leaves for its exit label with its solved mark saved.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/level_host.h"
+#include "engine/puzzle_skip.h"
+#include "engine/row_shift.h"
+#include "engine/sliding_blocks.h"
+#include "platform/core/clock.h"
+
+namespace vella {
+
+struct PuzzleView {
+    std::string label;    // "zoom41"
+    std::string clip;     // "puz41"
+    int number = 1;       // videoID1, the skip key's puzzle number
+    std::string back;     // backFrame
+    std::string counter;  // the solved mark: counter >= solvedAt
+    int solvedAt = 1;
+    int rewardAt = 0;     // zoom10 plays on when counter >= rewardAt (else also, so input comes back)
+    std::string exit;     // where the view leaves for once solved
+};
+
+class BuiltinPuzzles {
+public:
+    BuiltinPuzzles(LevelHost& host, PuzzleSkip& skip);
+
+    // Level data: levels change a view's counter (level 4's "zoom41" is
+    // marked solved by puzzle12).
+    std::array<PuzzleView, 3> views;
+
+    SlidingBlocks sliding;
+    RowShift rowShift;
+
+    void zoom41Handler() { enter(0); }
+    void zoom42Handler() { enter(1); }
+    void zoom43Handler() { enter(2); }
+    void hk123();
+    // The skip's grant: the puzzle paid for is finished, also when the
+    // answer comes after its view was left.
+    void PuzzleSkip1Fun(int puzzle);
+    const PuzzleView* viewFor(const std::string& label) const;
+    const PuzzleView* viewNumber(int puzzle) const;
+    bool solved(const PuzzleView& v) const;
+    // The view is left (or the level stops): moves and bindings end.
+    void leaveView();
+
+private:
+    void enter(size_t i);
+    void setUp(const PuzzleView& v, Clip* puz);
+    void solvedChain(const PuzzleView& v, Clip* puz);
+    void rewardStart(const PuzzleView& v, Clip* zoom10);
+    void rewardEnd(Clip* zoom10);
+    void markSolved(const PuzzleView& v);
+    Clip* clipOf(const PuzzleView& v) const;
+
+    LevelHost& h_;
+    PuzzleSkip& skip_;
+    Owner owner_;
+    int chain_ = 0;  // the solved chain's step of this entry (0 none, 1 reward, 2 ended)
+};
+
+}  // namespace vella

@@ -1,0 +1,443 @@
+#include "engine/hint_engine.h"
+
+#include "platform/scene/runtime.h"
+#include "shell/charging.h"
+
+namespace vella {
+
+namespace {
+constexpr const char* kLayers[] = {"BGHintpath_mc", "InvenHintpath_mc", "FreeZoomHintpath_mc", "DownHintpath_mc"};
+constexpr int kSlots = 30;
+constexpr int kEmptyFrame = 30;
+
+void hide(Clip* c) {
+    if (c) c->visible = false;
+}
+}  // namespace
+
+Clip* HintEngine::layer(const char* name) const {
+    Clip* g = h_.gameClip();
+    return g ? g->find(name) : nullptr;
+}
+
+Clip* HintEngine::slot(int k) const {
+    Clip* g = h_.gameClip();
+    return g ? g->find("mcContent.mcContainer.i" + std::to_string(k)) : nullptr;
+}
+
+Clip* HintEngine::zone(int k) const {
+    Clip* g = h_.gameClip();
+    return g ? g->find("mcContent.Hhit" + std::to_string(k)) : nullptr;
+}
+
+ClipPtr HintEngine::glow(const ClipPtr& made, const char* name) {
+    if (made) return made;
+    // A package without the symbol still gets a visible mark.
+    auto c = std::make_shared<Clip>();
+    c->name = name;
+    c->glow.on = true;
+    return c;
+}
+
+void HintEngine::setUp() {
+    for (const char* n : kLayers)
+        if (Clip* c = layer(n)) {
+            c->visible = false;
+            c->setInput(false);
+        }
+    if (Clip* d = layer("DownHintpath_mc")) d->gotoAndStop(1);
+    if (Clip* f = layer("FreeZoomHintpath_mc")) f->gotoAndStop(1);
+    if (Clip* t = layer("mcHintContainer")) {
+        t->gotoAndStop(1);
+        t->visible = false;
+    }
+    for (int k = 1; k <= 4; ++k)
+        if (Clip* z = zone(k)) z->setInput(false);
+    glow_ = glow(h_.getClass("RHintani_mc"), "RHintani_mc");
+    slotGlow_ = glow(h_.getClass("RHintani_mc1"), "RHintani_mc1");
+    hand_ = glow(h_.getClass("Hand_mc"), "Hand_mc");
+    for (const ClipPtr& c : {glow_, slotGlow_, hand_}) c->setInput(false);
+    handTween_ = 0;
+    handRest_.clear();
+    HEnterCom123 = reomvFin = reomvFin1 = GolwDISINV = false;
+    wireHintButton(true);
+}
+
+void HintEngine::resetRequest() { seeHintArr.assign(24, 0); }
+
+void HintEngine::wireHintButton(bool on) {
+    Clip* g = h_.gameClip();
+    Clip* b = g ? g->find("mcGamePlayUiContainer.mcGamePlayUI.Bg_hint") : nullptr;
+    if (!b) return;
+    if (on)
+        b->addEventListener(PointerType::Click, "BghintFun", h_.levelOwner(), [this](PointerEvent&) { BghintFun(); });
+    else
+        b->removeEventListener(PointerType::Click, "BghintFun");
+}
+
+void HintEngine::BghintFun() {
+    h_.playsound("hintsnd");
+    HintCountFun1();
+}
+
+void HintEngine::HintCountFun1() {
+    ++request_;
+    Clip* g = h_.gameClip();
+    std::string view = g ? g->currentLabel() : "";
+    GlowVisFalseFun();
+    HEnterCom = false;
+    if (view == script.hub) {
+        if (script.hubUpdates) script.hubUpdates(seeHintArr);
+        for (const auto& r : script.hubRows)
+            if (!r.when || r.when()) {
+                act(r.hint);
+                return;
+            }
+        if (!act(HintChoice::hubScan())) DownVisible();
+        return;
+    }
+    conditionCheck();
+}
+
+void HintEngine::conditionCheck() {
+    Clip* g = h_.gameClip();
+    auto it = script.views.find(g ? g->currentLabel() : "");
+    if (it == script.views.end()) return;
+    for (const auto& r : it->second)
+        if (!r.when || r.when()) {
+            act(r.hint);
+            return;
+        }
+}
+
+bool HintEngine::act(const HintChoice& c) {
+    using K = HintChoice::Kind;
+    switch (c.kind) {
+    case K::HubScan: {
+        Clip* g = h_.gameClip();
+        for (size_t k = 1; k < script.main1Arr.size(); ++k) {
+            Clip* spot = g ? g->find("zoom" + script.main1Arr[k]) : nullptr;
+            if (!spot || !spot->visible || (k < seeHintArr.size() && seeHintArr[k] != 0)) continue;
+            HID = static_cast<int>(k);
+            ComeId = 0;
+            HEnterCom = true;
+            payScene();
+            return true;
+        }
+        return false;
+    }
+    case K::Scene:
+        HID = c.number;
+        ComeId = 0;
+        HEnterCom = true;
+        payScene();
+        return true;
+    case K::Item:
+        invDisNo = c.item;
+        zoomID = c.number;
+        ComeId = 1;
+        ShowHintCheckzoom();
+        return true;
+    case K::GoBack:
+        backGoLabel = c.label;
+        HID = c.hub;
+        zoomID = c.number;
+        ComeId = 2;
+        ShowHintCheckzoom();
+        return true;
+    case K::Text:
+        zoomID = c.number;
+        ComeId = 4;
+        ShowHintCheckzoom();
+        return true;
+    case K::PaidPointer:
+        DummyNo = c.frame;
+        zoomID = c.number;
+        ComeId = 6;
+        ShowHintCheckzoom();
+        return true;
+    case K::TapPointer:
+        DummyNo = c.frame;
+        DummyHandVis();
+        return true;
+    case K::BackGlow:
+        DownVisible();
+        return true;
+    case K::Bag:
+        if (Clip* hand = layer("hand1")) hand->visible = true;
+        pickval = c.tool;
+        return true;
+    case K::Nothing:
+        return true;
+    }
+    return false;
+}
+
+void HintEngine::payScene() {
+    Charging* pay = h_.charging();
+    std::string key = std::to_string(h_.levelNo()) + std::to_string(HID);
+    auto answer = [this, alive = std::weak_ptr<void>(owner_.token())](bool granted) {
+        if (!alive.expired()) funHintCallBackFunction(granted);
+    };
+    if (!pay) return;
+    if (h_.keyListed("SarrShownHint", key))
+        pay->reduceHint(h_.chargeClient(), answer, h_.levelNo(), HID, ComeId);
+    else
+        pay->deductHintPuzzleCoins(h_.chargeClient(), answer, h_.levelNo(), HID, ComeId);
+}
+
+void HintEngine::ShowHintCheckzoom() {
+    Charging* pay = h_.charging();
+    if (!pay) return;
+    std::string key = std::to_string(h_.levelNo()) + std::to_string(zoomID);
+    auto answer = [this, alive = std::weak_ptr<void>(owner_.token())](bool granted) {
+        if (!alive.expired()) funHintCallBackFunction(granted);
+    };
+    if (h_.keyListed("ZSarrShownHint", key))
+        pay->reduceHint(h_.chargeClient(), answer, h_.levelNo(), HID, ComeId);
+    else
+        pay->deductHintPuzzleCoins(h_.chargeClient(), answer, h_.levelNo(), zoomID, ComeId);
+}
+
+void HintEngine::funHintCallBackFunction(bool granted) {
+    if (!granted) return;
+    ++answered_;
+    Value shown = h_.field("arrShownHint");
+    Value copy = Value::newList();
+    if (shown.isList())
+        for (size_t i = 0; i < shown.size(); ++i) copy.push(shown.at(i));
+    copy.push(HID);
+    h_.setField("arrShownHint", copy);
+    h_.chargeClient().updateCoins();
+    showHint();
+}
+
+void HintEngine::showHint() {
+    // Some hint scripts show the hint they have just been granted again: the
+    // second showing of one request changes nothing.
+    if (shown_ == request_) return;
+    shown_ = request_;
+    switch (ComeId) {
+    case 0:
+        BGHintGlow();
+        break;
+    case 2:
+        Runtime::current().scheduler().cancel(goBackDelay_);
+        goBackDelay_ = Runtime::current().scheduler().delay(h_.levelOwner(), 100, [this] {
+            goBackDelay_ = 0;
+            h_.hideMessage();
+            h_.go(backGoLabel);
+            // The view's handler runs first, so the glow outlasts its clearing.
+            Runtime::current().flushScripts();
+            BGHintGlow();
+        });
+        break;
+    case 4: {
+        Clip* g = h_.gameClip();
+        std::string view = g ? g->currentLabel() : "";
+        auto it = script.textFrames.find(view);
+        TextHintFrame f = it != script.textFrames.end() ? it->second : TextHintFrame{};
+        int frame = f.refine ? f.refine() : 0;
+        showTextPanel(frame > 0 ? frame : f.frame, f.localise);
+        break;
+    }
+    case 6:
+        DummyHandVis();
+        break;
+    default:
+        InventoryDisplay();
+        break;
+    }
+}
+
+void HintEngine::put(Clip* holder, const ClipPtr& g) {
+    if (!holder || !g) return;
+    if (g->parent() != holder) {
+        g->removeFromParent();
+        holder->addChild(g);
+    }
+    g->visible = true;
+    holder->visible = true;
+}
+
+void HintEngine::BGHintGlow() {
+    Clip* l = layer("BGHintpath_mc");
+    if (!l) return;
+    l->setInput(false);
+    l->visible = true;
+    l->gotoAndStop(HID > 0 ? HID : 1);
+    put(l->find("mcHintVis"), glow_);
+}
+
+void HintEngine::InventoryDisplay() {
+    GetFin = false;
+    HEnterCom123 = false;
+    HitHHno = 0;
+    for (int i = 1; i <= kSlots; ++i) {
+        Clip* s = slot(i);
+        if (!s) continue;
+        bool holds = s->visible && s->currentFrame() == invDisNo;
+        if (holds) HitHHno = i;
+        for (int k = 1; k <= 4; ++k) {
+            Clip* z = zone(k);
+            if (!z || !s->hitTestObject(*z)) continue;
+            jArr[static_cast<size_t>(k)] = i;
+            if (holds && !GetFin) {
+                GetFin = true;
+                GetFinNo = i;
+                FHitHHno = k;
+            }
+        }
+    }
+    Clip* l = layer("InvenHintpath_mc");
+    if (!l) return;
+    if (!GetFin) {
+        kMLL = 0;
+        for (int k = 1; k <= 4; ++k)
+            if (HitHHno < jArr[static_cast<size_t>(k)]) kMLL = 1;
+        l->gotoAndStop(7);
+    } else {
+        l->gotoAndStop(8);
+    }
+    InvenHintVis();
+}
+
+void HintEngine::InvenHintVis() {
+    Clip* l = layer("InvenHintpath_mc");
+    if (!l) return;
+    l->visible = true;
+    l->setInput(false);
+    GolwDISINV = true;
+    if (l->currentFrame() == 7) {
+        reomvFin = true;
+        put(l->find(kMLL == 1 ? "mcHintVis" : "mcHintVis1"), glow_);
+        HEnterCom123 = true;
+        return;
+    }
+    reomvFin = false;
+    Clip* g = h_.gameClip();
+    auto it = script.handPaths.find({g ? g->currentLabel() : "", invDisNo});
+    if (it != script.handPaths.end()) {
+        l->gotoAndStop(it->second);
+        GlowInventory();
+        return;
+    }
+    HEnterCom123 = false;
+    hide(l->find("mcHintVis1"));
+    if (Clip* s = slot(GetFinNo)) put(s->find("mj"), slotGlow_);
+}
+
+void HintEngine::GlowInventory() {
+    Clip* l = layer("InvenHintpath_mc");
+    Clip* holder = l ? l->find("ImcHintVis" + std::to_string(FHitHHno)) : nullptr;
+    Clip* target = l ? l->find("mcHintVis1") : nullptr;
+    if (!holder) return;
+    reomvFin1 = true;
+    auto restKey = std::make_pair(l->currentFrame(), FHitHHno);
+    auto rest = handRest_.find(restKey);
+    if (rest == handRest_.end()) rest = handRest_.emplace(restKey, std::make_pair(holder->x, holder->y)).first;
+    IMX = rest->second.first;
+    IMY = rest->second.second;
+    if (handTween_) Runtime::current().tweens().cancel(handTween_);
+    holder->x = IMX;
+    holder->y = IMY;
+    put(holder, hand_);
+    if (Clip* s = slot(GetFinNo)) put(s->find("mj"), slotGlow_);
+    wireHintButton(false);
+    TweenTo to;
+    to.x = target ? double(target->x) : IMX;
+    to.y = target ? double(target->y) : IMY;
+    handTween_ = Runtime::current().tweens().start(h_.levelOwner(), holder->shared_from_this(), to, 900, Ease::Linear,
+                                                   [this] { TYROncompleteFunction(); });
+}
+
+bool HintEngine::handMoving() const {
+    return handTween_ && Runtime::current().tweens().isActive(handTween_);
+}
+
+void HintEngine::TYROncompleteFunction() {
+    handTween_ = 0;
+    Clip* l = layer("InvenHintpath_mc");
+    Clip* holder = l ? l->find("ImcHintVis" + std::to_string(FHitHHno)) : nullptr;
+    if (reomvFin1 && !reomvFin && holder) {
+        holder->visible = false;
+        if (Clip* s = slot(GetFinNo)) hide(s->find("mj"));
+        holder->x = IMX;
+        holder->y = IMY;
+    }
+    HEnterCom123 = false;
+    wireHintButton(true);
+}
+
+void HintEngine::DummyHandVis() {
+    Clip* l = layer("FreeZoomHintpath_mc");
+    if (!l) return;
+    l->setInput(false);
+    l->visible = true;
+    l->gotoAndStop(DummyNo > 0 ? DummyNo : 1);
+    put(l->find("mcHintVis"), glow_);
+}
+
+void HintEngine::DownVisible() {
+    Clip* l = layer("DownHintpath_mc");
+    if (!l) return;
+    l->setInput(false);
+    l->visible = true;
+    put(l, glow_);
+}
+
+void HintEngine::GlowVisFalseFun() {
+    reomvFin1 = false;
+    for (const char* n : kLayers) hide(layer(n));
+    if (!GolwDISINV) return;
+    GolwDISINV = false;
+    for (int i = 1; i <= kSlots; ++i) {
+        Clip* s = slot(i);
+        if (!s || !s->visible || s->currentFrame() == kEmptyFrame) continue;
+        Clip* mj = s->find("mj");
+        if (mj && slotGlow_ && slotGlow_->parent() == mj) slotGlow_->removeFromParent();
+    }
+}
+
+void HintEngine::hintfuncom() {
+    Clip* t = layer("mcHintContainer");
+    if (Clip* but = t ? t->find("but") : nullptr)
+        but->addEventListener(PointerType::Press, "hideHint", h_.levelOwner(), [this](PointerEvent&) { hideHint(); });
+}
+
+void HintEngine::hideHint() {
+    h_.playsound("clicknew1");
+    hide(layer("mcHintContainer"));
+}
+
+void HintEngine::showTextPanel(int frame, bool localise) {
+    Clip* t = layer("mcHintContainer");
+    if (!t) return;
+    t->gotoAndStop(frame > 0 ? frame : 1);
+    if (localise)
+        if (Clip* txt = t->find("txt")) txt->localise(h_.language());
+    t->visible = true;
+    hintfuncom();
+}
+
+void HintEngine::scrolled() {
+    if (!HEnterCom123 || !reomvFin) return;
+    Runtime::current().scheduler().cancel(scrollDelay_);
+    scrollDelay_ = Runtime::current().scheduler().delay(h_.levelOwner(), 300, [this] {
+        scrollDelay_ = 0;
+        scrollfun();
+    });
+}
+
+void HintEngine::scrollfun() {
+    if (HEnterCom123 && reomvFin) InventoryDisplay();
+}
+
+void HintEngine::pointerReleased() {
+    Clip* l = layer("InvenHintpath_mc");
+    if (!l || l->currentFrame() != 7) return;
+    hide(l->find("mcHintVis"));
+    hide(l->find("mcHintVis1"));
+}
+
+}  // namespace vella

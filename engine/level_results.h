@@ -1,0 +1,71 @@
+// How a level measures and ends: the progress meter on the HUD, the
+// level-complete clip ("zoom90"), the cube find ("zoom91"), the results
+// screen ("cong") with its stars and score, and play again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/level_host.h"
+#include "platform/core/clock.h"
+#include "platform/scene/clip.h"
+
+namespace vella {
+
+struct ProgressSettings {
+    int slots = 7;
+    double step = 10;  // incval a refresh stores (may carry a fraction)
+    // Milestone k (index k - 1): reached when its condition holds.
+    std::vector<std::function<bool()>> milestones;
+    std::function<bool()> finalState;  // shows 100 when it holds
+};
+
+struct CompletionSettings {
+    // Some levels keep the level-complete clip on screen into the results.
+    bool keepLevelFinishClip = false;
+    // The level-complete clip's cue "s1" re-sends its text to the language.
+    bool levelFinishCue = true;
+};
+
+class LevelResults {
+public:
+    explicit LevelResults(LevelHost& host) : h_(host) {}
+
+    ProgressSettings progress;
+    CompletionSettings completion;
+
+    // --- stars and score
+    static int starsFor(int64_t timeCount, bool lskipvar);
+    static double scoreFor(int stars);
+
+    // --- progress meter
+    std::vector<int> seeHintArr4 = std::vector<int>(24, 0);
+    int pcount = 0;
+    void resetProgress() { seeHintArr4.clear(); }
+    void loaderinc();
+    void hintloadfun();
+    // The final-state step alone (a scene script that finishes the level).
+    void showFull();
+
+    // --- screens
+    void zoom90Handler();
+    void zoom91Handler();
+    void congHandler();
+    void CongSript(int stars);
+    void Cong_playagnfn();
+
+    int lastStars = -1;
+    double scoreValue = 0;
+    bool congDelayPending() const;
+
+private:
+    Clip* hudPart(const std::string& path) const;
+    void finishCong();
+    LevelHost& h_;
+    ClipPtr Levelfinish, cubeLevel, mcGameCong;
+    TimerId congDelay_ = 0;
+};
+
+}  // namespace vella

@@ -1,0 +1,46 @@
+// The panel of every puzzle view: skip (5 coins, paid once per level and
+// puzzle under SSKarrShownHint), help text, reset, hint request and back,
+// with the coin balance.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/level_host.h"
+#include "platform/scene/clip.h"
+
+namespace vella {
+
+class HintEngine;
+
+class PuzzleSkip {
+public:
+    PuzzleSkip(LevelHost& host, HintEngine& hints) : h_(host), hints_(hints) {}
+
+    int videoID1 = 0;
+    ClipPtr skippanels;
+    // The grant, by puzzle number (the built-in puzzles finish it).
+    std::function<void(int puzzle)> onGranted;
+    // The help text's frame of mcHintContainer, by puzzle number (level data).
+    int helpFrames[4] = {0, 1, 3, 5};
+    void glowsOff();
+
+    void skipCount1(const std::string& label);
+    void skipcountfalse();
+    void add_skip1fun();
+    void yes_Skip1();
+    void PuzzleSkip1Fun(int puzzle, bool granted);
+    void BghintFun123();
+    void updateCoins();
+
+    Clip* resetButton() const { return skippanels ? skippanels->find("resetbtn") : nullptr; }
+    void unbindReset();
+    std::string skipKey() const { return std::to_string(h_.levelNo()) + std::to_string(videoID1); }
+
+private:
+    LevelHost& h_;
+    HintEngine& hints_;
+    Owner owner_;
+};
+
+}  // namespace vella
