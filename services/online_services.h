@@ -30,6 +30,7 @@ public:
     bool updateRewardDue() const override;
     void ContactDetails() override;
     std::string supportMail(bool withCopies) const override;
+    void setLeaderValue(int completed) override;
     void EmailQel1c() override;
     void FbQel1c() override;
     void InstaQel1c() override;

@@ -20,6 +20,9 @@ public:
     virtual void ContactDetails() = 0;
     // The support mail as a link, with the copy addresses or without.
     virtual std::string supportMail(bool withCopies) const = 0;
+    // LearderValue := the completed levels among 1 to 50, a number, with its
+    // record key (the leaderboard score and the cloud comparison value).
+    virtual void setLeaderValue(int completed) = 0;
     // The links of the in-level settings panel.
     virtual void EmailQel1c() = 0;
     virtual void FbQel1c() = 0;
