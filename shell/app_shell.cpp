@@ -89,6 +89,27 @@ bool AppShell::levelLoaded() const {
     return area && !area->children().empty();
 }
 
+Value AppShell::levelGame(int level) {
+    if (level < 1 || level > kLastLevel) return Value();
+    return Game[static_cast<size_t>(level)];
+}
+
+void AppShell::setBagTakenOut(Value list) {
+    UseBagobj_Arr = std::move(list);
+    sharedobj3.set("UseBagobj_Arr", UseBagobj_Arr);
+}
+
+void AppShell::BagSaveFun() {
+    sharedobj3.set("Bagobj_Arr", Bagobj_Arr);
+    sharedobj3.set("UseBagobj_Arr", UseBagobj_Arr);
+}
+
+void AppShell::addShownSceneHint(const std::string& hintKey) {
+    if (!SarrShownHint.isList()) SarrShownHint = Value::newList();
+    SarrShownHint.push(hintKey);
+    sharedobj3.set("SarrShownHint", SarrShownHint);
+}
+
 void AppShell::notify(const std::string& line) { std::fprintf(stderr, "[shell] %s\n", line.c_str()); }
 
 Scheduler& AppShell::scheduler() { return Runtime::current().scheduler(); }

@@ -141,6 +141,19 @@ public:
     void notify(const std::string& line) override;
 
     const std::string& currentLanguage() const override { return Language; }
+
+    // --- what a running level uses of the shell
+    Value levelGame(int level) override;
+    void storeLevelSave(const Value& save) override { storeData1(save); }
+    int coinBalance() const override { return totalCoins; }
+    const std::string& languageNumber() const override { return Langstr; }
+    bool effectsOn() const override { return effctsound; }
+    bool musicOn() const override { return bgsoundon; }
+    Value bagOwned() override { return Bagobj_Arr; }
+    Value bagTakenOut() override { return UseBagobj_Arr; }
+    void setBagTakenOut(Value list) override;
+    void BagSaveFun() override;
+    void addShownSceneHint(const std::string& hintKey) override;
     // The shell's language changed: localised clips created from now show it.
     void languageChanged();
 

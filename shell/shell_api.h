@@ -3,7 +3,10 @@
 // the one implementation.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/core/value.h"
 
 namespace vella {
 
@@ -49,6 +52,32 @@ public:
 
     // The coin economy: hint and skip charges, the earn-coins panel.
     virtual Charging* charging() { return nullptr; }
+
+    // --- what a running level uses of the shell (its root's parentContainer);
+    // AppShell gives them all, stand-ins only what they need.
+    // The library of the shell and its packages, by linkage name.
+    virtual std::shared_ptr<Clip> getClass(const std::string& /*linkage*/) { return nullptr; }
+    // Game<n>: the save the shell holds for level n (a map, or undefined).
+    virtual Value levelGame(int /*level*/) { return Value(); }
+    // storeData1: files the save as Game<n> of the current level and rewrites
+    // its shard file.
+    virtual void storeLevelSave(const Value& /*save*/) {}
+    virtual int coinBalance() const { return 0; }                    // totalCoins
+    virtual const std::string& languageNumber() const { return noText_; }  // Langstr
+    virtual bool effectsOn() const { return true; }                  // effctsound
+    virtual bool musicOn() const { return false; }                   // bgsoundon
+    // The bag: Bagobj_Arr (tools owned) and UseBagobj_Arr (taken out), the
+    // record's own lists; setting one also sets its record key.
+    virtual Value bagOwned() { return Value::newList(); }
+    virtual Value bagTakenOut() { return Value::newList(); }
+    virtual void setBagTakenOut(Value /*list*/) {}
+    virtual void BagSaveFun() {}
+    // A scene hint made free: the HintKey joins SarrShownHint and the record
+    // key is set to that list (it reaches the file with the next write).
+    virtual void addShownSceneHint(const std::string& /*hintKey*/) {}
+
+private:
+    std::string noText_;
 };
 
 // The shell a placed clip sits in: the nearest ancestor that is one.

@@ -68,6 +68,9 @@ struct TestLevel : LevelHost, ChargeClient {
     }
     void removel() override { calls.push_back("removel"); }
     void startClock() override {}
+    void clearClock() override {}
+    bool clockRunning() const override { return false; }
+    void attachInput() override {}
     void SupFun() override {}
     void hideMessage() override {}
     Charging* charging() override { return &pay; }
@@ -103,6 +106,8 @@ struct TestLevel : LevelHost, ChargeClient {
     void storeData1(const Value& s) override { stored.push_back(s); }
     Value levelSave() const override { return save; }
     void awardCube() override {}
+    bool sigilHeld(int) const override { return false; }
+    void addSigil(int) override {}
     void MainStorage() override {}
     void bridge(const std::string& f) override { calls.push_back("bridge " + f); }
     // ChargeClient
