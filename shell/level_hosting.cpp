@@ -267,6 +267,7 @@ void LevelHosting::loadComple(const LoadReport& report) {
     fetcher_.reset();
     stage_ = Stage::Shown;
     s.MainRefMc = root;
+    root->name = name;
     if (Clip* area = find("MC")) {
         area->removeChildren();
         root->x = 0;
@@ -355,11 +356,10 @@ void LevelHosting::unloadLevel() {
 
 void LevelHosting::returnFromLevel() {
     AppShell& s = shell();
+    // With LevelVar the map clip must reach its building frame: the map's
+    // own script sends it there on arrival, so nothing more is done here.
     if (s.MenuVar) s.gotoAndStop("Title");
     else s.gotoAndStop("gameselection");
-    if (s.LevelVar && !s.MenuVar)
-        if (auto* map = s.findPart<LevelMap>())
-            if (Clip* m = map->TGame1(); m && m->currentFrame() != 3) m->gotoAndStop(3);
 }
 
 // --- completion
@@ -462,7 +462,9 @@ void LevelHosting::mcNextagnfn() {
     s.sharedobj3.set("ssst", s.ssst);
     s.arrcurrentLevel = Value::newList({"", s.ssst});
     s.sharedobj3.set("arrcurrentLevel", s.arrcurrentLevel);
-    GameLoaded();
+    // The map's script runs first (a step back and forth inside one handler
+    // would run neither frame's script); then the next level's page.
+    Runtime::current().scheduler().post(owner, [this] { GameLoaded(); });
 }
 
 // --- the online side

@@ -40,6 +40,7 @@ protected:
     std::unique_ptr<Game> game;
     bool headless = true;  // false: the system clock and the sound device
     std::function<void(AppShell&)> addParts;  // extra shell parts for the next boot
+    std::string levelsDir;                    // the shipped level packages, when not the build's
 
     void boot(std::map<std::string, ServiceMode> modes = {}) {
         game.reset();
@@ -48,6 +49,7 @@ protected:
         cfg.dataDir = data.path();
         cfg.cloudDir = cloud.path();
         cfg.packagesDir = packagesDir();
+        cfg.levelsDir = levelsDir;
         cfg.serviceModes = std::move(modes);
         // Nothing leaves the machine: every remote address is a refused
         // loopback port, so feeds and probes fail at once.
