@@ -22,7 +22,7 @@
 //   state.addField       its own saved fields beside the template's
 //   setUpScenes()        handle(label, fn) for its scenes, with nav.plainView,
 //                        nav.bindStates and actions.*; may rebind a template label
-//   hooks (virtual)      bagSetUp, OncompleteFunction1, closeUpFollowUps,
+//   hooks (virtual)      bagSetUp, OncompleteFunction1, stripRestored, closeUpFollowUps,
 //                        baghand_place, loaderinc / hintloadfun (default: the
 //                        progress table), playPartsReady
 // Fill the tables in the constructor; the parts read them live.
@@ -134,6 +134,8 @@ public:
     virtual void bagSetUp();
     // After every landing; must release the input lock.
     virtual void OncompleteFunction1() { enabletrue(); }
+    // At the start of play, once the strip is rebuilt from the save.
+    virtual void stripRestored() {}
     // Progress refresh: milestones from tables.progress, then the meter.
     virtual void loaderinc() { results.loaderinc(); }
     virtual void hintloadfun() { results.hintloadfun(); }
