@@ -169,6 +169,13 @@ public:
     void soundreset() override;
     void gamesound() override;
     bool settingsPanelOpen() const override { return false; }
+    void setObjCommon(std::shared_ptr<CommonCode> bridge) override { objCommon = std::move(bridge); }
+    Clip* levelClip() const override { return gameMc; }
+    void clearSave() override {
+        if (sharedobj.clear) sharedobj.clear();
+    }
+    void dropSave() override { state.data = Value(); }
+    std::string clockTime() const override { return screens.min + ":" + screens.sec; }
 
     // --- LevelHost (what the hint, result and puzzle parts use)
     Clip* gameClip() const override { return gameMc; }
