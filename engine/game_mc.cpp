@@ -37,14 +37,18 @@ std::vector<std::string> GameMc::templateNeeds() {
                           "gameMc.scrollMc", "gameMc._tween", "gameMc.p_mc", "gameMc.pobjMc", "gameMc.Object_Mc.Invbox",
                           "gameMc.Object_Mc.Txt", "gameMc.DragMc", "gameMc.DragMc2", "gameMc.Drag", "gameMc.Drag2",
                           "gameMc.Drag32", "gameMc.bagUI", "gameMc.hand1", "gameMc.TMC",
-                          "gameMc.mcGamePlayUiContainer", "gameMc.gamezoom"})
+                          "gameMc.mcGamePlayUiContainer", "gameMc.gamezoom", "gameMc.BGHintpath_mc",
+                          "gameMc.FreeZoomHintpath_mc", "gameMc.DownHintpath_mc", "gameMc.InvenHintpath_mc",
+                          "gameMc.mcHintContainer", "gameMc.mcHintContainer.but"})
         n.push_back(std::string("child:") + c);
     for (int k = 1; k <= 4; ++k) n.push_back("child:gameMc.mcContent.Hhit" + std::to_string(k));
     for (int k = 1; k <= InventoryStrip::kSlots; ++k) {
         n.push_back("child:gameMc.mcContent.mcContainer.i" + std::to_string(k));
         n.push_back("child:gameMc.mcContent.mcContainer.i" + std::to_string(k) + ".Lhit");
     }
-    for (const char* s : {"Sharepop", "TitleMc", "fGamePlayUI", "invUI", "HScrollbar", "bag_inv", "fadein"})
+    for (const char* s : {"Sharepop", "TitleMc", "fGamePlayUI", "invUI", "HScrollbar", "bag_inv", "fadein", "RHintani_mc",
+                          "RHintani_mc1", "Hand_mc", "Settings_panel", "PauseUI", "level_completed", "fgameCong",
+                          "cube_mc", "skippanel"})
         n.push_back(std::string("symbol:") + s);
     return n;
 }
@@ -59,6 +63,9 @@ GameMc::GameMc()
       drag(*this),
       bag(*this),
       hints(*this, &tables.hints),
+      hud(*this, hints),
+      settings(*this, hints),
+      story(*this, &tables.story),
       skip(*this, hints, &tables.puzzleHelpFrames),
       puzzles(*this, skip, &tables.puzzles),
       results(*this, &tables.progress, &tables.completion) {
@@ -66,6 +73,17 @@ GameMc::GameMc()
     sharedobj.clear = [this] { clean(); };
     skip.onGranted = [this](int puzzle) { puzzles.PuzzleSkip1Fun(puzzle); };
     hints.onBagHint = [this](int tool) { bag.pickval = tool; };
+    hud.baginvfun = [this] { bag.baginvfun(); };
+    hud.settings_fun = [this] {
+        settings.mcSettings = hud.mcSettings;
+        settings.settings_fun();
+    };
+    hud.skip = &skip;
+    hud.startgame = [this] {
+        strip.clearNameTags();
+        screens.startgame();
+    };
+    settings.updateCoins = [this] { hud.updateCoins(); };
 }
 
 GameMc::~GameMc() = default;
@@ -84,7 +102,7 @@ void GameMc::init() {
         scenesSetUp_ = true;
         handle("add", [this] { screens.addHandler(); });
         handle("start", [this] { screens.startHandler(); });
-        handle("game", [this] { screens.gameHandler(); });
+        handle("game", [this] { hud.gameHandler(); });
         handle("empty", [this] { screens.emptyHandler(); });
         nav.bindTemplateHandlers();
         bindPlayParts();
@@ -128,9 +146,15 @@ void GameMc::bindPlayParts() {
     handle("zoom90", [this] { results.zoom90Handler(); });
     handle("zoom91", [this] { results.zoom91Handler(); });
     handle("cong", [this] { results.congHandler(); });
+    handle("zoom55", [this] { story.zoom55Handler(); });
+    handle("zoom50", [this] { story.zoom50Handler(); });
+    handle("zoom52", [this] { story.zoom52Handler(); });
+    handle("zoom51", [this] { story.zoom51Handler(); });
+    handle("zoom54", [this] { story.zoom54Handler(); });
+    handle("zoom53", [this] { story.zoom53Handler(); });
+    handle("zoom45", [this] { story.zoom45Handler(); });
+    handle("zoom44", [this] { story.zoom44Handler(); });
 }
-
-void GameMc::playPartsReady() { hints.setUp(); }
 
 void GameMc::resets() {
     state.resets();
@@ -221,19 +245,9 @@ void GameMc::attachInput() {
                 [this](PointerEvent&) { drag.upFun1(); });
 }
 
-void GameMc::soundreset() {
-    if (objCommon) objCommon->pausevar = false;
-}
+void GameMc::soundreset() { settings.soundreset(); }
 
-void GameMc::gamesound() {
-    auto sp = space();
-    if (shell && shell->musicOn() && sp) {
-        arm::music(owner, *sp, "soundBg", 0.4);
-    } else {
-        Runtime::current().sound().stopMusic();
-        soundoff();
-    }
-}
+void GameMc::gamesound() { settings.gamesound(); }
 
 // --- LevelHost
 
@@ -312,6 +326,12 @@ void GameMc::awardCube() {
     if (shell) shell->awardCube();
 }
 
+bool GameMc::sigilHeld(int sigil) const { return shell && shell->sigilHeld(sigil); }
+
+void GameMc::addSigil(int sigil) {
+    if (shell) shell->addSigil(sigil);
+}
+
 void GameMc::MainStorage() {
     if (shell) shell->storeRecord();
 }
@@ -341,10 +361,7 @@ void GameMc::playCoinCounter(const std::string& text) {
     if (Clip* t = n->find("numtext1.txt")) t->setText(text);
 }
 
-void GameMc::updateCoins() {
-    if (Clip* t = mc("mcGamePlayUiContainer.mcGamePlayUI.coinT.txtCoins")) t->setText(std::to_string(coinBalance()));
-    skip.updateCoins();
-}
+void GameMc::updateCoins() { hud.updateCoins(); }
 
 std::vector<std::string> GameMc::checkTables() const {
     std::vector<std::string> out;
@@ -378,6 +395,17 @@ std::vector<std::string> GameMc::checkTables() const {
         for (const auto& f : flags) counter(f, "bag tool " + std::to_string(tool));
     for (const auto& [tool, view] : tables.bag.hints) label(view, "bag hint for tool " + std::to_string(tool));
     for (const auto& r : tables.objectivesExits) label(r.label, "objectives exit");
+    const HintScript& h = tables.hints;
+    for (size_t k = 1; k < h.main1Arr.size(); ++k) placed("zoom" + h.main1Arr[k], "hub hint " + std::to_string(k));
+    for (const auto& [view, rows] : h.views) label(view, "hint rows");
+    for (const auto& [key, frame] : h.handPaths) label(key.first, "hand path " + std::to_string(frame));
+    for (const auto& [view, f] : h.textFrames) label(view, "text hint");
+    for (const auto& v : tables.puzzles)
+        if (gameMc && gameMc->hasLabel(v.label)) {
+            counter(v.counter, "puzzle view " + v.label);
+            label(v.exit, "puzzle view " + v.label + " exit");
+        }
+    for (const auto& t : tables.story.ticks) counter(t.counter, "objective tick " + t.tick);
     for (const auto& n : state.unknownNames()) out.push_back("a script named the unknown field \"" + n + "\"");
     return out;
 }

@@ -4,6 +4,9 @@
 //   screens             title card, start of play, the 1000 ms clock
 //   nav, actions        scene navigation; tap steps, pick-ups, locks, messages
 //   strip, drag, bag    inventory strip, drag and drop, the six-tool bag
+//   hud                 the play HUD fGamePlayUI, built at every arrival at "game"
+//   settings            the in-level settings panel, its pause, sound, level skip
+//   story               pagers, cutscenes and the objectives screen "zoom45"
 //   hints               the hint button: rules, charging once per HintKey, display
 //   results             progress meter, "zoom90", "zoom91", "cong" and play again
 //   skip, puzzles       the puzzle skip panel; "zoom41", "zoom42", "zoom43"
@@ -19,12 +22,16 @@
 //     .completion        keep the level-complete clip, its cue
 //     .puzzles           the three puzzle views: clip, counter, exits
 //     .puzzleHelpFrames  the skip panel's help text per puzzle
+//     .story             page counts, end actions, cutscenes, objective ticks
 //   state.addField       its own saved fields beside the template's
 //   setUpScenes()        handle(label, fn) for its scenes, with nav.plainView,
 //                        nav.bindStates and actions.*; may rebind a template label
 //   hooks (virtual)      bagSetUp, OncompleteFunction1, stripRestored, closeUpFollowUps,
 //                        baghand_place, loaderinc / hintloadfun (default: the
-//                        progress table), playPartsReady
+//                        progress table)
+//   own pieces           a level that has them holds a SigilFind (its sigil
+//                        number) or a TileSwap (its settings) built on *this,
+//                        and sets them up from its view's handler
 // Fill the tables in the constructor; the parts read them live.
 //
 // The level clip `gameMc` is the child of that name: its frame labels are the
@@ -43,13 +50,16 @@
 #include "engine/item_bag.h"
 #include "engine/item_drag.h"
 #include "engine/level_host.h"
+#include "engine/level_settings.h"
 #include "engine/level_results.h"
 #include "engine/level_screens.h"
 #include "engine/level_state.h"
 #include "engine/level_tables.h"
 #include "engine/navigation.h"
+#include "engine/play_hud.h"
 #include "engine/puzzle_skip.h"
 #include "engine/scene_actions.h"
+#include "engine/story_screens.h"
 #include "platform/scene/clip.h"
 #include "shell/charging.h"
 #include "shell/level_api.h"
@@ -100,6 +110,9 @@ public:
     ItemDrag drag;
     ItemBag bag;
     HintEngine hints;
+    PlayHud hud;
+    LevelSettings settings;
+    StoryScreens story;
     PuzzleSkip skip;
     BuiltinPuzzles puzzles;
     LevelResults results;
@@ -126,7 +139,7 @@ public:
     void hideMessage() override;
     // Everything this level arms and that should stop when it stops.
     const Owner& levelOwner() const override { return owner; }
-    bool clockRunning() const { return screens.clockRunning(); }
+    bool clockRunning() const override { return screens.clockRunning(); }
 
     // --- level hooks
     virtual void setUpScenes() {}
@@ -139,10 +152,6 @@ public:
     // Progress refresh: milestones from tables.progress, then the meter.
     virtual void loaderinc() { results.loaderinc(); }
     virtual void hintloadfun() { results.hintloadfun(); }
-    // At every arrival at "game", once the HUD is placed and before play
-    // starts: the hint layers and the hint button. A level adding HUD parts
-    // of its own calls this first.
-    virtual void playPartsReady();
     // The hint display.
     void GlowVisFalseFun() { hints.GlowVisFalseFun(); }
     void hintfuncom() { hints.hintfuncom(); }
@@ -168,7 +177,7 @@ public:
     void attachInput() override;
     void soundreset() override;
     void gamesound() override;
-    bool settingsPanelOpen() const override { return false; }
+    bool settingsPanelOpen() const override { return settings.isOpen(); }
     void setObjCommon(std::shared_ptr<CommonCode> bridge) override { objCommon = std::move(bridge); }
     Clip* levelClip() const override { return gameMc; }
     void clearSave() override {
@@ -211,6 +220,8 @@ public:
     void playAgainFun() override;
     void storeData1(const Value& save) override;
     void awardCube() override;
+    bool sigilHeld(int sigil) const override;
+    void addSigil(int sigil) override;
     void MainStorage() override;
     void bridge(const std::string& forward) override;
 
@@ -218,7 +229,7 @@ public:
     const Owner& chargeOwner() const override { return owner; }
     void playCoinCounter(const std::string& text) override;
     void updateCoins() override;
-    void recall_Supfun() override {}
+    void recall_Supfun() override { settings.recall_Supfun(); }
 
 private:
     void bindPlayParts();

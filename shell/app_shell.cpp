@@ -137,6 +137,13 @@ void AppShell::awardCube() {
     sharedobj3.set("totalCube", totalCube);
 }
 
+void AppShell::addSigil(int sigil) {
+    if (!sigil_count.isList()) sigil_count = newPaddedIdList();
+    sigil_count.push(sigil);
+    sharedobj3.set("sigil_count", sigil_count);
+    MainStorage();
+}
+
 void AppShell::setEffectsOn(bool on) {
     effctsound = on;
     sharedobj3.set("effctsound", on);

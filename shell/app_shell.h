@@ -159,6 +159,8 @@ public:
     bool levelSkipFlag() const override { return lskipvar; }
     bool levelCompleteFlag() const override { return levelComplete; }
     void awardCube() override;
+    bool sigilHeld(int sigil) const override { return sigil_count.isList() && sigil_count.contains(sigil); }
+    void addSigil(int sigil) override;
     void storeRecord() override { MainStorage(); }
     void setEffectsOn(bool on) override;
     void setMusicOn(bool on) override;

@@ -87,6 +87,9 @@ public:
     virtual bool levelCompleteFlag() const { return false; }
     // totalCube := 1 and its record key (a cube already held is lost).
     virtual void awardCube() {}
+    // sigil_count: the sigils found, kept by the record, not by a level.
+    virtual bool sigilHeld(int /*sigil*/) const { return false; }
+    virtual void addSigil(int /*sigil*/) {}  // appended, its record key set, MainStorage
     // MainStorage: the record rewritten whole.
     virtual void storeRecord() {}
     // effctsound and bgsoundon with their record keys.

@@ -702,7 +702,9 @@ TEST_F(LevelEngine, TheTestLevelsTablesAndPackageAreRight) {
     // A table's typo is caught.
     level->tables.dropRules.push_back({"zoom2", "mc2", "a1", 9, "puzle2", 1, ""});
     level->tables.examinable[10] = "iner9";
-    EXPECT_EQ(level->checkTables().size(), 2u);
+    level->tables.hints.main1Arr.push_back("7");
+    level->tables.puzzles[1].counter = "puzle8";
+    EXPECT_EQ(level->checkTables().size(), 4u);
 }
 
 }  // namespace
