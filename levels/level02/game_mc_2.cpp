@@ -42,7 +42,7 @@ HintChoice choice(const l2::Hint& h) {
 
 VELLA_CLASS(GameMc_2, (needs()));
 
-GameMc_2::GameMc_2() : sigilFind(*this, hints, l2::sigil().number), storyScreens(*this), tiles(*this) {
+GameMc_2::GameMc_2() : sigilFind(*this, hints, l2::sigil().number), tiles(*this) {
     const l2::FieldReader read = [this](const std::string& f) { return value(f); };
     auto when = [read](l2::AllOf all) { return [read, all = std::move(all)] { return l2::holds(all, read); }; };
 
@@ -86,7 +86,7 @@ GameMc_2::GameMc_2() : sigilFind(*this, hints, l2::sigil().number), storyScreens
         tables.progress.milestones.push_back(m.when.empty() ? std::function<bool()>([] { return false; }) : when(m.when));
     tables.progress.finalState = [this] { return finished(); };
 
-    fillStory(storyScreens.story);
+    fillStory(tables.story);
 
     // The nine tiles: solved, the cabinet opens on to the Wheel.
     tiles.settings = TileSwapSettings::level2();
@@ -184,10 +184,6 @@ void GameMc_2::setUpScenes() {
     handle("zoom6", [this] { zoom6Handler(); });
     handle("iner1", [this] { iner1Handler(); });
     handle("iner2", [this] { iner2Handler(); });
-    handle("zoom55", [this] { storyScreens.zoom55Handler(); });
-    handle("zoom45", [this] { storyScreens.zoom45Handler(); });
-    handle("zoom50", [this] { storyScreens.zoom50Handler(); });
-    handle("zoom52", [this] { storyScreens.zoom52Handler(); });
 }
 
 void GameMc_2::main1Handler() {

@@ -9,7 +9,6 @@
 
 #include "engine/game_mc.h"
 #include "engine/sigil_find.h"
-#include "engine/story_screens.h"
 #include "engine/tile_swap.h"
 
 namespace vella {
@@ -43,7 +42,6 @@ public:
     void funz1();
 
     SigilFind sigilFind;
-    StoryScreens storyScreens;
     TileSwap tiles;
 
 private:
