@@ -19,8 +19,6 @@ std::vector<std::string> needs() {
           "op1", "op2", "Mtxt"})
         n.push_back(std::string("child:gameMc.") + c);
     for (int k = 1; k <= 9; ++k) n.push_back("child:gameMc.mc3.q" + std::to_string(k));
-    for (const char* s : {"sword", "brush", "axe", "wheel", "slide", "statue", "scroll", "clicknew1"})
-        n.push_back(std::string("sound:") + s + "_1");
     return n;
 }
 
