@@ -40,7 +40,7 @@ void LevelHosting::arrived(int frame) {
 
 void LevelHosting::paused() {
     if (shell().levelLoaded()) return;
-    if (stage_ == Stage::FakeBar || stage_ == Stage::Loading || stage_ == Stage::LoadError) {
+    if (stage_ == Stage::FakeBar || stage_ == Stage::Loading) {
         abandonLoad();
         shell().gotoAndStop("gameselection");
     }
@@ -294,7 +294,7 @@ void LevelHosting::loadComple(const LoadReport& report) {
     responseFun();
 }
 
-void LevelHosting::handOver(const LoadReport&) {
+void LevelHosting::handOver(const LoadReport& /*report*/) {
     AppShell& s = shell();
     // 1-2: the level counts as reached from here on.
     s.soundOff();

@@ -52,8 +52,8 @@ public:
     ~LevelHosting() override;
 
     void arrived(int frame) override;
-    // The application went to the background: a load still running is
-    // abandoned as by the home button.
+    // The application went to the background: a load still running (the
+    // fake bar or the file) is abandoned as by the home button, back to the map.
     void paused() override;
 
     // --- entering (the map and the next button call GameLoaded)
