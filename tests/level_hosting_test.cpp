@@ -402,8 +402,9 @@ TEST_F(LevelHostingTest, ALoadLeftBehindNeverRunsAndTheLevelStartsLater) {
 }
 
 // A level's timers, tweens, listeners on shell clips, looping sound and a
-// hint waiting for its coins all end when the level is left; the coins of a
-// late video are added and nothing is charged for the hint.
+// hint waiting for its coins all end when the level is left (here by the
+// exit panel's quit, over the hint panel); the coins of a late video are
+// added and nothing is charged for the hint.
 TEST_F(LevelHostingTest, LeavingEndsEverythingTheLevelArmedAndDropsALateGrant) {
     onMap();
     enter(2);
@@ -425,7 +426,10 @@ TEST_F(LevelHostingTest, LeavingEndsEverythingTheLevelArmedAndDropsALateGrant) {
         shell().charging()->deductHintPuzzleCoins(*lv, [&](bool) { ++fired; }, 2, 7, 1);
     });
     ASSERT_TRUE(game->recordedSound()->isPlaying(loop));
-    leave();
+    for (const char* step : {"back", "press exit_btn", "release"}) ASSERT_TRUE(driver().runLine(step)) << driver().error();
+    EXPECT_EQ(shell().currentLabel(), "gameselection");
+    EXPECT_FALSE(shell().levelLoaded());
+    EXPECT_EQ(shardSave(2).get("saved").toText(), "saved") << "left in play: its save is stored";
     rt().advance(6000);
     shell().find("popupMc")->visible = true;
     driver().press("popupMc");
