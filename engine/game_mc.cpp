@@ -1,9 +1,11 @@
 #include "engine/game_mc.h"
 
 #include <cstdio>
+#include <map>
 
 #include "engine/arming.h"
 #include "engine/level_root.h"
+#include "shell/charging.h"
 #include "shell/common_code.h"
 #include "shell/shell_api.h"
 
@@ -35,23 +37,53 @@ std::vector<std::string> GameMc::templateNeeds() {
                           "gameMc.scrollMc", "gameMc._tween", "gameMc.p_mc", "gameMc.pobjMc", "gameMc.Object_Mc.Invbox",
                           "gameMc.Object_Mc.Txt", "gameMc.DragMc", "gameMc.DragMc2", "gameMc.Drag", "gameMc.Drag2",
                           "gameMc.Drag32", "gameMc.bagUI", "gameMc.hand1", "gameMc.TMC",
-                          "gameMc.mcGamePlayUiContainer", "gameMc.gamezoom"})
+                          "gameMc.mcGamePlayUiContainer", "gameMc.gamezoom", "gameMc.BGHintpath_mc",
+                          "gameMc.FreeZoomHintpath_mc", "gameMc.DownHintpath_mc", "gameMc.InvenHintpath_mc",
+                          "gameMc.mcHintContainer", "gameMc.mcHintContainer.but"})
         n.push_back(std::string("child:") + c);
     for (int k = 1; k <= 4; ++k) n.push_back("child:gameMc.mcContent.Hhit" + std::to_string(k));
     for (int k = 1; k <= InventoryStrip::kSlots; ++k) {
         n.push_back("child:gameMc.mcContent.mcContainer.i" + std::to_string(k));
         n.push_back("child:gameMc.mcContent.mcContainer.i" + std::to_string(k) + ".Lhit");
     }
-    for (const char* s : {"Sharepop", "TitleMc", "fGamePlayUI", "invUI", "HScrollbar", "bag_inv", "fadein"})
+    for (const char* s : {"Sharepop", "TitleMc", "fGamePlayUI", "invUI", "HScrollbar", "bag_inv", "fadein", "RHintani_mc",
+                          "RHintani_mc1", "Hand_mc", "Settings_panel", "PauseUI", "level_completed", "fgameCong",
+                          "cube_mc", "skippanel"})
         n.push_back(std::string("symbol:") + s);
     return n;
 }
 
 Value GameMc::SaveHolder::data() const { return state ? state->data : Value(); }
 
-GameMc::GameMc() : screens(*this), nav(*this), actions(*this), strip(*this), drag(*this), bag(*this) {
+GameMc::GameMc()
+    : screens(*this),
+      nav(*this),
+      actions(*this),
+      strip(*this),
+      drag(*this),
+      bag(*this),
+      hints(*this, &tables.hints),
+      hud(*this, hints),
+      settings(*this, hints),
+      story(*this, &tables.story),
+      skip(*this, hints, &tables.puzzleHelpFrames),
+      puzzles(*this, skip, &tables.puzzles),
+      results(*this, &tables.progress, &tables.completion) {
     sharedobj.state = &state;
     sharedobj.clear = [this] { clean(); };
+    skip.onGranted = [this](int puzzle) { puzzles.PuzzleSkip1Fun(puzzle); };
+    hints.onBagHint = [this](int tool) { bag.pickval = tool; };
+    hud.baginvfun = [this] { bag.baginvfun(); };
+    hud.settings_fun = [this] {
+        settings.mcSettings = hud.mcSettings;
+        settings.settings_fun();
+    };
+    hud.skip = &skip;
+    hud.startgame = [this] {
+        strip.clearNameTags();
+        screens.startgame();
+    };
+    settings.updateCoins = [this] { hud.updateCoins(); };
 }
 
 GameMc::~GameMc() = default;
@@ -70,9 +102,10 @@ void GameMc::init() {
         scenesSetUp_ = true;
         handle("add", [this] { screens.addHandler(); });
         handle("start", [this] { screens.startHandler(); });
-        handle("game", [this] { screens.gameHandler(); });
+        handle("game", [this] { hud.gameHandler(); });
         handle("empty", [this] { screens.emptyHandler(); });
         nav.bindTemplateHandlers();
+        bindPlayParts();
         setUpScenes();
     }
     addFrameScriptsToLabels();
@@ -82,6 +115,8 @@ void GameMc::addFrameScriptsToLabels() {
     for (const auto& label : screenLabels()) {
         if (!gameMc->hasLabel(label) || !handlers_.count(label)) continue;
         gameMc->addFrameScript(label, [this, label] {
+            // A puzzle's moves and bindings end when its view is left.
+            if (!puzzles.viewFor(label)) puzzles.leaveView();
             auto it = handlers_.find(label);
             if (it != handlers_.end()) it->second();
         });
@@ -104,9 +139,28 @@ void GameMc::fcall() {
     if (tables.fcallTwice) bind();
 }
 
+void GameMc::bindPlayParts() {
+    handle("zoom41", [this] { puzzles.zoom41Handler(); });
+    handle("zoom42", [this] { puzzles.zoom42Handler(); });
+    handle("zoom43", [this] { puzzles.zoom43Handler(); });
+    handle("zoom90", [this] { results.zoom90Handler(); });
+    handle("zoom91", [this] { results.zoom91Handler(); });
+    handle("cong", [this] { results.congHandler(); });
+    handle("zoom55", [this] { story.zoom55Handler(); });
+    handle("zoom50", [this] { story.zoom50Handler(); });
+    handle("zoom52", [this] { story.zoom52Handler(); });
+    handle("zoom51", [this] { story.zoom51Handler(); });
+    handle("zoom54", [this] { story.zoom54Handler(); });
+    handle("zoom53", [this] { story.zoom53Handler(); });
+    handle("zoom45", [this] { story.zoom45Handler(); });
+    handle("zoom44", [this] { story.zoom44Handler(); });
+}
+
 void GameMc::resets() {
     state.resets();
     drag.CFrameL = 0;
+    hints.resetRequest();
+    results.resetProgress();
     bagSetUp();
 }
 
@@ -181,26 +235,133 @@ std::string GameMc::screenLabel() const { return gameMc ? gameMc->currentLabel()
 void GameMc::stopLevelMusic() { Runtime::current().sound().stopMusic(); }
 
 void GameMc::attachInput() {
-    arm::listen(gameMc, PointerType::Release, "upFun", owner, [this](PointerEvent&) { drag.upFun(); });
+    arm::listen(gameMc, PointerType::Release, "upFun", owner, [this](PointerEvent&) {
+        drag.upFun();
+        hints.pointerReleased();
+    });
     arm::listen(gameMc, PointerType::Click, "zoomFun", owner, [this](PointerEvent& e) { nav.zoomFun(e); });
     // The pointer leaving the stage cancels a drag.
     arm::listen(&Runtime::current().stage(), PointerType::StageLeave, "upFun1", owner,
                 [this](PointerEvent&) { drag.upFun1(); });
 }
 
-void GameMc::soundreset() {
-    if (objCommon) objCommon->pausevar = false;
+void GameMc::soundreset() { settings.soundreset(); }
+
+void GameMc::gamesound() { settings.gamesound(); }
+
+// --- LevelHost
+
+void GameMc::recordLabel(const std::string& label) {
+    state.set("currentlabel", label);
+    state.markSaved();
 }
 
-void GameMc::gamesound() {
-    auto sp = space();
-    if (shell && shell->musicOn() && sp) {
-        arm::music(owner, *sp, "soundBg", 0.4);
-    } else {
-        Runtime::current().sound().stopMusic();
-        soundoff();
-    }
+void GameMc::writeResumeLabel() {
+    state.set("currentlabel", state.get("currentlabel"));
+    state.markSaved();
 }
+
+Charging* GameMc::charging() { return payment ? payment : shell ? shell->charging() : nullptr; }
+
+bool GameMc::keyListed(const std::string& list, const std::string& key) const {
+    return shell && shell->hintKeyListed(list, key);
+}
+
+int GameMc::coinBalance() const {
+    if (payment) return payment->coinBalance();
+    return shell ? shell->coinBalance() : 0;
+}
+
+bool GameMc::effectsOn() const { return !shell || shell->effectsOn(); }
+bool GameMc::musicOn() const { return shell && shell->musicOn(); }
+
+void GameMc::setEffectsOn(bool on) {
+    if (shell) shell->setEffectsOn(on);
+}
+
+void GameMc::setMusicOn(bool on) {
+    if (shell) shell->setMusicOn(on);
+}
+
+void GameMc::startMusic() {
+    auto sp = space();
+    if (sp) arm::music(owner, *sp, "soundBg", 0.4);
+}
+
+bool GameMc::paused() const { return objCommon && objCommon->pausevar; }
+
+void GameMc::setPaused(bool on) {
+    if (!objCommon) return;
+    if (on) objCommon->Menupausegame();
+    else objCommon->funpausegame();
+}
+
+bool GameMc::countSlidingPuzzle(const std::string& key) { return shell && shell->countSlidingPuzzle(key); }
+bool GameMc::lskipvar() const { return shell && shell->levelSkipFlag(); }
+bool GameMc::levelComplete() const { return shell && shell->levelCompleteFlag(); }
+
+void GameMc::setResults(int starCount, int64_t timeValue) {
+    if (!shell) return;
+    shell->starCount = starCount;
+    shell->timeValue = static_cast<int>(timeValue);
+}
+
+void GameMc::shared_object(int level, double score) {
+    if (shell) shell->shared_object(level, static_cast<int>(score));
+}
+
+void GameMc::check_chapter() {
+    if (shell) shell->check_chapter();
+}
+
+void GameMc::playAgainFun() {
+    if (shell) shell->playAgainFun();
+}
+
+void GameMc::storeData1(const Value& save) {
+    if (shell) shell->storeLevelSave(save);
+}
+
+void GameMc::awardCube() {
+    if (shell) shell->awardCube();
+}
+
+bool GameMc::sigilHeld(int sigil) const { return shell && shell->sigilHeld(sigil); }
+
+void GameMc::addSigil(int sigil) {
+    if (shell) shell->addSigil(sigil);
+}
+
+void GameMc::MainStorage() {
+    if (shell) shell->storeRecord();
+}
+
+void GameMc::bridge(const std::string& forward) {
+    CommonCode* c = objCommon.get();
+    if (!c) return;
+    using Fn = void (CommonCode::*)();
+    static const std::map<std::string, Fn> forwards = {
+        {"GotoTitle", &CommonCode::GotoTitle},     {"GotoLevels", &CommonCode::GotoLevels},
+        {"storepanel", &CommonCode::storepanel},   {"exit_FromGame", &CommonCode::exit_FromGame},
+        {"funRateUs", &CommonCode::funRateUs},     {"EmailQel1", &CommonCode::EmailQel1},
+        {"FbQel1", &CommonCode::FbQel1},           {"InstaQel1", &CommonCode::InstaQel1},
+        {"TweetQel1", &CommonCode::TweetQel1},     {"WatsappQel1", &CommonCode::WatsappQel1},
+    };
+    auto it = forwards.find(forward);
+    if (it != forwards.end()) (c->*it->second)();
+    else std::fprintf(stderr, "[level] no bridge forward \"%s\"\n", forward.c_str());
+}
+
+// --- ChargeClient
+
+void GameMc::playCoinCounter(const std::string& text) {
+    Clip* n = mc("mcGamePlayUiContainer.mcGamePlayUI.numtext");
+    if (!n) return;
+    n->gotoAndPlay(2);
+    if (Clip* t = n->find("numtext1.txt")) t->setText(text);
+}
+
+void GameMc::updateCoins() { hud.updateCoins(); }
 
 std::vector<std::string> GameMc::checkTables() const {
     std::vector<std::string> out;
@@ -234,6 +395,17 @@ std::vector<std::string> GameMc::checkTables() const {
         for (const auto& f : flags) counter(f, "bag tool " + std::to_string(tool));
     for (const auto& [tool, view] : tables.bag.hints) label(view, "bag hint for tool " + std::to_string(tool));
     for (const auto& r : tables.objectivesExits) label(r.label, "objectives exit");
+    const HintScript& h = tables.hints;
+    for (size_t k = 1; k < h.main1Arr.size(); ++k) placed("zoom" + h.main1Arr[k], "hub hint " + std::to_string(k));
+    for (const auto& [view, rows] : h.views) label(view, "hint rows");
+    for (const auto& [key, frame] : h.handPaths) label(key.first, "hand path " + std::to_string(frame));
+    for (const auto& [view, f] : h.textFrames) label(view, "text hint");
+    for (const auto& v : tables.puzzles)
+        if (gameMc && gameMc->hasLabel(v.label)) {
+            counter(v.counter, "puzzle view " + v.label);
+            label(v.exit, "puzzle view " + v.label + " exit");
+        }
+    for (const auto& t : tables.story.ticks) counter(t.counter, "objective tick " + t.tick);
     for (const auto& n : state.unknownNames()) out.push_back("a script named the unknown field \"" + n + "\"");
     return out;
 }

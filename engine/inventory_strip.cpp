@@ -296,8 +296,11 @@ void InventoryStrip::scrollStep() {
         Clip* hit = s->find("Lhit");
         return (hit ? hit : s)->hitTestObject(*arrow);
     };
-    if (onHeld && !meets(slot(24), up)) axis -= 20;
-    else if (backHeld && !meets(slot(4), down)) axis += 20;
+    bool moved = false;
+    if (onHeld && !meets(slot(24), up)) axis -= 20, moved = true;
+    else if (backHeld && !meets(slot(4), down)) axis += 20, moved = true;
+    // An arrow hint waiting for its item looks again after the step.
+    if (moved) g_.stripScrolled();
 }
 
 void InventoryStrip::onclickmcDownRight2() {

@@ -11,6 +11,7 @@ bool overlaps(Clip* a, Clip* b) { return a && b && a->hitTestObject(*b); }
 
 void ItemDrag::downFun(Clip* slot) {
     g_.GlowVisFalseFun();
+    g_.clearHintRescroll();
     if (clicked || !slot) return;
     const int k = static_cast<int>(Value(slot->name.substr(1)).toInt());
     const int item = g_.strip.itemIn(k);

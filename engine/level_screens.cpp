@@ -110,43 +110,6 @@ void LevelScreens::emptyHandler() { g_.nav.go("start"); }
 
 // --- play
 
-void LevelScreens::gameHandler() {
-    // The play HUD's share of the strip and the bag; the rest of the HUD
-    // (hints, settings, stars) is wired by its own part.
-    if (Clip* zoom = g_.mc("gamezoom")) {
-        zoom->removeChildren();
-        if (ClipPtr fade = g_.getClass("fadein")) zoom->addChild(fade);
-        zoom->visible = false;
-        zoom->setInput(false);  // a fade over the scene, never a target
-    }
-    if (Clip* holder = g_.mc("mcGamePlayUiContainer")) {
-        holder->removeChildren();
-        if (ClipPtr hud = g_.getClass("fGamePlayUI")) {
-            hud->name = "mcGamePlayUI";
-            holder->addChild(hud);
-            if (Clip* bagBtn = hud->find("bag_btn")) {
-                bagBtn->gotoAndStop(1);
-                arm::listen(bagBtn, PointerType::Click, "baginvfun", owner, [this](PointerEvent&) { g_.bag.baginvfun(); });
-            }
-        }
-    }
-    if (Clip* ui = g_.mc("mcContent.mcContainer.inventoryUI")) {
-        ui->removeChildren();
-        if (ClipPtr tags = g_.getClass("invUI")) {
-            tags->name = "invUI_mc";
-            ui->addChild(tags);
-        }
-    }
-    g_.strip.clearNameTags();
-    for (int k = 1; k <= InventoryStrip::kSlots; ++k)
-        if (Clip* cell = g_.mc("mcContent.mcContainer.inventoryUI.invUI_mc.cell" + std::to_string(k))) cell->setInput(false);
-    for (const char* c : {"p_mc", "pobjMc", "mcContent.Hhit1", "mcContent.Hhit2", "mcContent.Hhit3", "mcContent.Hhit4"})
-        if (Clip* x = g_.mc(c)) x->setInput(false);
-    if (Clip* card = g_.mc("Object_Mc")) card->visible = false;
-    g_.hideMessage();
-    startgame();
-}
-
 void LevelScreens::startgame() {
     g_.strip.ScrollbarContentExampleView();
     g_.nav.backFrame.clear();
@@ -164,8 +127,6 @@ void LevelScreens::startgame() {
     g_.strip.inerwindowfun();
     g_.hintfuncom();
     g_.attachInput();
-    if (Clip* coins = g_.mc("mcGamePlayUiContainer.mcGamePlayUI.coinT.txtCoins"); coins && g_.shell)
-        coins->setText(std::to_string(g_.shell->coinBalance()));
     g_.loaderinc();
     g_.hintloadfun();
     showFirstScreen();

@@ -27,7 +27,7 @@ public:
     void emptyHandler();
 
     // --- play
-    void gameHandler();  // the HUD parts this engine needs, then startgame
+    // After the HUD is built at "game" (PlayHud::gameHandler).
     void startgame();
     void showFirstScreen();
 

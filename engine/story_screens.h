@@ -11,73 +11,21 @@
 #include <vector>
 
 #include "engine/level_host.h"
+#include "engine/level_tables.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
 
-// What ends a later text: its story flag (saved), then after a delay the
-// input on and the next label.
-struct PagerEnd {
-    std::string flag;
-    int delayMs = 0;
-    std::string next;
-};
-
-// A cutscene clip driven by its state labels "a1" (start) and "a2" (end).
-struct Cutscene {
-    std::string clip;
-    bool recordResume = false;   // the screen becomes the resume label
-    std::string backFrame;       // set on entry when not empty
-    bool inputOnEntry = false;
-    bool inputOffWhilePlaying = false;
-    // A story flag set (saved) at "a1" or at "a2"; empty: none.
-    std::string flag;
-    bool flagAtStart = true;
-    // A cutscene already seen jumps from "a1" to its end.
-    bool skipWhenFlagged = false;
-    // After "a2": input off for the delay, then on and the exit label.
-    int exitDelayMs = 0;
-    std::string exit;
-
-    static Cutscene of(std::string clip, std::string exit) {
-        Cutscene c;
-        c.clip = std::move(clip);
-        c.exit = std::move(exit);
-        return c;
-    }
-};
-
-// An objective: when its condition holds, its tick counter := value (saved)
-// and its tick clip goes to frame 2.
-struct TickRule {
-    std::function<bool()> when;
-    std::string counter;
-    std::string tick;  // obj1e, obj2e, ...
-    int value = 1;
-};
-
-struct StorySettings {
-    int startPages = 8;
-    std::map<std::string, int> endPages{{"zoom50", 2}, {"zoom52", 2}};
-    std::map<std::string, PagerEnd> endActions{{"zoom50", {"puzzlesolved2", 50, "zoom90"}},
-                                               {"zoom52", {"puzzlesolved6", 300, "main1"}}};
-    // By label; "zoom51" here replaces the template's dialogue cutscene.
-    std::map<std::string, Cutscene> cutscenes = templateCutscenes();
-    static std::map<std::string, Cutscene> templateCutscenes();
-    // The dialogue cutscene of "zoom51": where it stops for its dialogue and
-    // for its four text pages.
-    int dialogueFrame = 43, pagesFrame = 44;
-    std::vector<TickRule> ticks;
-    int objectiveTexts = 2;                  // op1, op2, ...
-    std::function<void()> afterTicks;        // a level's extra marks (bg frame 2, puzzle45 := 2)
-};
-
 class StoryScreens {
-public:
-    explicit StoryScreens(LevelHost& host) : h_(host) {}
+    StorySettings ownStory_;
 
-    StorySettings story;
+public:
+    // Reads the level's story settings when given them, else its own.
+    explicit StoryScreens(LevelHost& host, StorySettings* levelStory = nullptr)
+        : story(levelStory ? *levelStory : ownStory_), h_(host) {}
+
+    StorySettings& story;
 
     // --- start text
     void zoom55Handler();

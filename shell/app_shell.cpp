@@ -110,6 +110,52 @@ void AppShell::addShownSceneHint(const std::string& hintKey) {
     sharedobj3.set("SarrShownHint", SarrShownHint);
 }
 
+bool AppShell::hintKeyListed(const std::string& list, const std::string& key) const {
+    const Value* keys = list == "SarrShownHint"    ? &SarrShownHint
+                        : list == "ZSarrShownHint" ? &ZSarrShownHint
+                        : list == "SSKarrShownHint" ? &SSKarrShownHint
+                                                    : nullptr;
+    if (!keys || !keys->isList()) return false;
+    // Keys are text; a key restored as a number still counts.
+    for (size_t i = 0; i < keys->size(); ++i)
+        if (keys->at(i).toText() == key) return true;
+    return false;
+}
+
+bool AppShell::countSlidingPuzzle(const std::string& key) {
+    if (!puzzCountArr.isList()) puzzCountArr = Value::newList({""});
+    if (puzzCountArr.contains(Value(key))) return false;
+    puzzCountArr.push(key);
+    ++puzzAllCount;
+    sharedobj3.set("puzzCountArr", puzzCountArr);
+    sharedobj3.set("puzzAllCount", puzzAllCount);
+    return true;
+}
+
+void AppShell::awardCube() {
+    totalCube = 1;
+    sharedobj3.set("totalCube", totalCube);
+}
+
+void AppShell::addSigil(int sigil) {
+    if (!sigil_count.isList()) sigil_count = newPaddedIdList();
+    sigil_count.push(sigil);
+    sharedobj3.set("sigil_count", sigil_count);
+    MainStorage();
+}
+
+void AppShell::setEffectsOn(bool on) {
+    effctsound = on;
+    sharedobj3.set("effctsound", on);
+    MainStorage();
+}
+
+void AppShell::setMusicOn(bool on) {
+    bgsoundon = on;
+    sharedobj3.set("bgsoundon", on);
+    MainStorage();
+}
+
 void AppShell::notify(const std::string& line) { std::fprintf(stderr, "[shell] %s\n", line.c_str()); }
 
 Scheduler& AppShell::scheduler() { return Runtime::current().scheduler(); }

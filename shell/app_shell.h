@@ -154,6 +154,16 @@ public:
     void setBagTakenOut(Value list) override;
     void BagSaveFun() override;
     void addShownSceneHint(const std::string& hintKey) override;
+    bool hintKeyListed(const std::string& list, const std::string& key) const override;
+    bool countSlidingPuzzle(const std::string& key) override;
+    bool levelSkipFlag() const override { return lskipvar; }
+    bool levelCompleteFlag() const override { return levelComplete; }
+    void awardCube() override;
+    bool sigilHeld(int sigil) const override { return sigil_count.isList() && sigil_count.contains(sigil); }
+    void addSigil(int sigil) override;
+    void storeRecord() override { MainStorage(); }
+    void setEffectsOn(bool on) override;
+    void setMusicOn(bool on) override;
     // The shell's language changed: localised clips created from now show it.
     void languageChanged();
 

@@ -75,6 +75,26 @@ public:
     // A scene hint made free: the HintKey joins SarrShownHint and the record
     // key is set to that list (it reaches the file with the next write).
     virtual void addShownSceneHint(const std::string& /*hintKey*/) {}
+    // Is the HintKey in the record list "SarrShownHint", "ZSarrShownHint" or
+    // "SSKarrShownHint"?
+    virtual bool hintKeyListed(const std::string& /*list*/, const std::string& /*key*/) const { return false; }
+    // A sliding block puzzle solved in a level for the first time: the key
+    // joins puzzCountArr and puzzAllCount rises, both with their record keys;
+    // false when the key was counted already.
+    virtual bool countSlidingPuzzle(const std::string& /*key*/) { return false; }
+    // lskipvar and levelComplete: both set by a paid level skip.
+    virtual bool levelSkipFlag() const { return false; }
+    virtual bool levelCompleteFlag() const { return false; }
+    // totalCube := 1 and its record key (a cube already held is lost).
+    virtual void awardCube() {}
+    // sigil_count: the sigils found, kept by the record, not by a level.
+    virtual bool sigilHeld(int /*sigil*/) const { return false; }
+    virtual void addSigil(int /*sigil*/) {}  // appended, its record key set, MainStorage
+    // MainStorage: the record rewritten whole.
+    virtual void storeRecord() {}
+    // effctsound and bgsoundon with their record keys.
+    virtual void setEffectsOn(bool /*on*/) {}
+    virtual void setMusicOn(bool /*on*/) {}
 
 private:
     std::string noText_;

@@ -7,6 +7,8 @@
 #include "engine/level_root.h"
 #include "game_harness.h"
 #include "platform/content/package.h"
+#include "row_shift_solution.h"
+#include "shell/charging_stand_in.h"
 #include "shell/common_code.h"
 #include "test_level.h"
 
@@ -620,6 +622,68 @@ TEST_F(LevelEngine, LeavingMidwayLeavesNothingBehind) {
     }
 }
 
+// --- the whole template: a hint, a puzzle and the results
+
+TEST_F(LevelEngine, AHintIsChargedOnceAPuzzleIsSolvedAndTheResultsGiveStarsAndScore) {
+    StandInCharging pay;
+    level->payment = &pay;
+    play();
+    const std::string hud = "mcGamePlayUiContainer.mcGamePlayUI.";
+
+    // The hub's first hint points at zoom2: its new key is charged.
+    tap(hud + "Bg_hint");
+    EXPECT_EQ(pay.asked, std::vector<std::string>{"hint 12 1 0"});
+    EXPECT_EQ(pay.coins, 29);
+    EXPECT_TRUE(at("BGHintpath_mc")->visible);
+    EXPECT_EQ(at("BGHintpath_mc")->currentFrame(), 1);
+    EXPECT_EQ(at(hud + "coinT.txtCoins")->text(), "29");
+    // Opening the hotspot lists its key: the same hint is free from now on.
+    tap("zoom2");
+    EXPECT_FALSE(at("BGHintpath_mc")->visible);
+    tap("downbtn");
+    tap(hud + "Bg_hint");
+    EXPECT_EQ(pay.asked.back(), "free hint 12 1 0");
+    EXPECT_EQ(pay.coins, 29);
+    EXPECT_EQ(level->state.list("arrShownHint").size(), 2u);
+
+    // The row shift on "zoom42", solved move by move, leaves for the hub.
+    tap("zoom42");
+    ASSERT_EQ(label(), "zoom42");
+    ASSERT_NE(level->skip.skippanels, nullptr);
+    auto moves = rowShiftSolution();
+    for (size_t i = 0; i < moves.size(); ++i) {
+        tap("puz42.a" + std::to_string(moves[i].first));
+        tap("puz42.a" + std::to_string(moves[i].second));
+        rt().advance(1000);
+        if (i + 1 < moves.size()) ASSERT_EQ(label(), "zoom42") << "solved early at move " << i;
+    }
+    rt().advance(200);
+    EXPECT_EQ(label(), "main1");
+    EXPECT_EQ(counter("puzzle8"), 1);
+    EXPECT_FALSE(level->inputLocked());
+    // One milestone of two reached, at the step the first refresh stored.
+    EXPECT_EQ(counter("pcount"), 50);
+    EXPECT_EQ(at(hud + "ProgressMc.Txt")->text(), "50");
+
+    // The level is finished: the level-complete clip, then the results.
+    const int64_t played = counter("timeCount");
+    ASSERT_GT(played, 50);
+    ASSERT_LE(played, 600);
+    rt().handle([&] { level->go("zoom90"); });
+    rt().advance(3000);
+    ASSERT_EQ(label(), "cong");
+    EXPECT_EQ(shell().starCount, 3);
+    EXPECT_GE(shell().timeValue, played);
+    EXPECT_EQ(at("congUI.mcGameCong.score1")->text(), "10000");
+    for (const char* st : {"st1", "st2", "st3"}) EXPECT_TRUE(at(std::string("congUI.mcGameCong.congMc.star.") + st)->visible);
+    EXPECT_FALSE(level->clockRunning());
+    rt().advance(500);
+    EXPECT_FALSE(level->inputLocked());
+    EXPECT_FALSE(shard().has("saved"));
+    // Charged once in the whole play.
+    EXPECT_EQ(std::count(pay.asked.begin(), pay.asked.end(), "hint 12 1 0"), 1);
+}
+
 // --- the tables and the package
 
 TEST_F(LevelEngine, TheTestLevelsTablesAndPackageAreRight) {
@@ -638,7 +702,9 @@ TEST_F(LevelEngine, TheTestLevelsTablesAndPackageAreRight) {
     // A table's typo is caught.
     level->tables.dropRules.push_back({"zoom2", "mc2", "a1", 9, "puzle2", 1, ""});
     level->tables.examinable[10] = "iner9";
-    EXPECT_EQ(level->checkTables().size(), 2u);
+    level->tables.hints.main1Arr.push_back("7");
+    level->tables.puzzles[1].counter = "puzle8";
+    EXPECT_EQ(level->checkTables().size(), 4u);
 }
 
 }  // namespace

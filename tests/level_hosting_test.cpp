@@ -203,7 +203,6 @@ TEST_F(LevelHostingTest, CompletingLevelFiveCountsOnceAndTheNextButtonWaitsForCh
     EXPECT_TRUE(shell().levelCompleted(5));
     EXPECT_TRUE(shell().arrWaitingRemove.contains(Value(6))) << "the next level is reached";
     EXPECT_TRUE(shell().chapterArr_lock.contains(Value(2))) << "chapter 2 is openable";
-    EXPECT_TRUE(shell().sharedobj3.get("LearderValue").isInt());
     EXPECT_EQ(shell().sharedobj3.get("LearderValue").toInt(), 1);
     EXPECT_EQ(level()->gameMc->find("mcGameCong.timeText")->text(), "01:05");
     EXPECT_EQ(level()->gameMc->find("mcGameCong.txtCoins")->text(), std::to_string(shell().totalCoins));

@@ -1,7 +1,8 @@
 // A small level of the engine's own, for its tests: its package is
 // tests/data/TestLevel.pkg. A hub with two hotspots, a scene clip of four
 // stages on "zoom1" (tap, take the rope, tap, then a key to take), a drop
-// target on "zoom2" that takes the rope, and an examinable note.
+// target on "zoom2" that takes the rope, an examinable note, the row shift
+// puzzle on "zoom42" behind a third hotspot, and two progress milestones.
 #pragma once
 
 #include "engine/game_mc.h"
@@ -17,7 +18,7 @@ public:
 
     TestLevelMc() {
         tables.levelNumber = kLevel;
-        tables.main2Arr = {"", "zoom2", "zoom1"};
+        tables.main2Arr = {"", "zoom2", "zoom1", "zoom42"};
         tables.examinable = {{kNote, "iner1"}};
         tables.dropRules = {{"zoom2", "mc2", "a1", kRope, "puzzle2", 1, "sword"}};
         tables.itemNames = {{"", "Phone", "Trowel", "Knife", "Brush", "Glue", "Magnifier", "Coin", "Rope", "Key", "Lamp",
@@ -26,6 +27,11 @@ public:
                              "Lampe", "Note"}};
         tables.bag.toolFlags = {{2, {"pickbag_obj2"}}, {4, {"pickbag_obj4"}}};
         tables.bag.hints = {{2, "zoom1"}};
+        tables.hints.main1Arr = {"", "2", "1", "42"};
+        tables.progress.slots = 2;
+        tables.progress.step = 50;
+        tables.progress.milestones = {[this] { return state.num("puzzle1") >= 2; },
+                                      [this] { return state.num("puzzle8") >= 1; }};
     }
 
     void setUpScenes() override {

@@ -10,12 +10,6 @@ void setError(std::string* out, std::string why) {
     if (out) *out = std::move(why);
 }
 
-bool blank(std::string_view text) {
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
-    return true;
-}
-
 // Nesting depth of JSON text, counted without parsing (strings skipped).
 int jsonDepth(std::string_view text) {
     int depth = 0, deepest = 0;
@@ -36,8 +30,14 @@ int jsonDepth(std::string_view text) {
 
 }  // namespace
 
+bool isBlankText(std::string_view text) {
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    return true;
+}
+
 std::optional<nlohmann::json> parseJson(std::string_view text, std::string* error) {
-    if (blank(text)) {
+    if (isBlankText(text)) {
         setError(error, "empty JSON text");
         return std::nullopt;
     }

@@ -13,6 +13,9 @@
 
 namespace vella {
 
+// Only spaces, tabs and line ends (an empty feed or file).
+bool isBlankText(std::string_view text);
+
 // JSON. Nesting deeper than kMaxJsonDepth is refused rather than recursed.
 constexpr int kMaxJsonDepth = 200;
 std::optional<nlohmann::json> parseJson(std::string_view text, std::string* error = nullptr);

@@ -1,7 +1,5 @@
 #include "platform/net/feeds.h"
 
-#include <cstdint>
-
 #include <cstdio>
 #include <exception>
 
@@ -11,12 +9,6 @@ namespace {
 
 void setError(std::string* out, std::string why) {
     if (out) *out = std::move(why);
-}
-
-bool blank(std::string_view text) {
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
-    return true;
 }
 
 std::string describe(const HttpError& e) { return std::string(toString(e.kind)) + ": " + e.message; }
@@ -47,7 +39,7 @@ std::optional<std::string> XmlFeed::attribute(std::string_view element, std::str
 }
 
 std::optional<XmlFeed> parseXml(std::string_view text, std::string* error) {
-    if (blank(text)) {
+    if (isBlankText(text)) {
         setError(error, "empty feed");
         return std::nullopt;
     }
