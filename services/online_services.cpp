@@ -845,11 +845,6 @@ void OnlineServices::CheckNetBeforeSave(std::function<void()> then) {
     checkNetBefore(CloudMonitor.get(), cloudCheck_, std::move(then));
 }
 
-void OnlineServices::setLeaderValue(int completed) {
-    LearderValue = completed;
-    core().record().sharedobj3.set("LearderValue", completed);
-}
-
 void OnlineServices::CheckNetBeforeAutoSave(std::function<void()> then) {
     checkNetBefore(CloudMonitor2.get(), autoCheck_, std::move(then));
 }

@@ -74,7 +74,6 @@ public:
     void xmlfun() override;
     void ContactDetails() override;
     std::string supportMail(bool withCopies) const override;
-    void setLeaderValue(int completed) override;
     void EmailQel() override;
     void FbQel() override;
     void InstaQel() override;

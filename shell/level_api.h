@@ -32,20 +32,21 @@ public:
     // The in-level settings panel is open (it holds the pause flag).
     virtual bool settingsPanelOpen() const = 0;
 
-    // --- the hand-over and the way back
+    // --- the hand-over and the way back (a stand-in that is never handed
+    // over, as in the pause tests, may leave them as they are)
     // objCommon: the bridge, set before init().
-    virtual void setObjCommon(std::shared_ptr<CommonCode> bridge) = 0;
+    virtual void setObjCommon(std::shared_ptr<CommonCode> /*bridge*/) {}
     // A fresh, empty save holder and the label scripts bound.
-    virtual void init() = 0;
+    virtual void init() {}
     // The level clip gameMc (its labels are the level's screens).
-    virtual Clip* levelClip() const = 0;
+    virtual Clip* levelClip() const { return nullptr; }
     // `clear` of sharedobj: the level files a new empty save with the shell.
-    virtual void clearSave() = 0;
+    virtual void clearSave() {}
     // `data` of sharedobj := undefined: the level keeps no save until it
     // binds a new one, so nothing it writes meanwhile reaches a shard.
-    virtual void dropSave() = 0;
+    virtual void dropSave() {}
     // The level clock as last shown: `min` ":" `sec`, two digits each.
-    virtual std::string clockTime() const = 0;
+    virtual std::string clockTime() const { return "00:00"; }
 };
 
 // The document class of a level package (its symbol has the package's name).

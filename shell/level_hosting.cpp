@@ -4,7 +4,6 @@
 
 #include "platform/content/package.h"
 #include "platform/net/signing.h"
-#include "platform/phone/game_services.h"
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
 #include "shell/common_code.h"
@@ -40,7 +39,7 @@ void LevelHosting::arrived(int frame) {
 
 void LevelHosting::paused() {
     if (shell().levelLoaded()) return;
-    if (stage_ == Stage::FakeBar || stage_ == Stage::Loading || stage_ == Stage::LoadError) {
+    if (stage_ == Stage::FakeBar || stage_ == Stage::Loading) {
         abandonLoad();
         shell().gotoAndStop("gameselection");
     }
@@ -294,7 +293,7 @@ void LevelHosting::loadComple(const LoadReport& report) {
     responseFun();
 }
 
-void LevelHosting::handOver(const LoadReport&) {
+void LevelHosting::handOver(const LoadReport& /*report*/) {
     AppShell& s = shell();
     // 1-2: the level counts as reached from here on.
     s.soundOff();
@@ -371,7 +370,8 @@ void LevelHosting::shared_object(int i, int /*score*/) {
     if (s.levelComplete && panel)
         if (Clip* t = panel->find("score1")) t->setText("0");
     s.LevelVar = false;
-    if (auto* online = s.findPart<CompletionServices>()) online->xmlfun();
+    auto* online = s.findPart<OnlineApi>();
+    if (online) online->xmlfun();
     if (i >= 1 && i <= kLastLevel) {
         s.Game[static_cast<size_t>(i)] = Value::newMap();
         s.sharedobj3.set(gameKey(i), s.Game[static_cast<size_t>(i)]);
@@ -410,7 +410,7 @@ void LevelHosting::shared_object(int i, int /*score*/) {
     }
     s.levelComplete = false;
     s.sharedobj3.set("levelComplete", false);
-    submitScore();
+    if (online) online->submitScore(completedLevels);
     if (i + 1 <= kLastLevel && !s.arrWaitingRemove.contains(Value(i + 1))) s.arrWaitingRemove.push(i + 1);
     s.sharedobj3.set("arrWaitingRemove", s.arrWaitingRemove);
     if (s.arrcurrentLevel.isList() && s.arrcurrentLevel.size() > 1) s.arrcurrentLevel.list()->pop_back();
@@ -470,32 +470,7 @@ void LevelHosting::mcNextagnfn() {
 // --- the online side
 
 void LevelHosting::autoSave() {
-    AppShell& s = shell();
-    if (auto* online = s.findPart<CompletionServices>()) {
-        online->AutoSave();
-        return;
-    }
-    GameServices* g = s.ctx.games;
-    if (!g || !g->supported() || !g->isSignedIn() || cloudSaving_) return;
-    cloudSaving_ = true;
-    g->writeSavedGame(owner, kCloudSaveName, kCloudSaveDescription, s.sharedobj3.dump(),
-                      [this](const ServiceResult& r) {
-                          cloudSaving_ = false;
-                          if (!r.ok()) shell().notify("cloud save: " + r.message);
-                      });
-}
-
-void LevelHosting::submitScore() {
-    AppShell& s = shell();
-    if (auto* online = s.findPart<CompletionServices>()) {
-        online->submitScore(completedLevels);
-        return;
-    }
-    GameServices* g = s.ctx.games;
-    if (!g || !g->supported() || !g->isSignedIn()) return;
-    g->submitScore(owner, s.ctx.settings.leaderboardId, completedLevels, [this](const ServiceResult& r) {
-        if (!r.ok()) shell().notify("leaderboard: " + r.message);
-    });
+    if (auto* online = shell().findPart<OnlineApi>()) online->AutoSave();
 }
 
 }  // namespace vella

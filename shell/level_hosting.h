@@ -28,16 +28,6 @@ class PackageFetcher;
 class PackageLoader;
 struct LoadReport;
 
-// What completion and leaving ask of the online services. Without a part
-// that offers it, the leaderboard and the saved game are asked directly.
-class CompletionServices {
-public:
-    virtual ~CompletionServices() = default;
-    virtual void AutoSave() = 0;                    // the cloud copy of the record
-    virtual void submitScore(int completed) = 0;    // when signed in
-    virtual void xmlfun() = 0;                      // the results' cross-promotion
-};
-
 class LevelHosting : public ScreenPart, public LevelHostCalls {
 public:
     static constexpr int OfflineFileCount = 9;
@@ -45,15 +35,13 @@ public:
     static constexpr double kLevelAreaHeight = 868;
     static constexpr int64_t kAutoSaveDelayMs = 20;
     static constexpr const char* kPackageExtension = ".vpk";
-    static constexpr const char* kCloudSaveName = "VLMoraSaveFile";
-    static constexpr const char* kCloudSaveDescription = "Saved game of Vellamora";
 
     explicit LevelHosting(ShellCore& core);
     ~LevelHosting() override;
 
     void arrived(int frame) override;
-    // The application went to the background: a load still running is
-    // abandoned as by the home button.
+    // The application went to the background: a load still running (the
+    // fake bar or the file) is abandoned as by the home button, back to the map.
     void paused() override;
 
     // --- entering (the map and the next button call GameLoaded)
@@ -103,14 +91,12 @@ private:
     void unloadLevel();
     bool networkDown() const;
     void autoSave();
-    void submitScore();
 
     Stage stage_ = Stage::Idle;
     std::shared_ptr<ClassSpace> space_;     // the level's class space
     std::shared_ptr<PackageLoader> loader;
     std::unique_ptr<PackageFetcher> fetcher_;
     Owner loadOwner_;  // the load's handlers: home and leaving end them
-    bool cloudSaving_ = false;
 };
 
 }  // namespace vella

@@ -45,9 +45,6 @@ public:
     virtual void ContactDetails() = 0;
     // The support mail as a link, with the copy addresses or without.
     virtual std::string supportMail(bool withCopies) const = 0;
-    // LearderValue := the completed levels among 1 to 50, a number, with its
-    // record key (the leaderboard score and the cloud comparison value).
-    virtual void setLeaderValue(int completed) = 0;
     // The settings screen's links (click sound first).
     virtual void EmailQel() = 0;
     virtual void FbQel() = 0;

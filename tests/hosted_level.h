@@ -24,7 +24,7 @@ inline std::vector<std::string>& hostedTrace() {
 
 class HostedLevel : public Clip, public LevelApi, public ChargeClient {
 public:
-    AppShell* shell = nullptr;  // parentContainer
+    ShellApi* shell = nullptr;  // parentContainer
     std::shared_ptr<CommonCode> objCommon;
     Clip* gameMc = nullptr;
     Value data = Value::newMap();  // sharedobj.data
@@ -43,7 +43,8 @@ public:
     // --- the binding
     void init() override {
         if (objCommon) {
-            // What the shell must have done before init at the hand-over.
+            // What the shell must have done before init at the hand-over (the
+            // shell's record and level area are looked at, not used).
             auto* s = dynamic_cast<AppShell*>(objCommon->rootAccess().get());
             const bool reached = s && s->arrWaitingRemove.contains(Value(s->ssst));
             Clip* area = s ? s->find("MC") : nullptr;
@@ -68,7 +69,7 @@ public:
     }
     void clean() {
         data = Value::newMap();
-        if (shell) shell->storeData1(data);
+        if (shell) shell->storeLevelSave(data);
     }
 
     // --- the screens
@@ -165,10 +166,10 @@ public:
         parentContainer = shell;
         obj = std::move(object);
         WalkThrough_url_no = levelNo;
-        auto* s = dynamic_cast<AppShell*>(shell);
-        bbj = s ? s->Game[static_cast<size_t>(levelNo)] : Value::newMap();
+        bbj = shell ? shell->levelGame(levelNo) : Value();
+        if (!bbj.isMap()) bbj = Value::newMap();
         if (!gamecontainer) return;
-        gamecontainer->shell = s;
+        gamecontainer->shell = shell;
         gamecontainer->walkNO = levelNo;
         gamecontainer->fcall(bbj);
     }

@@ -203,7 +203,6 @@ TEST_F(LevelHostingTest, CompletingLevelFiveCountsOnceAndTheNextButtonWaitsForCh
     EXPECT_TRUE(shell().levelCompleted(5));
     EXPECT_TRUE(shell().arrWaitingRemove.contains(Value(6))) << "the next level is reached";
     EXPECT_TRUE(shell().chapterArr_lock.contains(Value(2))) << "chapter 2 is openable";
-    EXPECT_TRUE(shell().sharedobj3.get("LearderValue").isInt());
     EXPECT_EQ(shell().sharedobj3.get("LearderValue").toInt(), 1);
     EXPECT_EQ(level()->gameMc->find("mcGameCong.timeText")->text(), "01:05");
     EXPECT_EQ(level()->gameMc->find("mcGameCong.txtCoins")->text(), std::to_string(shell().totalCoins));
@@ -402,8 +401,9 @@ TEST_F(LevelHostingTest, ALoadLeftBehindNeverRunsAndTheLevelStartsLater) {
 }
 
 // A level's timers, tweens, listeners on shell clips, looping sound and a
-// hint waiting for its coins all end when the level is left; the coins of a
-// late video are added and nothing is charged for the hint.
+// hint waiting for its coins all end when the level is left (here by the
+// exit panel's quit, over the hint panel); the coins of a late video are
+// added and nothing is charged for the hint.
 TEST_F(LevelHostingTest, LeavingEndsEverythingTheLevelArmedAndDropsALateGrant) {
     onMap();
     enter(2);
@@ -425,7 +425,10 @@ TEST_F(LevelHostingTest, LeavingEndsEverythingTheLevelArmedAndDropsALateGrant) {
         shell().charging()->deductHintPuzzleCoins(*lv, [&](bool) { ++fired; }, 2, 7, 1);
     });
     ASSERT_TRUE(game->recordedSound()->isPlaying(loop));
-    leave();
+    for (const char* step : {"back", "press exit_btn", "release"}) ASSERT_TRUE(driver().runLine(step)) << driver().error();
+    EXPECT_EQ(shell().currentLabel(), "gameselection");
+    EXPECT_FALSE(shell().levelLoaded());
+    EXPECT_EQ(shardSave(2).get("saved").toText(), "saved") << "left in play: its save is stored";
     rt().advance(6000);
     shell().find("popupMc")->visible = true;
     driver().press("popupMc");

@@ -150,12 +150,6 @@ struct PlayLevel : Clip, LevelHost, LevelApi, ChargeClient {
     void soundreset() override { settings.soundreset(); }
     void gamesound() override { settings.gamesound(); }
     bool settingsPanelOpen() const override { return settings.isOpen(); }
-    void setObjCommon(std::shared_ptr<CommonCode>) override {}
-    void init() override {}
-    Clip* levelClip() const override { return game; }
-    void clearSave() override {}
-    void dropSave() override {}
-    std::string clockTime() const override { return "00:00"; }
     // ChargeClient
     const Owner& chargeOwner() const override { return lv; }
     void playCoinCounter(const std::string&) override {}

@@ -38,12 +38,6 @@ struct FakeLevel : Clip, LevelApi {
     void soundreset() override { trace += "soundreset "; }
     void gamesound() override { trace += "gamesound "; }
     bool settingsPanelOpen() const override { return panelOpen; }
-    void setObjCommon(std::shared_ptr<CommonCode>) override {}
-    void init() override {}
-    Clip* levelClip() const override { return nullptr; }
-    void clearSave() override {}
-    void dropSave() override {}
-    std::string clockTime() const override { return "00:00"; }
 };
 
 struct LevelPause : GameTest {
