@@ -36,6 +36,7 @@ Clip* BuiltinPuzzles::clipOf(const PuzzleView& v) const {
 void BuiltinPuzzles::leaveView() {
     sliding.stop();
     rowShift.stop();
+    skip_.leaveView();
     owner_.cancelAll();
     chain_ = 0;
 }

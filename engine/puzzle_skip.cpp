@@ -51,6 +51,11 @@ void PuzzleSkip::skipcountfalse() {
     if (Clip* c = skippanels->find("Bg_hint")) c->removeEventListener(PointerType::Press, "BghintFun");
 }
 
+void PuzzleSkip::leaveView() {
+    skipcountfalse();
+    if (skippanels) skippanels->removeFromParent();
+}
+
 void PuzzleSkip::unbindReset() {
     if (Clip* r = resetButton()) r->removeEventListener(PointerType::Click, "resetbtn");
 }

@@ -32,6 +32,8 @@ public:
 
     void skipCount1(const std::string& label);
     void skipcountfalse();
+    // The view is left: its panel goes with it (a new entry makes a new one).
+    void leaveView();
     void add_skip1fun();
     void yes_Skip1();
     void PuzzleSkip1Fun(int puzzle, bool granted);

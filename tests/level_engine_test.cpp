@@ -4,6 +4,8 @@
 // level in the middle of what it armed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/level_root.h"
 #include "game_harness.h"
 #include "platform/content/package.h"
@@ -682,6 +684,64 @@ TEST_F(LevelEngine, AHintIsChargedOnceAPuzzleIsSolvedAndTheResultsGiveStarsAndSc
     EXPECT_FALSE(shard().has("saved"));
     // Charged once in the whole play.
     EXPECT_EQ(std::count(pay.asked.begin(), pay.asked.end(), "hint 12 1 0"), 1);
+}
+
+// --- the puzzle views
+
+TEST_F(LevelEngine, APuzzleViewLeftByItsBackButtonTakesItsSkipPanelAlong) {
+    StandInCharging pay;
+    level->payment = &pay;
+    play();
+    for (const char* view : {"zoom41", "zoom42", "zoom43"}) {
+        rt().handle([&] { level->go(view); });
+        ClipPtr panel = level->skip.skippanels;
+        ASSERT_NE(panel, nullptr) << view;
+        tap("scont.skippanels.downbtn");
+        ASSERT_EQ(label(), "main1") << view;
+        EXPECT_EQ(panel->parent(), nullptr) << view;
+        // Where the skip button stood, the hub takes the tap: nothing is charged.
+        Rect r = panel->find("skipbtn")->stageBounds();
+        rt().pointerDown(r.x + r.w / 2, r.y + r.h / 2);
+        rt().pointerUp(r.x + r.w / 2, r.y + r.h / 2);
+        EXPECT_TRUE(pay.asked.empty()) << view;
+        EXPECT_EQ(pay.coins, 30) << view;
+    }
+}
+
+// --- how the puzzle views and the results look
+
+TEST_F(LevelEngine, ThePuzzleViewsAndTheResultsAreDrawnInEnglishAndArabic) {
+    TempFolder shots;
+    const char* keep = std::getenv("VELLA_KEEP_SCREENSHOTS");
+    for (const char* language : {"english", "arabic"}) {
+        shell().Language = language;
+        shell().commonObj->Language = language;
+        play();
+        rt().advance(65000);  // a time to read on the results
+        auto shoot = [&](const std::string& what) {
+            rt().advance(40);
+            std::string path = shots.file(std::string(language) + "-level-" + what + ".png"), error;
+            ASSERT_TRUE(game->screenshot(path, error)) << error;
+            EXPECT_GT(std::filesystem::file_size(path), 5000u) << path;
+            if (keep)
+                std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        };
+        for (const char* view : {"zoom41", "zoom42", "zoom43"}) {
+            rt().handle([&] { level->go(view); });
+            ASSERT_EQ(label(), view);
+            EXPECT_EQ(at("scont.skippanels.sicon.txt")->text(), "5") << view;
+            EXPECT_EQ(at("scont.skippanels.skipbtn")->currentLabel(), language) << view;
+            shoot(view);
+            rt().handle([&] { level->go("main1"); });
+        }
+        rt().handle([&] { level->go("cong"); });
+        rt().advance(600);
+        EXPECT_EQ(at("congUI.mcGameCong.score1")->text(), "10000");
+        EXPECT_EQ(at("congUI.mcGameCong.title")->currentLabel(), language);
+        shoot("results");
+        reenter();
+    }
 }
 
 // --- the tables and the package

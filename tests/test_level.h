@@ -2,7 +2,9 @@
 // tests/data/TestLevel.pkg. A hub with two hotspots, a scene clip of four
 // stages on "zoom1" (tap, take the rope, tap, then a key to take), a drop
 // target on "zoom2" that takes the rope, an examinable note, the row shift
-// puzzle on "zoom42" behind a third hotspot, and two progress milestones.
+// puzzle on "zoom42" behind a third hotspot, the sliding blocks on "zoom41"
+// and the third puzzle view on "zoom43" (both back to the hub once solved),
+// and two progress milestones.
 #pragma once
 
 #include "engine/game_mc.h"
@@ -30,6 +32,8 @@ public:
         tables.hints.main1Arr = {"", "2", "1", "42"};
         tables.progress.slots = 2;
         tables.progress.step = 50;
+        tables.puzzles[0] = {"zoom41", "puz41", 1, "main1", "puzzle41", 1, 0, "main1"};
+        tables.puzzles[2] = {"zoom43", "puz43", 3, "main1", "puzzle43", 1, 0, "main1"};
         tables.progress.milestones = {[this] { return state.num("puzzle1") >= 2; },
                                       [this] { return state.num("puzzle8") >= 1; }};
     }
