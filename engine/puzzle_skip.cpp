@@ -5,10 +5,6 @@
 
 namespace vella {
 
-namespace {
-bool isPuzzleView(const std::string& l) { return l == "zoom41" || l == "zoom42" || l == "zoom43"; }
-}  // namespace
-
 void PuzzleSkip::skipCount1(const std::string& label) {
     if (!isPuzzleView(label)) return;
     Clip* g = h_.gameClip();

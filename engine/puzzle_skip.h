@@ -15,7 +15,7 @@ namespace vella {
 class HintEngine;
 
 class PuzzleSkip {
-    PuzzleHelpFrames ownHelp_{0, 1, 3, 5};
+    PuzzleHelpFrames ownHelp_ = kPuzzleHelpFrames;
 
 public:
     // Reads the level's help frames when given them, else its own.
