@@ -624,6 +624,89 @@ TEST_F(LevelEngine, LeavingMidwayLeavesNothingBehind) {
     }
 }
 
+TEST_F(LevelEngine, LeavingInTheMiddleOfATimedStepOfPlayLeavesNothingBehind) {
+    StandInCharging pay;
+    struct Case {
+        const char* name;
+        std::function<void(LevelEngine&)> midway;
+    } cases[] = {
+        {"hint hand", [](LevelEngine& t) {
+             t.takeRope();
+             t.rt().handle([&] {
+                 HintEngine& h = t.level->hints;
+                 h.FHitHHno = 1;
+                 h.GetFinNo = 1;
+                 t.at("InvenHintpath_mc")->gotoAndStop(11);
+                 h.GlowInventory();
+             });
+             t.rt().advance(400);
+             ASSERT_TRUE(t.level->hints.handMoving());
+         }},
+        {"star animation", [](LevelEngine& t) {
+             t.rt().handle([&] {
+                 t.level->enablefalse();
+                 t.level->hud.starfun2();
+             });
+             t.rt().advance(500);
+         }},
+        {"results", [](LevelEngine& t) {
+             t.rt().handle([&] { t.level->go("cong"); });
+             t.rt().advance(200);
+             ASSERT_TRUE(t.level->results.congDelayPending());
+         }},
+        {"pager end", [](LevelEngine& t) {
+             t.level->tables.story.endActions["zoom55"] = {"puzzlesolved2", 300, "zoom90"};
+             t.rt().handle([&] {
+                 t.level->go("zoom55");
+                 t.level->enablefalse();
+                 t.level->story.endskipFun();
+             });
+             t.rt().advance(100);
+         }},
+        {"puzzle skip", [&pay](LevelEngine& t) {
+             pay.mode = StandInCharging::Mode::GrantLater;
+             t.rt().handle([&] { t.level->go("zoom42"); });
+             t.tap("scont.skippanels.skipbtn");
+             ASSERT_TRUE(pay.pending());
+         }},
+        {"sigil panel", [](LevelEngine& t) {
+             t.tap("zoom2");
+             t.tap("sigil");
+             t.rt().advance(1000);
+             ASSERT_TRUE(t.at("sigil_panel")->visible);
+         }},
+    };
+    for (const auto& c : cases) {
+        pay.mode = StandInCharging::Mode::GrantAtOnce;
+        level->payment = &pay;
+        play();
+        c.midway(*this);
+        std::weak_ptr<Clip> gone = root;
+        reenter();
+        EXPECT_TRUE(gone.expired()) << c.name;
+        const int coins = pay.coins;
+        rt().handle([&] { pay.grantPending(); });  // a grant for the level that went
+        EXPECT_EQ(pay.coins, coins) << c.name;
+        rt().advance(5000);  // whatever the first visit armed is long due
+        EXPECT_EQ(label(), "start") << c.name;
+        EXPECT_FALSE(level->inputLocked()) << c.name;
+        ASSERT_NE(level->screens.titleMc, nullptr) << c.name;
+        tap(level->screens.titleMc->find("btnContinue")->visible ? "titleMc.btnContinue" : "titleMc.btnPlay");
+        rt().advance(5000);
+        EXPECT_FALSE(level->inputLocked()) << c.name;
+        EXPECT_FALSE(level->results.congDelayPending()) << c.name;
+        EXPECT_FALSE(level->hints.handMoving()) << c.name;
+        EXPECT_EQ(counter("puzzle8"), 0) << c.name;  // the late skip finished nothing here
+        EXPECT_NE(label(), "zoom90") << c.name;
+        EXPECT_NE(label(), "cong") << c.name;
+        rt().handle([&] {
+            level->state.data = Value::newMap();
+            level->clean();
+        });
+        reenter();
+    }
+}
+
 // --- the whole template: a hint, a puzzle and the results
 
 TEST_F(LevelEngine, AHintIsChargedOnceAPuzzleIsSolvedAndTheResultsGiveStarsAndScore) {

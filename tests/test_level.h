@@ -4,10 +4,11 @@
 // target on "zoom2" that takes the rope, an examinable note, the row shift
 // puzzle on "zoom42" behind a third hotspot, the sliding blocks on "zoom41"
 // and the third puzzle view on "zoom43" (both back to the hub once solved),
-// and two progress milestones.
+// two progress milestones, and a sigil on "zoom2".
 #pragma once
 
 #include "engine/game_mc.h"
+#include "engine/sigil_find.h"
 
 namespace vella::testing {
 
@@ -17,6 +18,7 @@ public:
     static constexpr int kRope = 8, kKey = 9, kNote = 11;
 
     int fourthArmed = 0;  // times the fourth stage of mc1 was armed
+    SigilFind sigil{*this, hints, 1};
 
     TestLevelMc() {
         tables.levelNumber = kLevel;
@@ -70,6 +72,7 @@ public:
         });
         handle("zoom2", [this] {
             nav.plainView("main1");
+            sigil.setUp();
             Clip* mc2 = mc("mc2");
             nav.bindStates(mc2, {{"a1", [this, mc2] {
                                       mc2->stop();
