@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "economy/coins_and_rewards.h"
 #include "platform/content/package.h"
+#include "platform/core/file_system.h"
 #include "platform/media/render.h"
 #include "platform/media/sound_sdl.h"
 #include "platform/media/window.h"
@@ -191,11 +193,13 @@ bool Game::screenshot(const std::string& path, std::string& error) {
 }
 
 int Game::play(const std::string& scriptPath) {
-    std::ifstream in(scriptPath);
-    if (!in) {
-        std::fprintf(stderr, "cannot read the play script %s\n", scriptPath.c_str());
+    constexpr size_t kMaxScriptBytes = 16 << 20;
+    FileRead script = realFileSystem().read(scriptPath, kMaxScriptBytes);
+    if (!script.ok()) {
+        std::fprintf(stderr, "cannot read the play script %s: %s\n", scriptPath.c_str(), script.why.c_str());
         return 1;
     }
+    std::istringstream in(std::move(script.bytes));
     if (!driver_->runScript(in)) {
         std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), driver_->error().c_str());
         return 1;

@@ -7,10 +7,8 @@
 
 namespace vella {
 
-BuiltinPuzzles::BuiltinPuzzles(LevelHost& host, PuzzleSkip& skip)
-    : views{{{"zoom41", "puz41", 1, "main1", "puzzle1", 3, 2, "zoom1"},
-             {"zoom42", "puz42", 2, "main1", "puzzle8", 1, 0, "main1"},
-             {"zoom43", "puz43", 3, "main3", "puzzle12", 3, 2, "zoom12"}}},
+BuiltinPuzzles::BuiltinPuzzles(LevelHost& host, PuzzleSkip& skip, PuzzleViews* levelViews)
+    : views(levelViews ? *levelViews : ownViews_),
       sliding(host),
       rowShift(host),
       h_(host),

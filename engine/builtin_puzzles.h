@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/level_host.h"
+#include "engine/level_tables.h"
 #include "engine/puzzle_skip.h"
 #include "engine/row_shift.h"
 #include "engine/sliding_blocks.h"
@@ -16,24 +17,16 @@
 
 namespace vella {
 
-struct PuzzleView {
-    std::string label;    // "zoom41"
-    std::string clip;     // "puz41"
-    int number = 1;       // videoID1, the skip key's puzzle number
-    std::string back;     // backFrame
-    std::string counter;  // the solved mark: counter >= solvedAt
-    int solvedAt = 1;
-    int rewardAt = 0;     // zoom10 plays on when counter >= rewardAt (else also, so input comes back)
-    std::string exit;     // where the view leaves for once solved
-};
-
 class BuiltinPuzzles {
+    PuzzleViews ownViews_ = defaultPuzzleViews();
+
 public:
-    BuiltinPuzzles(LevelHost& host, PuzzleSkip& skip);
+    // Reads the level's puzzle views when given them, else the defaults.
+    BuiltinPuzzles(LevelHost& host, PuzzleSkip& skip, PuzzleViews* levelViews = nullptr);
 
     // Level data: levels change a view's counter (level 4's "zoom41" is
     // marked solved by puzzle12).
-    std::array<PuzzleView, 3> views;
+    PuzzleViews& views;
 
     SlidingBlocks sliding;
     RowShift rowShift;

@@ -166,6 +166,7 @@ bool HintEngine::act(const HintChoice& c) {
     case K::Bag:
         if (Clip* hand = layer("hand1")) hand->visible = true;
         pickval = c.tool;
+        if (onBagHint) onBagHint(c.tool);
         return true;
     case K::Nothing:
         return true;

@@ -12,100 +12,22 @@
 #include <vector>
 
 #include "engine/level_host.h"
+#include "engine/level_tables.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 #include "platform/scene/tween.h"
 
 namespace vella {
 
-struct HintChoice {
-    enum class Kind {
-        Scene,       // a given hub hint, paid under SarrShownHint (ComeId 0)
-        HubScan,     // the first visible, needed hub hotspot (ComeId 0)
-        Item,        // ComeId 1
-        GoBack,      // ComeId 2
-        Text,        // ComeId 4
-        PaidPointer, // ComeId 6: a tap pointer that is paid like an item hint
-        TapPointer,  // free
-        BackGlow,    // free
-        Bag,         // free
-        Nothing,
-    };
-    Kind kind = Kind::Nothing;
-    int number = 0;     // zoomID (or the hub hint of a Scene hint)
-    int item = 0;       // invDisNo
-    int hub = 0;        // HID of a go-back hint
-    std::string label;  // backGoLabel
-    int frame = 0;      // DummyNo of a pointer
-    int tool = 0;       // pickval of a bag hint
-
-    static HintChoice make(Kind k, int number = 0) {
-        HintChoice c;
-        c.kind = k;
-        c.number = number;
-        return c;
-    }
-    static HintChoice scene(int hub) { return make(Kind::Scene, hub); }
-    static HintChoice hubScan() { return make(Kind::HubScan); }
-    static HintChoice itemHint(int item, int number) {
-        HintChoice c = make(Kind::Item, number);
-        c.item = item;
-        return c;
-    }
-    static HintChoice goBack(std::string label, int hub, int number) {
-        HintChoice c = make(Kind::GoBack, number);
-        c.hub = hub;
-        c.label = std::move(label);
-        return c;
-    }
-    static HintChoice text(int number) { return make(Kind::Text, number); }
-    static HintChoice paidPointer(int frame, int number) {
-        HintChoice c = make(Kind::PaidPointer, number);
-        c.frame = frame;
-        return c;
-    }
-    static HintChoice pointer(int frame) {
-        HintChoice c = make(Kind::TapPointer);
-        c.frame = frame;
-        return c;
-    }
-    static HintChoice backGlow() { return make(Kind::BackGlow); }
-    static HintChoice bag(int tool) {
-        HintChoice c = make(Kind::Bag);
-        c.tool = tool;
-        return c;
-    }
-};
-
-struct HintRow {
-    std::function<bool()> when;  // empty: always
-    HintChoice hint;
-};
-
-struct TextHintFrame {
-    int frame = 1;
-    bool localise = true;
-    // A refinement by the state of a scene clip; 0 keeps `frame`.
-    std::function<int()> refine;
-};
-
-struct HintScript {
-    std::string hub = "main1";
-    std::vector<std::string> main1Arr{""};  // hub hint k -> hotspot number
-    // Before the hub rows: entries of seeHintArr set from the counters.
-    std::function<void(std::vector<int>& seeHintArr)> hubUpdates;
-    std::vector<HintRow> hubRows;  // priority rows, then the scan, then the back glow
-    std::map<std::string, std::vector<HintRow>> views;
-    // (view, item id) -> frame of InvenHintpath_mc whose hand path applies.
-    std::map<std::pair<std::string, int>, int> handPaths;
-    std::map<std::string, TextHintFrame> textFrames;
-};
-
 class HintEngine {
-public:
-    explicit HintEngine(LevelHost& host) : h_(host) {}
+    HintScript ownScript_;
 
-    HintScript script;
+public:
+    // Reads the level's hint script when given one, else a script of its own.
+    explicit HintEngine(LevelHost& host, HintScript* levelScript = nullptr)
+        : script(levelScript ? *levelScript : ownScript_), h_(host) {}
+
+    HintScript& script;
 
     // --- request fields
     int ComeId = 0, HID = 0, zoomID = 0, invDisNo = 0, DummyNo = 0, pickval = 0;
@@ -148,6 +70,9 @@ public:
     void endScrollWait() { reomvFin = false; }
     // The text panel at a frame, its text localised (help texts use it too).
     void showTextPanel(int frame, bool localise);
+
+    // A bag hint names its tool here too (the bag points its own hand at it).
+    std::function<void(int tool)> onBagHint;
 
     bool handMoving() const;
     int requestsAnswered() const { return answered_; }

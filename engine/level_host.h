@@ -49,6 +49,9 @@ public:
     virtual void clean() = 0;    // sharedobj.clear: a new empty LevelSave, stored
     virtual void removel() = 0;  // sound off, clock cleared, input detached
     virtual void startClock() = 0;
+    virtual void clearClock() = 0;
+    virtual bool clockRunning() const = 0;
+    virtual void attachInput() = 0;  // gameMc: release -> upFun, tap -> zoomFun
     virtual void SupFun() = 0;
     virtual void hideMessage() = 0;  // Mtxt
 
@@ -79,6 +82,9 @@ public:
     virtual void storeData1(const Value& save) = 0;
     virtual Value levelSave() const = 0;
     virtual void awardCube() = 0;  // totalCube := 1 and its record key
+    // The shell's sigil_count: sigils found, kept by the record, not the level.
+    virtual bool sigilHeld(int sigil) const = 0;
+    virtual void addSigil(int sigil) = 0;  // appended, record key set, MainStorage
     virtual void MainStorage() = 0;
     // The in-level settings panel's forwards through the bridge.
     virtual void bridge(const std::string& forward) = 0;

@@ -9,32 +9,26 @@
 #include <vector>
 
 #include "engine/level_host.h"
+#include "engine/level_tables.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
 
-struct ProgressSettings {
-    int slots = 7;
-    double step = 10;  // incval a refresh stores (may carry a fraction)
-    // Milestone k (index k - 1): reached when its condition holds.
-    std::vector<std::function<bool()>> milestones;
-    std::function<bool()> finalState;  // shows 100 when it holds
-};
-
-struct CompletionSettings {
-    // Some levels keep the level-complete clip on screen into the results.
-    bool keepLevelFinishClip = false;
-    // The level-complete clip's cue "s1" re-sends its text to the language.
-    bool levelFinishCue = true;
-};
-
 class LevelResults {
-public:
-    explicit LevelResults(LevelHost& host) : h_(host) {}
+    ProgressSettings ownProgress_;
+    CompletionSettings ownCompletion_;
 
-    ProgressSettings progress;
-    CompletionSettings completion;
+public:
+    // Reads the level's settings when given them, else settings of its own.
+    explicit LevelResults(LevelHost& host, ProgressSettings* levelProgress = nullptr,
+                          CompletionSettings* levelCompletion = nullptr)
+        : progress(levelProgress ? *levelProgress : ownProgress_),
+          completion(levelCompletion ? *levelCompletion : ownCompletion_),
+          h_(host) {}
+
+    ProgressSettings& progress;
+    CompletionSettings& completion;
 
     // --- stars and score
     static int starsFor(int64_t timeCount, bool lskipvar);

@@ -89,7 +89,7 @@ void PuzzleSkip::PuzzleSkip1Fun(int puzzle, bool granted) {
 }
 
 void PuzzleSkip::BghintFun123() {
-    int f = videoID1 >= 1 && videoID1 <= 3 ? helpFrames[videoID1] : 1;
+    int f = videoID1 >= 1 && videoID1 <= 3 ? helpFrames[static_cast<size_t>(videoID1)] : 1;
     hints_.showTextPanel(f, true);
 }
 

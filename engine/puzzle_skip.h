@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/level_host.h"
+#include "engine/level_tables.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
@@ -14,15 +15,19 @@ namespace vella {
 class HintEngine;
 
 class PuzzleSkip {
+    PuzzleHelpFrames ownHelp_{0, 1, 3, 5};
+
 public:
-    PuzzleSkip(LevelHost& host, HintEngine& hints) : h_(host), hints_(hints) {}
+    // Reads the level's help frames when given them, else its own.
+    PuzzleSkip(LevelHost& host, HintEngine& hints, PuzzleHelpFrames* levelHelp = nullptr)
+        : helpFrames(levelHelp ? *levelHelp : ownHelp_), h_(host), hints_(hints) {}
 
     int videoID1 = 0;
     ClipPtr skippanels;
     // The grant, by puzzle number (the built-in puzzles finish it).
     std::function<void(int puzzle)> onGranted;
     // The help text's frame of mcHintContainer, by puzzle number (level data).
-    int helpFrames[4] = {0, 1, 3, 5};
+    PuzzleHelpFrames& helpFrames;
     void glowsOff();
 
     void skipCount1(const std::string& label);

@@ -85,6 +85,73 @@ bool AppShell::levelLoaded() const {
     return area && !area->children().empty();
 }
 
+Value AppShell::levelGame(int level) {
+    if (level < 1 || level > kLastLevel) return Value();
+    return Game[static_cast<size_t>(level)];
+}
+
+void AppShell::setBagTakenOut(Value list) {
+    UseBagobj_Arr = std::move(list);
+    sharedobj3.set("UseBagobj_Arr", UseBagobj_Arr);
+}
+
+void AppShell::BagSaveFun() {
+    sharedobj3.set("Bagobj_Arr", Bagobj_Arr);
+    sharedobj3.set("UseBagobj_Arr", UseBagobj_Arr);
+}
+
+void AppShell::addShownSceneHint(const std::string& hintKey) {
+    if (!SarrShownHint.isList()) SarrShownHint = Value::newList();
+    SarrShownHint.push(hintKey);
+    sharedobj3.set("SarrShownHint", SarrShownHint);
+}
+
+bool AppShell::hintKeyListed(const std::string& list, const std::string& key) const {
+    const Value* keys = list == "SarrShownHint"    ? &SarrShownHint
+                        : list == "ZSarrShownHint" ? &ZSarrShownHint
+                        : list == "SSKarrShownHint" ? &SSKarrShownHint
+                                                    : nullptr;
+    if (!keys || !keys->isList()) return false;
+    // Keys are text; a key restored as a number still counts.
+    for (size_t i = 0; i < keys->size(); ++i)
+        if (keys->at(i).toText() == key) return true;
+    return false;
+}
+
+bool AppShell::countSlidingPuzzle(const std::string& key) {
+    if (!puzzCountArr.isList()) puzzCountArr = Value::newList({""});
+    if (puzzCountArr.contains(Value(key))) return false;
+    puzzCountArr.push(key);
+    ++puzzAllCount;
+    sharedobj3.set("puzzCountArr", puzzCountArr);
+    sharedobj3.set("puzzAllCount", puzzAllCount);
+    return true;
+}
+
+void AppShell::awardCube() {
+    totalCube = 1;
+    sharedobj3.set("totalCube", totalCube);
+}
+
+void AppShell::addSigil(int sigil) {
+    if (!sigil_count.isList()) sigil_count = newPaddedIdList();
+    sigil_count.push(sigil);
+    sharedobj3.set("sigil_count", sigil_count);
+    MainStorage();
+}
+
+void AppShell::setEffectsOn(bool on) {
+    effctsound = on;
+    sharedobj3.set("effctsound", on);
+    MainStorage();
+}
+
+void AppShell::setMusicOn(bool on) {
+    bgsoundon = on;
+    sharedobj3.set("bgsoundon", on);
+    MainStorage();
+}
+
 void AppShell::notify(const std::string& line) { std::fprintf(stderr, "[shell] %s\n", line.c_str()); }
 
 Scheduler& AppShell::scheduler() { return Runtime::current().scheduler(); }

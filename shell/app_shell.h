@@ -137,6 +137,29 @@ public:
     void notify(const std::string& line) override;
 
     const std::string& currentLanguage() const override { return Language; }
+
+    // --- what a running level uses of the shell
+    Value levelGame(int level) override;
+    void storeLevelSave(const Value& save) override { storeData1(save); }
+    int coinBalance() const override { return totalCoins; }
+    const std::string& languageNumber() const override { return Langstr; }
+    bool effectsOn() const override { return effctsound; }
+    bool musicOn() const override { return bgsoundon; }
+    Value bagOwned() override { return Bagobj_Arr; }
+    Value bagTakenOut() override { return UseBagobj_Arr; }
+    void setBagTakenOut(Value list) override;
+    void BagSaveFun() override;
+    void addShownSceneHint(const std::string& hintKey) override;
+    bool hintKeyListed(const std::string& list, const std::string& key) const override;
+    bool countSlidingPuzzle(const std::string& key) override;
+    bool levelSkipFlag() const override { return lskipvar; }
+    bool levelCompleteFlag() const override { return levelComplete; }
+    void awardCube() override;
+    bool sigilHeld(int sigil) const override { return sigil_count.isList() && sigil_count.contains(sigil); }
+    void addSigil(int sigil) override;
+    void storeRecord() override { MainStorage(); }
+    void setEffectsOn(bool on) override;
+    void setMusicOn(bool on) override;
     // The shell's language changed: localised clips created from now show it.
     void languageChanged();
 

@@ -38,16 +38,21 @@ void ShellRecord::readShardFiles() {
         Value& shard = this->*kShardFields[i];
         shard = Value::newMap();
         const char* file = kShardRanges[i].file;
+        std::erase(unreadable_, file);
         if (!store_) continue;
         if (!store_->exists(file)) {
             if (!store_->create(file)) trace(std::string("cannot create ") + file);
             continue;
         }
-        auto bytes = store_->readBytes(file);
-        if (!bytes) {
-            trace(std::string("cannot read ") + file + "; its levels start fresh");
+        FileRead found = store_->readFile(file);
+        if (found.unreadable()) {
+            unreadable_.push_back(file);
+            trace(std::string(file) + " is there but cannot be read (" + found.why +
+                  "); its levels start fresh in memory, and it is not written over");
             continue;
         }
+        if (!found.ok()) continue;
+        auto bytes = std::optional<std::string>(std::move(found.bytes));
         if (auto read = parseObjectBytes(*bytes)) {
             shard = *read;
         } else if (!bytes->empty()) {
@@ -78,6 +83,7 @@ void ShellRecord::writeShard(size_t index, const Value& save) {
     // record newer, which is what the next start reads).
     if (recordCarries(index)) MainStorage();
     const char* file = kShardRanges[index].file;
+    if (leftAlone(file)) return;
     if (!store_ || !store_->write(file, shard)) trace(std::string("writing ") + file + " failed; the next save of its levels writes it whole");
 }
 
@@ -119,6 +125,9 @@ void ShellRecord::WriteGameData() {
     if (!arrWaitingRemove.contains(ssst) || levelCompleted(ssst)) return;
     auto index = shardIndexFor(ssst);
     if (!index || !kShardRanges[*index].mirrored) return;
+    // The record wins over the shard file at start-up: a shard whose file
+    // could not be read must not come to override it.
+    if (leftAlone(kShardRanges[*index].file)) return;
     const bool linked = recordCarries(*index);
     sharedobj3.set(kShardRanges[*index].field, this->*kShardFields[*index]);
     // A fresh link reaches the file at once: from now on the record's copy is

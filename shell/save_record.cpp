@@ -1,5 +1,6 @@
 #include "shell/save_record.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -229,11 +230,22 @@ void ShellRecord::loadRecord() {
         trace("no private storage");
         return;
     }
+    std::erase(unreadable_, kRecordFile);
     if (!store_->exists(kRecordFile)) {
         CreateFile();
         return;
     }
-    std::optional<std::string> bytes = store_->readBytes(kRecordFile);
+    FileRead file = store_->readFile(kRecordFile);
+    if (file.unreadable()) {
+        // The player's progress may be in there: nothing is written over it,
+        // in this run, and nothing can be kept aside without reading it.
+        unreadable_.push_back(kRecordFile);
+        trace(std::string(kRecordFile) + " is there but cannot be read (" + file.why +
+              "); playing on with defaults, and it is not written over");
+        return;
+    }
+    std::optional<std::string> bytes;
+    if (file.ok()) bytes = std::move(file.bytes);
     std::optional<Value> read = bytes ? parseObjectBytes(*bytes) : std::nullopt;
     if (read) {
         sharedobj3 = *read;
@@ -260,11 +272,17 @@ void ShellRecord::loadRecord() {
 
 void ShellRecord::MainStorage() {
     sharedobj3.set("totalCoins", totalCoins);
+    if (leftAlone(kRecordFile)) return;
     if (!store_ || !store_->write(kRecordFile, sharedobj3)) trace("writing the record failed; the next save writes it whole");
 }
 
 void ShellRecord::CreateFile() {
+    if (leftAlone(kRecordFile)) return;
     if (!store_ || !store_->writeBytes(kRecordFile, "")) trace("cannot empty the record file");
+}
+
+bool ShellRecord::leftAlone(const std::string& file) const {
+    return std::find(unreadable_.begin(), unreadable_.end(), file) != unreadable_.end();
 }
 
 bool ShellRecord::firstTitleEntry() {

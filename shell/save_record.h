@@ -16,6 +16,9 @@
 //   emptied or rewritten; a wrong key keeps its field's default and is dropped
 //   from the record, the other keys are restored as usual;
 // - a damaged shard file likewise keeps its bytes aside in "<file>.bad";
+// - a record or shard file that is there but cannot be read at all (no
+//   permission, an I/O error) is never written over: the game says so and
+//   plays on with defaults in memory for as long as it runs;
 // - writing a shard that the record carries writes the record first, so a
 //   kill never leaves the record (which wins at start-up) behind its shard.
 //
@@ -160,6 +163,8 @@ public:
 
     // Keys of the last restore that were refused (wrong kind or range).
     const std::vector<std::string>& refusedKeys() const { return refused_; }
+    // Files found at start-up that could not be read, and so are left alone.
+    const std::vector<std::string>& unreadableFiles() const { return unreadable_; }
 
 private:
     void registerOwnFields();
@@ -167,9 +172,11 @@ private:
     void writeShard(size_t index, const Value& save);
     bool recordCarries(size_t index) const;
     void setAside(const std::string& file, const std::string& bytes);
+    bool leftAlone(const std::string& file) const;
 
     ObjectStore* store_ = nullptr;
     std::vector<std::string> refused_;
+    std::vector<std::string> unreadable_;
     std::vector<RecordField> fields_;
 };
 

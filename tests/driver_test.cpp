@@ -58,6 +58,36 @@ TEST_F(Scene, AmbiguousOrMissingPathsAreErrorsThatNameTheCandidates) {
     }
 }
 
+TEST_F(Scene, HostileLinesAreBadStepsThatLeaveTheClockAlone) {
+    ASSERT_TRUE(d.runLine("wait 10"));
+    const int64_t before = clock.nowMs();
+    const std::string longLine = "tap " + std::string(5000, 'x');
+    struct Case {
+        std::string line;
+        const char* says;
+    } cases[] = {
+        {"wait 99999999999999999999", "more than a day"},
+        {"wait 9223372036854775807", "more than a day"},
+        {"wait 86400001", "more than a day"},
+        {"wait -1", "zero or more"},
+        {"wait 12ms", "not a number"},
+        {"wait 1e3", "not a number"},
+        {std::string("tap mc5\0.scroll1", 17), "NUL byte"},
+        {std::string("wait 1\0", 7), "NUL byte"},
+        {longLine, "more than 1000"},
+    };
+    for (const auto& c : cases) {
+        log.str("");
+        EXPECT_FALSE(d.runLine(c.line)) << c.line.substr(0, 40);
+        EXPECT_NE(d.error().find(c.says), std::string::npos) << d.error();
+        EXPECT_LT(d.error().size(), 200u) << "the line was echoed whole";
+        EXPECT_LT(log.str().size(), 200u) << "the line was echoed whole";
+    }
+    EXPECT_EQ(clock.nowMs(), before);
+    EXPECT_EQ(trace, "");
+    EXPECT_TRUE(d.runLine("wait 86400000")) << "a whole day is allowed";
+}
+
 TEST_F(Scene, ShownClipWinsOverAHiddenNamesake) {
     rt.stage().find("mc6")->visible = false;
     EXPECT_TRUE(d.runLine("tap scroll1"));

@@ -15,9 +15,11 @@
 #include "platform/core/clock.h"
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
+#include "row_shift_solution.h"
 #include "shell/charging_stand_in.h"
 
 using namespace vella;
+using vella::testing::rowShiftSolution;
 
 namespace {
 
@@ -68,6 +70,9 @@ struct TestLevel : LevelHost, ChargeClient {
     }
     void removel() override { calls.push_back("removel"); }
     void startClock() override {}
+    void clearClock() override {}
+    bool clockRunning() const override { return false; }
+    void attachInput() override {}
     void SupFun() override {}
     void hideMessage() override {}
     Charging* charging() override { return &pay; }
@@ -103,6 +108,8 @@ struct TestLevel : LevelHost, ChargeClient {
     void storeData1(const Value& s) override { stored.push_back(s); }
     Value levelSave() const override { return save; }
     void awardCube() override {}
+    bool sigilHeld(int) const override { return false; }
+    void addSigil(int) override {}
     void MainStorage() override {}
     void bridge(const std::string& f) override { calls.push_back("bridge " + f); }
     // ChargeClient
@@ -361,42 +368,6 @@ TEST_F(LevelParts, ProgressIsMilestonesTimesTheStepCutToAnIntegerUntilTheFinalSt
 }
 
 // --- puzzles and the skip panel
-
-// Shortest solution of the row shift puzzle under its path rule, found by
-// search over the pieces' columns.
-std::vector<std::pair<int, int>> rowShiftSolution() {
-    using State = std::array<int, 4>;  // piece k's column (1..3)
-    auto cellOf = [](int piece, int col) { return (piece - 1) * 3 + col; };
-    auto occupied = [&](const State& s, int cell) {
-        for (int p = 1; p <= 4; ++p)
-            if (cellOf(p, s[p - 1]) == cell) return true;
-        return false;
-    };
-    State start{1, 1, 1, 1}, goal{3, 3, 3, 3};
-    std::map<State, std::pair<State, std::pair<int, int>>> from;
-    std::deque<State> queue{start};
-    from[start] = {start, {0, 0}};
-    while (!queue.empty()) {
-        State s = queue.front();
-        queue.pop_front();
-        if (s == goal) break;
-        for (int p = 1; p <= 4; ++p)
-            for (int col = 1; col <= 3; ++col) {
-                if (col == s[p - 1]) continue;
-                bool clear = true;
-                for (int c : RowShift::path(cellOf(p, s[p - 1]), cellOf(p, col))) clear = clear && !occupied(s, c);
-                if (!clear) continue;
-                State n = s;
-                n[p - 1] = col;
-                if (from.count(n)) continue;
-                from[n] = {s, {cellOf(p, s[p - 1]), cellOf(p, col)}};
-                queue.push_back(n);
-            }
-    }
-    std::vector<std::pair<int, int>> moves;
-    for (State s = goal; s != start; s = from.at(s).first) moves.insert(moves.begin(), from.at(s).second);
-    return moves;
-}
 
 TEST(RowShiftPath, RunsDownTheColumnAlongThePassageAndUpToTheTarget) {
     EXPECT_EQ(RowShift::path(1, 2), (std::vector<int>{4, 7, 10, 11, 8, 5, 2}));

@@ -15,6 +15,7 @@
 #include "platform/content/package.h"
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
+#include "tests/run_command.h"
 
 using namespace vella;
 namespace fs = std::filesystem;
@@ -640,22 +641,8 @@ TEST(PackageCheck, FollowsChildSymbolsAcrossPackages) {
     EXPECT_NE(problems[0].find("\"ring\" under \"exit.btnClose\""), std::string::npos) << problems[0];
 }
 
-struct Ran {
-    int status;
-    std::string output;
-};
-
-Ran run(const std::string& cmd) {
-    Ran r{-1, {}};
-    std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using vella::testing::Ran;
+using vella::testing::run;
 
 std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
 

@@ -12,28 +12,15 @@
 #include <string>
 
 #include "app/preview.h"
+#include "tests/run_command.h"
 #include "tests/temp_folder.h"
 
 using vella::testing::TempFolder;
 
 namespace {
 
-struct Ran {
-    int status;
-    std::string output;
-};
-
-Ran run(const std::string& cmd) {
-    Ran r{-1, {}};
-    std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using vella::testing::Ran;
+using vella::testing::run;
 
 std::string q(const std::string& s) { return "'" + s + "'"; }
 

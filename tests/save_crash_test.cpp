@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
@@ -41,11 +42,15 @@ Loaded load(const std::string& dir, bool& clean) {
 // The child: the game saving as fast as it can. Each round takes a new step
 // into the coins (a coin change, saved), a level of an unlinked shard and
 // then a level of a linked one, each stored as leaving the level stores it;
-// the round ends with that store. Reports each finished round through `out`.
+// the round ends with that store. Reports kStarted through `out` once started
+// up, then each finished round.
+constexpr int64_t kStarted = -1;
+
 [[noreturn]] void saveForever(const std::string& dir, int out) {
     ObjectStore store(dir);
     ShellRecord rec(store);
     rec.startUp();
+    if (::write(out, &kStarted, sizeof kStarted) != sizeof kStarted) ::_exit(3);
     for (int64_t k = rec.totalCoins + 1;; ++k) {
         rec.totalCoins = static_cast<int>(k);
         rec.MainStorage();
@@ -60,6 +65,26 @@ Loaded load(const std::string& dir, bool& clean) {
         rec.storeData1(linked);
         if (::write(out, &k, sizeof k) != sizeof k) ::_exit(3);
     }
+}
+
+// Blocks until the child reports; false when it died first.
+bool readReport(int fd, int64_t& k) {
+    size_t got = 0;
+    auto* p = reinterpret_cast<char*>(&k);
+    while (got < sizeof k) {
+        ssize_t n = ::read(fd, p + got, sizeof k - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// VELLA_CRASH_KILLS raises the number of kills for a long run.
+int killCount() {
+    const char* env = std::getenv("VELLA_CRASH_KILLS");
+    int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : 200;
 }
 
 }  // namespace
@@ -92,7 +117,8 @@ TEST(SaveCrash, KilledWhileSavingAlwaysLeavesTheStateBeforeOrAfterTheLastWrite) 
     int betweenWrites = 0;
     const auto began = std::chrono::steady_clock::now();
     int kills = 0;
-    for (int kill = 0; kill < 200; ++kill, ++kills) {
+    const int killsWanted = killCount();
+    for (int kill = 0; kill < killsWanted; ++kill, ++kills) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         pid_t pid = ::fork();
@@ -102,13 +128,23 @@ TEST(SaveCrash, KilledWhileSavingAlwaysLeavesTheStateBeforeOrAfterTheLastWrite) 
             saveForever(tmp.path(), fds[1]);
         }
         ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        // Timed from the start of saving, not of the process, so a slow
+        // start-up cannot use up the delay. Every fourth kill first lets a
+        // round finish: later rounds are cut too, however slow the disk.
+        int64_t k = 0;
+        int64_t last = -1;
+        bool started = readReport(fds[0], k) && k == kStarted;
+        if (started && kill % 4 == 3 && readReport(fds[0], k)) {
+            last = k;
+            ++rounds;
+        }
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
+        ASSERT_TRUE(started) << "the saver never started";
 
-        int64_t last = -1, k;
         ssize_t n;
         while ((n = ::read(fds[0], &k, sizeof k)) == sizeof k) {
             last = k;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,61 @@ TEST_F(SaveFolder, UnreadableRecordIsSetAsideAndEmptied) {
         EXPECT_EQ(files.readBytes(kRecord), std::optional<std::string>("")) << c.what;
         EXPECT_EQ(files.readBytes(kAside), std::optional<std::string>(c.bytes)) << c.what;
         EXPECT_TRUE(rec->sharedobj3.get("data").isMap()) << c.what;
+    }
+}
+
+TEST_F(SaveFolder, FileThatIsThereButCannotBeReadIsNeverWrittenOver) {
+    {
+        auto rec = startPastTitle();
+        rec->totalCoins = 777;
+        rec->MainStorage();
+        for (int level : {3, 57}) {
+            enterLevel(*rec, level);
+            rec->storeData1(Value::newMap({{"saved", "saved"}, {"puzzle1", 4}}));
+        }
+    }
+    std::map<std::string, std::string> played;
+    for (const char* f : {kRecord, "File1to10.conf", "File51to60.conf"}) played[f] = *files.readBytes(f);
+    struct Case {
+        std::string file;
+        int level;      // a level whose save is checked at the next start
+        int64_t saved;  // what that start finds
+    };
+    const Case cases[] = {
+        {kRecord, 3, 4},             // the record wins over its shard's file, so the old copy holds
+        {"File1to10.conf", 3, 1},    // the record carries this shard: its copy is saved on
+        {"File51to60.conf", 57, 4},  // this run's progress stays in memory
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const auto& [f, b] : played) ASSERT_TRUE(files.writeBytes(f, b));
+        FaultyFileSystem fs;
+        fs.failReadsContaining(c.file);
+        ::testing::internal::CaptureStderr();
+        auto rec = start(fs);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rec->unreadableFiles(), std::vector<std::string>{c.file});
+        EXPECT_NE(said.find(c.file + " is there but cannot be read"), std::string::npos) << said;
+        EXPECT_EQ(rec->totalCoins, c.file == kRecord ? 30 : 777) << "an unreadable record plays on with the defaults";
+
+        // Playing on: every kind of write the shell makes.
+        rec->totalCoins = 5;
+        rec->MainStorage();
+        for (int level : {3, 7, 57}) {
+            enterLevel(*rec, level);
+            rec->storeData1(Value::newMap({{"saved", "saved"}, {"puzzle1", 1}}));
+        }
+        rec->loadRecord();
+        EXPECT_EQ(files.readBytes(c.file), std::optional<std::string>(played[c.file])) << "written over";
+        EXPECT_FALSE(files.exists(c.file + ".bad")) << "nothing could be read to keep aside";
+
+        // Once it can be read again, what it held is there.
+        auto later = start();
+        EXPECT_TRUE(later->unreadableFiles().empty());
+        if (c.file == kRecord) {
+            EXPECT_EQ(later->totalCoins, 777);
+        }
+        EXPECT_EQ(later->levelSaveInShard(c.level).get("puzzle1"), Value(c.saved));
     }
 }
 

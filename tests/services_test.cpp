@@ -296,6 +296,50 @@ TEST_F(Services, PushAuthorisationGrantedNowReadsAuthorisedAtTheNextStart) {
     EXPECT_EQ(token2, token) << "the device token changed between starts";
 }
 
+// Files in private storage and the cloud folder may be edited or damaged:
+// a field of the wrong type is no value, never an exception.
+TEST_F(Services, FieldsOfTheWrongTypeReadAsNoValue) {
+    const char* pushStates[] = {
+        R"({"authorisation":"authorised","token":5})",
+        R"({"authorisation":7})",
+        R"({"authorisation":["authorised"],"token":{"a":1}})",
+        R"({"authorisation":null,"token":null})",
+        R"([1,2])",
+    };
+    for (const char* state : pushStates) {
+        fs::create_directories(root / "private");
+        std::ofstream(root / "private" / "push.json") << state;
+        DesktopPush push(scheduler, dir("private"));
+        EXPECT_NE(push.authorisation(), PushAuthorisation::Denied) << state;
+        std::string token;
+        push.onRegistered.connect(owner, [&](const std::string& t) { token = t; });
+        push.registerDevice();
+        run(push.replyMs + 10);
+        if (push.authorisation() == PushAuthorisation::Authorised) {
+            EXPECT_EQ(token.size(), 64u) << state;
+        }
+    }
+
+    fs::create_directories(root / "cloud" / "saves");
+    fs::create_directories(root / "cloud" / "leaderboards");
+    std::ofstream(root / "cloud" / "saves" / "Odd.json") << R"({"data":"kept","description":5,"modified":"soon"})";
+    DesktopGameServices games(scheduler, dir("cloud"));
+    games.signIn(owner, nullptr);
+    run(200);
+    std::vector<SavedGameInfo> listed;
+    games.listSavedGames(owner, [&](const ServiceResult&, const std::vector<SavedGameInfo>& l) { listed = l; });
+    run(200);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].description, "");
+    EXPECT_EQ(listed[0].modifiedSeconds, 0);
+    EXPECT_EQ(listed[0].size, 4u);
+
+    for (const char* board : {R"({"best":"9"})", R"({"best":18446744073709551615})", R"({"best":1.5})"}) {
+        std::ofstream(root / "cloud" / "leaderboards" / "Stars.json") << board;
+        EXPECT_FALSE(games.bestScore("Stars")) << board;
+    }
+}
+
 TEST_F(Services, PushInEachModeGivesTheEventsCallersWaitFor) {
     struct Case {
         ServiceMode mode;

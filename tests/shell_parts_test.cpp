@@ -39,13 +39,13 @@ struct ShellParts : GameTest {
 };
 
 TEST_F(ShellParts, ArriveOnEveryStageFrameInOrderAfterTheShellsOwnScript) {
-    std::vector<std::string> arrivals;
+    std::vector<std::string> ofFirst;
     for (const auto& t : trace)
-        if (t.rfind("a:", 0) == 0) arrivals.push_back(t);
+        if (t.rfind("a:", 0) == 0) ofFirst.push_back(t);
     const std::vector<std::string> expected = {"a:@1",         "a:declaration@2", "a:purchase@3", "a:ganalytics@4", "a:admob@5",
                                                "a:promote@6",  "a:coremob@7",     "a:preloader@8", "a:Title@9",
                                                "a:LangBg@15"};
-    EXPECT_EQ(arrivals, expected);
+    EXPECT_EQ(ofFirst, expected);
     // The shell's script ran first: the title entry was already recorded.
     EXPECT_TRUE(shell().IEntered);
     EXPECT_EQ(shell().findPart<ProbePart>(), first);

@@ -100,6 +100,8 @@ TEST(PackageFetcher, DeliversOnlyPackagesWhoseSignatureMatches) {
     server.route("/junksig.sig", Route{200, "not a signature"});
     server.route("/oversig", Route{200, body});
     server.route("/oversig.sig", Route{200, std::string(4096, 'a')});
+    // The package's 404 comes slowly, long after its signature's.
+    server.route("/late404", Route{404, std::string(64, 'x'), true, 8, 30});
 
     struct Case {
         const char* path;
@@ -117,6 +119,7 @@ TEST(PackageFetcher, DeliversOnlyPackagesWhoseSignatureMatches) {
         {"/junksig", pub, "hexadecimal"},
         {"/oversig", pub, "signature download failed"},
         {"/nothing", pub, "package download failed"},
+        {"/late404", pub, "package download failed"},
         {"/good", "", "no package verification key"},
         {"/good", "12ab", "no package verification key"},
     };

@@ -310,16 +310,35 @@ TEST(Program, HeadlessScriptGoesOnToTheMapAndSettingsAndWritesScreenshots) {
         EXPECT_GT(std::filesystem::file_size(shots.file(png)), 1000u) << png;
 }
 
-TEST(Program, FailingStepExitsWithStatusOneAndSaysWhy) {
+TEST(Program, BadScriptsAndFilesExitWithStatusOneAndSayWhy) {
     TempFolder data;
     std::ofstream(data.file("bad.play")) << "wait 10\ntap nosuchclip\n";
-    std::string cmd = std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --play " +
-                      data.file("bad.play") + " > " + data.file("out.txt") + " 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::ifstream out(data.file("out.txt"));
-    std::string text((std::istreambuf_iterator<char>(out)), {});
-    EXPECT_EQ(WEXITSTATUS(rc), 1);
-    EXPECT_NE(text.find("line 2: no clip matches \"nosuchclip\""), std::string::npos) << text;
+    std::ofstream(data.file("forever.play")) << "wait 10\nwait 9223372036854775807\n";
+    std::ofstream(data.file("short.play")) << "wait 10\n";
+    std::filesystem::create_directory(data.file("folder.play"));
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--play " + data.file("bad.play"), 1, "line 2: no clip matches \"nosuchclip\""},
+        {"--play " + data.file("forever.play"), 1, "line 2: wait: 9223372036854775807 ms is more than a day"},
+        {"--play " + data.file("folder.play"), 1, "cannot read the play script"},
+        {"--play " + data.file("absent.play"), 1, "cannot read the play script"},
+        // An endless settings file is cut off at its limit; the game plays on.
+        {"--settings /dev/zero --play " + data.file("short.play"), 0, "larger than"},
+    };
+    for (const Case& c : cases) {
+        // `timeout` turns a hang into a failure with status 124.
+        std::string cmd = "timeout 60 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " " +
+                          c.args + " > " + data.file("out.txt") + " 2>&1";
+        int rc = std::system(cmd.c_str());
+        std::ifstream out(data.file("out.txt"));
+        std::string text((std::istreambuf_iterator<char>(out)), {});
+        EXPECT_EQ(WEXITSTATUS(rc), c.status) << c.args << "\n" << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.args << "\n" << text;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/content/package.h"
+#include "platform/core/file_system.h"
 #include "platform/media/text.h"
 
 namespace fs = std::filesystem;
@@ -35,25 +36,11 @@ int usage() {
 // Written beside the target and renamed over it, so a failed build never
 // leaves half a package behind.
 bool writeFile(const fs::path& path, const std::string& bytes, std::string& why) {
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    fs::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            why = "cannot write " + tmp.string();
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        why = "cannot rename " + tmp.string() + ": " + ec.message();
-        fs::remove(tmp, ec);
+    if (path.has_parent_path() && !realFileSystem().makeDirs(path.parent_path().string())) {
+        why = "cannot create the folder " + path.parent_path().string();
         return false;
     }
-    return true;
+    return writeFileAtomically(realFileSystem(), path.string(), bytes, &why);
 }
 
 // The largest size up to the style's at which the text fits the box, as the

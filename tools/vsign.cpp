@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/file_system.h"
 #include "platform/net/signing.h"
 
 using namespace vella;
@@ -21,11 +22,9 @@ using namespace vella;
 namespace {
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    FileRead r = realFileSystem().read(path);
+    if (!r.ok()) return std::nullopt;
+    return std::move(r.bytes);
 }
 
 bool writeFile(const std::string& path, const std::string& text, bool secret) {

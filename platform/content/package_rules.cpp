@@ -1,5 +1,7 @@
 #include "platform/content/package_rules.h"
 
+#include "platform/core/file_system.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -106,33 +108,12 @@ bool isWave(std::string_view w) {
 }
 
 std::optional<std::string> readWholeFile(const std::string& path, std::string& why) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        why = std::filesystem::exists(path, ec) ? "not a file" : "no such file";
+    auto file = realFileSystem().read(path, kMaxPackageBytes);
+    if (!file.ok()) {
+        why = file.why;
         return std::nullopt;
     }
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        why = ec.message();
-        return std::nullopt;
-    }
-    if (size > kMaxPackageBytes) {
-        why = "larger than 16 MB";
-        return std::nullopt;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        why = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string bytes(size, '\0');
-    size_t got = size ? std::fread(bytes.data(), 1, size, f) : 0;
-    std::fclose(f);
-    if (got != size) {
-        why = "could not be read to the end";
-        return std::nullopt;
-    }
-    return bytes;
+    return std::move(file.bytes);
 }
 
 

@@ -499,8 +499,11 @@ private:
                 failAt(p.line, "the symbol " + inQuotes(base) + " takes no values (this package declares no 'param' in it)");
             std::map<std::string, Token> args;
             std::string key = base;
-            for (const auto& [n, v] : p.args) {
-                if (std::none_of(t->second.params.begin(), t->second.params.end(), [&](auto& q) { return q.first == n; })) {
+            for (const auto& arg : p.args) {
+                const auto& [n, v] = arg;
+                // Through `arg`: clang before 16 cannot capture a structured binding.
+                if (std::none_of(t->second.params.begin(), t->second.params.end(),
+                                 [&](auto& q) { return q.first == arg.first; })) {
                     std::string known;
                     for (const auto& q : t->second.params) known += (known.empty() ? "" : ", ") + q.first;
                     failAt(p.line, "the symbol " + inQuotes(base) + " has no parameter " + inQuotes(n) + " (it takes " +

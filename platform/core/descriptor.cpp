@@ -2,10 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
-#include "platform/net/feeds.h"
+#include "platform/core/file_system.h"
+#include "platform/core/json.h"
 
 namespace vella {
 
@@ -63,16 +62,15 @@ AppDescriptor AppDescriptor::fromText(const std::string& json, std::vector<std::
 }
 
 AppDescriptor AppDescriptor::load(const std::string& path, std::vector<std::string>* warnings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::string w = "cannot read " + path + "; defaults used";
+    constexpr size_t kMaxDescriptorBytes = 1 << 20;
+    FileRead file = realFileSystem().read(path, kMaxDescriptorBytes);
+    if (!file.ok()) {
+        std::string w = "cannot read " + path + " (" + file.why + "); defaults used";
         std::fprintf(stderr, "descriptor: %s\n", w.c_str());
         if (warnings) warnings->push_back(w);
         return AppDescriptor{};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return fromText(text.str(), warnings);
+    return fromText(file.bytes, warnings);
 }
 
 }  // namespace vella

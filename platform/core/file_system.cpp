@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -51,32 +53,42 @@ bool PosixFileSystem::fsyncDir(const std::string& dir) {
     return ok;
 }
 
-std::optional<std::string> PosixFileSystem::read(const std::string& path) {
+FileRead PosixFileSystem::readFile(const std::string& path, size_t maxBytes) {
+    auto unreadable = [](std::string why) { return FileRead{FileRead::Status::Unreadable, {}, std::move(why)}; };
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
     int fd;
+    // Not blocking on open, so a pipe with no writer cannot hang the program.
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {FileRead::Status::Missing, {}, "no such file"};
+        return unreadable(std::strerror(errno));
     }
-    std::string out;
-    out.reserve(static_cast<size_t>(st.st_size));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return unreadable(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return unreadable("a folder, not a file");
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxBytes) return unreadable(tooLarge);
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FileRead r{FileRead::Status::Read, {}, {}};
+    if (S_ISREG(st.st_mode)) r.bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[64 * 1024];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
+            return unreadable(std::strerror(errno));
         }
         if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        if (static_cast<size_t>(n) > maxBytes - r.bytes.size()) return unreadable(tooLarge);
+        r.bytes.append(buf, static_cast<size_t>(n));
     }
-    ::close(fd);
-    return out;
+    return r;
 }
 
 bool PosixFileSystem::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
@@ -97,6 +109,38 @@ FileSystem& realFileSystem() {
     return fs;
 }
 
+bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes, std::string* why,
+                         bool sharedFolder) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Dot-prefixed so it never passes for a file of the game.
+    std::string tmp = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." + base + ".tmp";
+    if (sharedFolder) tmp += std::to_string(::getpid());
+    auto fail = [&](const char* what) {
+        if (why) *why = std::string(what) + " " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
+        return false;
+    };
+    errno = 0;
+    auto h = fs.open(tmp, FileSystem::OpenMode::WriteTruncate);
+    if (h == FileSystem::kBadHandle) return fail("cannot create a temporary file for");
+    bool wrote = fs.write(h, bytes.data(), bytes.size());
+    bool synced = wrote && fs.fsync(h);
+    bool closed = fs.close(h);
+    bool renamed = wrote && synced && closed && fs.rename(tmp, path);
+    if (!renamed) {
+        const int err = errno;
+        fs.remove(tmp);
+        errno = err;
+        return fail(!wrote ? "cannot write" : !synced ? "cannot sync" : !closed ? "cannot close" : "cannot rename over");
+    }
+    // The new file is in place whatever happens now; a folder that cannot be
+    // synced only weakens durability against power loss, so it is reported,
+    // not failed (some file systems do not sync folders at all).
+    if (!fs.fsyncDir(dir)) std::fprintf(stderr, "files: folder sync after writing %s failed\n", path.c_str());
+    return true;
+}
+
 // --- fault injection
 
 FaultyFileSystem::~FaultyFileSystem() { reset(); }
@@ -107,6 +151,7 @@ void FaultyFileSystem::reset() {
     ops_ = failAt_ = crashAt_ = 0;
     torn_.reset();
     failPath_.clear();
+    failRead_.clear();
     crashed_ = false;
 }
 
@@ -160,9 +205,11 @@ bool FaultyFileSystem::rename(const std::string& from, const std::string& to) {
 
 bool FaultyFileSystem::fsyncDir(const std::string& dir) { return next(dir) == Verdict::Go && inner_.fsyncDir(dir); }
 
-std::optional<std::string> FaultyFileSystem::read(const std::string& path) {
-    if (next(path) != Verdict::Go) return std::nullopt;
-    return inner_.read(path);
+FileRead FaultyFileSystem::readFile(const std::string& path, size_t maxBytes) {
+    if (next(path) != Verdict::Go) return {FileRead::Status::Unreadable, {}, "input/output error (injected)"};
+    if (!failRead_.empty() && path.find(failRead_) != std::string::npos && inner_.exists(path))
+        return {FileRead::Status::Unreadable, {}, "permission denied (injected)"};
+    return inner_.readFile(path, maxBytes);
 }
 
 bool FaultyFileSystem::remove(const std::string& path) { return next(path) == Verdict::Go && inner_.remove(path); }

@@ -280,33 +280,23 @@ bool ObjectStore::remove(const std::string& name) {
     return true;
 }
 
-std::optional<std::string> ObjectStore::readBytes(const std::string& name) {
-    if (!checkName(name, "read")) return std::nullopt;
+FileRead ObjectStore::readFile(const std::string& name) {
+    if (!checkName(name, "read")) return {FileRead::Status::Unreadable, {}, "bad file name"};
     return fs_.read(pathOf(name));
+}
+
+std::optional<std::string> ObjectStore::readBytes(const std::string& name) {
+    auto r = readFile(name);
+    if (!r.ok()) return std::nullopt;
+    return std::move(r.bytes);
 }
 
 bool ObjectStore::writeBytes(const std::string& name, std::string_view bytes) {
     if (!checkName(name, "write")) return false;
-    // Dot-prefixed so it never passes for an object of the game.
-    const std::string tmp = pathOf("." + name + ".tmp");
-    auto h = fs_.open(tmp, FileSystem::OpenMode::WriteTruncate);
-    if (h == FileSystem::kBadHandle) {
-        std::fprintf(stderr, "object files: cannot open %s\n", tmp.c_str());
-        return false;
-    }
-    bool ok = fs_.write(h, bytes.data(), bytes.size()) && fs_.fsync(h);
-    ok = fs_.close(h) && ok;
-    ok = ok && fs_.rename(tmp, pathOf(name));
-    if (!ok) {
-        fs_.remove(tmp);
-        std::fprintf(stderr, "object files: writing %s failed\n", name.c_str());
-        return false;
-    }
-    // The new file is in place whatever happens now; a folder that cannot be
-    // synced only weakens durability against power loss, so it is reported,
-    // not failed (some file systems do not sync folders at all).
-    if (!fs_.fsyncDir(dir_)) std::fprintf(stderr, "object files: folder sync after %s failed\n", name.c_str());
-    return true;
+    std::string why;
+    if (writeFileAtomically(fs_, pathOf(name), bytes, &why)) return true;
+    std::fprintf(stderr, "object files: %s\n", why.c_str());
+    return false;
 }
 
 }  // namespace vella

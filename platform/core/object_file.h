@@ -30,6 +30,8 @@ public:
     bool create(const std::string& name);
     bool exists(const std::string& name);
     bool remove(const std::string& name);
+    // Tells a missing file from one that is there but cannot be read.
+    FileRead readFile(const std::string& name);
     std::optional<std::string> readBytes(const std::string& name);
     bool writeBytes(const std::string& name, std::string_view bytes);
 

@@ -1,10 +1,9 @@
 #include "platform/core/settings.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
-#include "platform/net/feeds.h"
+#include "platform/core/file_system.h"
+#include "platform/core/json.h"
 
 namespace vella {
 
@@ -107,16 +106,16 @@ std::string Settings::describe() const {
 }
 
 Settings::LoadReport Settings::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Settings are a few kilobytes; anything near this is not a settings file.
+    constexpr size_t kMaxSettingsBytes = 1 << 20;
+    FileRead file = realFileSystem().read(path, kMaxSettingsBytes);
+    if (!file.ok()) {
         LoadReport r;
-        r.error = "cannot read " + path;
+        r.error = "cannot read " + path + ": " + file.why;
         std::fprintf(stderr, "settings: %s\n", r.error.c_str());
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), path);
+    return loadText(file.bytes, path);
 }
 
 Settings::LoadReport Settings::loadText(std::string_view json, const std::string& source) {

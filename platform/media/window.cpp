@@ -160,7 +160,8 @@ int64_t runWindowLoop(Runtime& rt, Window& window, const LoopOptions& options) {
         if (rt.closeRequested()) break;
         const int64_t step = rt.frameMs();
         const int64_t now = clock.nowMs();
-        for (int k = 0; now >= next && k < kCatchUp; ++k) {
+        // A frame that asks to close is the last one, even when catching up.
+        for (int k = 0; now >= next && k < kCatchUp && !rt.closeRequested(); ++k) {
             rt.tick();
             next += step;
         }

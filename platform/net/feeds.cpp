@@ -11,30 +11,6 @@ void setError(std::string* out, std::string why) {
     if (out) *out = std::move(why);
 }
 
-bool blank(std::string_view text) {
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
-    return true;
-}
-
-// Nesting depth of JSON text, counted without parsing (strings skipped).
-int jsonDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}') --depth;
-    }
-    return deepest;
-}
-
 std::string describe(const HttpError& e) { return std::string(toString(e.kind)) + ": " + e.message; }
 
 }  // namespace
@@ -63,7 +39,7 @@ std::optional<std::string> XmlFeed::attribute(std::string_view element, std::str
 }
 
 std::optional<XmlFeed> parseXml(std::string_view text, std::string* error) {
-    if (blank(text)) {
+    if (isBlankText(text)) {
         setError(error, "empty feed");
         return std::nullopt;
     }
@@ -101,52 +77,6 @@ void readXml(std::string_view text, const std::function<void(const XmlFeed&)>& o
         if (onFeed) onFeed(*feed);
     } else if (onError) {
         onError(why);
-    }
-}
-
-std::optional<nlohmann::json> parseJson(std::string_view text, std::string* error) {
-    if (blank(text)) {
-        setError(error, "empty JSON text");
-        return std::nullopt;
-    }
-    if (jsonDepth(text) > kMaxJsonDepth) {
-        setError(error, "JSON nested too deeply");
-        return std::nullopt;
-    }
-    try {
-        auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-        if (j.is_discarded()) {
-            setError(error, "malformed JSON");
-            return std::nullopt;
-        }
-        return j;
-    } catch (const std::exception& e) {
-        setError(error, std::string("JSON reader failed: ") + e.what());
-        return std::nullopt;
-    }
-}
-
-std::optional<Value> parseJsonValue(std::string_view text, std::string* error) {
-    auto j = parseJson(text, error);
-    if (!j) return std::nullopt;
-    try {
-        return Value::fromJson(*j);
-    } catch (const std::exception& e) {
-        setError(error, e.what());
-        return std::nullopt;
-    }
-}
-
-std::string dumpJson(const nlohmann::json& j) {
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::optional<std::string> writeJson(const Value& v, std::string* error) {
-    try {
-        return dumpJson(v.toJson());
-    } catch (const std::exception& e) {
-        setError(error, e.what());
-        return std::nullopt;
     }
 }
 

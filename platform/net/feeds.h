@@ -1,4 +1,4 @@
-// Reading the remote feeds: XML (pugixml) and JSON (nlohmann-json) behind
+// Reading the remote feeds: XML (pugixml) and JSON (core/json.h) behind
 // calls that never throw. A feed that cannot be fetched, is empty or is
 // malformed arrives as one failure callback with a reason.
 #pragma once
@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "platform/core/json.h"
 #include "platform/core/value.h"
 #include "platform/net/http.h"
 
@@ -38,15 +39,6 @@ std::optional<XmlFeed> parseXml(std::string_view text, std::string* error = null
 // Calls exactly one of the two, at once.
 void readXml(std::string_view text, const std::function<void(const XmlFeed&)>& onFeed,
              const std::function<void(const std::string& error)>& onError);
-
-// JSON. Nesting deeper than kMaxJsonDepth is refused rather than recursed.
-constexpr int kMaxJsonDepth = 200;
-std::optional<nlohmann::json> parseJson(std::string_view text, std::string* error = nullptr);
-std::optional<Value> parseJsonValue(std::string_view text, std::string* error = nullptr);
-// Compact JSON text of a value; nothing for a cycle or absurd depth.
-std::optional<std::string> writeJson(const Value& v, std::string* error = nullptr);
-// JSON text that is always valid UTF-8 (bad bytes replaced).
-std::string dumpJson(const nlohmann::json& j);
 
 // Fetch and parse on the event loop; callbacks run from HttpClient::pump().
 RequestId fetchXml(HttpClient& http, const Owner& owner, const std::string& url,

@@ -113,6 +113,9 @@ struct PackageFetcher::Fetch {
     RequestId packageRequest = 0, signatureRequest = 0;
     std::optional<Bytes> package;
     std::optional<std::string> signature;
+    // A failed signature waits for the package: when both fail, the
+    // package's error is the one reported, whichever answers first.
+    std::optional<std::string> signatureError;
     bool over = false;
 
     void stop() {
@@ -127,7 +130,9 @@ struct PackageFetcher::Fetch {
         if (handlers.failed) handlers.failed(why);
     }
     void tryFinish() {
-        if (over || !package || !signature) return;
+        if (over || !package) return;
+        if (signatureError) return fail(*signatureError);
+        if (!signature) return;
         std::string why;
         auto ok = verifyPackage(std::move(*package), *signature, key, &why);
         package.reset();
@@ -179,8 +184,9 @@ PackageFetcher::FetchId PackageFetcher::fetch(const Owner& owner, const std::str
             f->tryFinish();
         },
         [f](const HttpError& e) {
-            if (e.kind == HttpError::Kind::Status && e.status == 404) f->fail("signature missing");
-            else f->fail("signature download failed (" + e.message + ")");
+            if (e.kind == HttpError::Kind::Status && e.status == 404) f->signatureError = "signature missing";
+            else f->signatureError = "signature download failed (" + e.message + ")";
+            f->tryFinish();
         },
         sigOptions);
     fetches_[id] = f;

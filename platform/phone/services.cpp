@@ -1,14 +1,6 @@
 #include "platform/phone/services.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace vella {
 
@@ -40,57 +32,16 @@ const char* toString(Outcome o) {
     return "?";
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view data, std::string* error) {
-    namespace fs = std::filesystem;
-    auto fail = [&](const std::string& what) {
-        if (error) *error = what + " " + path + ": " + std::strerror(errno);
+bool writeServiceFile(const std::string& path, std::string_view data, std::string* error) {
+    FileSystem& fs = realFileSystem();
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !fs.makeDirs(path.substr(0, slash))) {
+        if (error) *error = "cannot create the folder of " + path;
         return false;
-    };
-    const fs::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    // Two programs may share a folder (two "devices" on one cloud): the
-    // temporary name carries the process id.
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create");
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail("cannot write");
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        return fail("cannot sync");
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return fail("cannot rename over");
-    }
-    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    return writeFileAtomically(fs, path, data, error, /*sharedFolder=*/true);
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
-}
+FileRead readServiceFile(const std::string& path) { return realFileSystem().read(path); }
 
 }  // namespace vella

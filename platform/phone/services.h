@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/file_system.h"
 
 namespace vella {
 
@@ -65,9 +66,10 @@ private:
     std::vector<Slot> slots_;
 };
 
-// The stand-ins' files: written whole through a temporary file, synced and
-// renamed over the old one, so a crash leaves the old or the new file.
-bool writeFileAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
-std::optional<std::string> readWholeFile(const std::string& path);
+// The stand-ins' files, through the file layer: written atomically (the
+// folder made first; temporaries named by process, since two "devices" may
+// share a cloud folder), and read whole.
+bool writeServiceFile(const std::string& path, std::string_view data, std::string* error = nullptr);
+FileRead readServiceFile(const std::string& path);
 
 }  // namespace vella

@@ -1,8 +1,10 @@
 #include "platform/scene/driver.h"
 
+#include <charconv>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 namespace vella {
 
@@ -113,6 +115,7 @@ bool Driver::pointAt(Clip* c, const std::string& verb, double& sx, double& sy) {
 
 bool Driver::wait(int64_t ms) {
     if (ms < 0) return fail("wait needs a time of zero or more milliseconds");
+    if (ms > kMaxWaitMs) return fail("wait: " + std::to_string(ms) + " ms is more than a day (" + std::to_string(kMaxWaitMs) + " ms)");
     rt_.advance(ms);
     return true;
 }
@@ -214,7 +217,23 @@ bool Driver::expect(const std::string& path, const std::string& label) {
     return true;
 }
 
+namespace {
+// Script text as it may go into a message: cut short, with no NUL.
+std::string shown(std::string_view text) {
+    constexpr size_t kShown = 60;
+    std::string s(text.substr(0, kShown));
+    for (char& c : s)
+        if (c == '\0') c = '?';
+    if (text.size() > kShown) s += "...";
+    return s;
+}
+}  // namespace
+
 bool Driver::runLine(const std::string& raw) {
+    if (raw.size() > kMaxLineBytes)
+        return fail("the line is " + std::to_string(raw.size()) + " bytes long, more than " +
+                    std::to_string(kMaxLineBytes) + ": \"" + shown(raw) + "\"");
+    if (raw.find('\0') != std::string::npos) return fail("the line holds a NUL byte: \"" + shown(raw) + "\"");
     std::string line = raw;
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream in(line);
@@ -233,9 +252,13 @@ bool Driver::runLine(const std::string& raw) {
     };
     if (verb == "wait") {
         if (!need(1)) return false;
-        char* end = nullptr;
-        long long ms = std::strtoll(args[0].c_str(), &end, 10);
-        if (*end) return fail("wait: \"" + args[0] + "\" is not a number of milliseconds");
+        int64_t ms = 0;
+        const std::string& a = args[0];
+        auto [end, err] = std::from_chars(a.data(), a.data() + a.size(), ms);
+        if (err == std::errc::result_out_of_range)
+            return fail("wait: " + shown(a) + " ms is more than a day (" + std::to_string(kMaxWaitMs) + " ms)");
+        if (err != std::errc() || end != a.data() + a.size())
+            return fail("wait: \"" + shown(a) + "\" is not a number of milliseconds");
         return wait(ms);
     }
     if (verb == "tap") return need(1) && tap(args[0]);
@@ -254,7 +277,7 @@ bool Driver::runLine(const std::string& raw) {
         for (size_t i = 2; i < args.size(); ++i) label += " " + args[i];
         return expect(args[0], label);
     }
-    return fail("unknown step \"" + verb + "\"");
+    return fail("unknown step \"" + shown(verb) + "\"");
 }
 
 bool Driver::runScript(std::istream& in) {

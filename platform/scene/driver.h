@@ -27,6 +27,11 @@ public:
     // Where relative screenshot names go.
     std::string shotsDir;
 
+    // The longest wait a step may ask for: one day of game time.
+    static constexpr int64_t kMaxWaitMs = int64_t(24) * 60 * 60 * 1000;
+    // Longer script lines are bad steps, shown cut.
+    static constexpr size_t kMaxLineBytes = 1000;
+
     // Each step returns false and sets error() on failure.
     bool wait(int64_t ms);
     bool tap(const std::string& path);

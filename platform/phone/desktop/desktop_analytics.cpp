@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/net/feeds.h"
+#include "platform/core/json.h"
 
 namespace vella {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/net/feeds.h"
+#include "platform/core/json.h"
 
 namespace vella {
 
@@ -79,11 +79,11 @@ std::optional<Player> DesktopGameServices::player() const {
 
 std::optional<int64_t> DesktopGameServices::bestScore(const std::string& board) const {
     if (!validName(board)) return std::nullopt;
-    auto text = readWholeFile(boardPath(board));
-    if (!text) return std::nullopt;
-    auto j = parseJson(*text);
-    if (!j || !j->is_object() || !j->contains("best") || !(*j)["best"].is_number_integer()) return std::nullopt;
-    return (*j)["best"].get<int64_t>();
+    auto file = readServiceFile(boardPath(board));
+    if (!file.ok()) return std::nullopt;
+    auto j = parseJson(file.bytes);
+    if (!j) return std::nullopt;
+    return integerField(*j, "best");
 }
 
 void DesktopGameServices::submitScore(const Owner& owner, const std::string& board, int64_t score, Done done) {
@@ -96,7 +96,7 @@ void DesktopGameServices::submitScore(const Owner& owner, const std::string& boa
             if (!best || score > *best) {
                 nlohmann::json j = {{"best", score}, {"player", "desktop-player"}};
                 std::string why;
-                if (!writeFileAtomically(boardPath(board), dumpJson(j), &why))
+                if (!writeServiceFile(boardPath(board), dumpJson(j), &why))
                     r = ServiceResult::failure(Outcome::Failed, why);
             }
         }
@@ -126,16 +126,16 @@ void DesktopGameServices::listSavedGames(const Owner& owner, Listed done) {
             for (const auto& e : fs::directory_iterator(fs::path(dir_) / "saves", ec)) {
                 const fs::path p = e.path();
                 if (p.extension() != ".json" || !validName(p.stem().string())) continue;
-                auto text = readWholeFile(p.string());
-                auto j = text ? parseJson(*text) : std::nullopt;
-                if (!j || !j->is_object() || !j->contains("data") || !(*j)["data"].is_string()) {
+                auto file = readServiceFile(p.string());
+                auto j = file.ok() ? parseJson(file.bytes) : std::nullopt;
+                if (!j || !textField(*j, "data")) {
                     std::fprintf(stderr, "game services: unreadable saved game %s skipped\n", p.string().c_str());
                     continue;
                 }
                 SavedGameInfo info;
                 info.name = p.stem().string();
-                info.description = j->value("description", "");
-                info.modifiedSeconds = j->value("modified", int64_t(0));
+                info.description = textField(*j, "description").value_or("");
+                info.modifiedSeconds = integerField(*j, "modified").value_or(0);
                 info.size = (*j)["data"].get_ref<const std::string&>().size();
                 list.push_back(std::move(info));
             }
@@ -151,12 +151,13 @@ void DesktopGameServices::loadSavedGame(const Owner& owner, const std::string& n
         ServiceResult r = refusal.value_or(ServiceResult::success());
         std::string data;
         if (r.ok()) {
-            auto text = readWholeFile(savePath(name));
-            auto j = text ? parseJson(*text) : std::nullopt;
-            if (!text) r = ServiceResult::failure(Outcome::Failed, "no saved game " + name);
-            else if (!j || !j->is_object() || !j->contains("data") || !(*j)["data"].is_string())
-                r = ServiceResult::failure(Outcome::Failed, "saved game " + name + " is damaged");
-            else data = (*j)["data"].get<std::string>();
+            auto file = readServiceFile(savePath(name));
+            auto j = file.ok() ? parseJson(file.bytes) : std::nullopt;
+            auto stored = j ? textField(*j, "data") : std::nullopt;
+            if (file.missing()) r = ServiceResult::failure(Outcome::Failed, "no saved game " + name);
+            else if (!file.ok()) r = ServiceResult::failure(Outcome::Failed, "saved game " + name + " cannot be read (" + file.why + ")");
+            else if (!stored) r = ServiceResult::failure(Outcome::Failed, "saved game " + name + " is damaged");
+            else data = std::move(*stored);
         }
         if (done) done(r, data);
     });
@@ -180,7 +181,7 @@ void DesktopGameServices::writeSavedGame(const Owner& owner, const std::string& 
             } catch (const std::exception&) {
                 r = ServiceResult::failure(Outcome::Failed, "saved game data is not valid UTF-8 text");
             }
-            if (r.ok() && !writeFileAtomically(savePath(name), text, &why))
+            if (r.ok() && !writeServiceFile(savePath(name), text, &why))
                 r = ServiceResult::failure(Outcome::Failed, why);
         }
         if (done) done(r);

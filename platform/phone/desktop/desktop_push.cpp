@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/net/feeds.h"
+#include "platform/core/json.h"
 
 namespace vella {
 
@@ -29,23 +29,27 @@ DesktopPush::DesktopPush(Scheduler& scheduler, std::string privateDir, ServiceMo
 }
 
 void DesktopPush::loadState() {
-    auto text = readWholeFile(statePath_);
-    if (!text) return;
-    auto j = parseJson(*text);
+    auto file = readServiceFile(statePath_);
+    if (file.missing()) return;
+    if (!file.ok()) {
+        std::fprintf(stderr, "push: cannot read %s (%s); starting afresh\n", statePath_.c_str(), file.why.c_str());
+        return;
+    }
+    auto j = parseJson(file.bytes);
     if (!j || !j->is_object()) {
         std::fprintf(stderr, "push: %s is damaged; starting afresh\n", statePath_.c_str());
         return;
     }
-    const std::string a = j->value("authorisation", "");
+    const std::string a = textField(*j, "authorisation").value_or("");
     if (a == toString(PushAuthorisation::Authorised)) stored_ = PushAuthorisation::Authorised;
     else if (a == toString(PushAuthorisation::Denied)) stored_ = PushAuthorisation::Denied;
-    token_ = j->value("token", "");
+    token_ = textField(*j, "token").value_or("");
 }
 
 void DesktopPush::saveState() {
     nlohmann::json j = {{"authorisation", toString(stored_)}, {"token", token_}};
     std::string why;
-    if (!writeFileAtomically(statePath_, dumpJson(j), &why)) std::fprintf(stderr, "push: %s\n", why.c_str());
+    if (!writeServiceFile(statePath_, dumpJson(j), &why)) std::fprintf(stderr, "push: %s\n", why.c_str());
 }
 
 void DesktopPush::configure(const PushConfig& config) {

@@ -1,0 +1,311 @@
+#include "engine/inventory_strip.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/arming.h"
+#include "engine/game_mc.h"
+
+namespace vella {
+
+namespace {
+Value slotEntry(int item) { return Value::newList({true, true, item, "i" + std::to_string(item)}); }
+}  // namespace
+
+Clip* InventoryStrip::slot(int k) const { return g_.mc("mcContent.mcContainer.i" + std::to_string(k)); }
+
+int InventoryStrip::itemIn(int k) const {
+    if (!placed(k)) return 0;
+    Clip* s = slot(k);
+    return s ? s->currentFrame() : 0;
+}
+
+int InventoryStrip::count() const {
+    int n = 0;
+    for (int k = 1; k <= kSlots; ++k) n += placed(k) ? 1 : 0;
+    return n;
+}
+
+void InventoryStrip::setSlot(int k, int item) {
+    if (k < 1 || k > kSlots) return;
+    placed_[k] = item > 0;
+    if (Clip* s = slot(k)) {
+        s->visible = item > 0;
+        s->gotoAndStop(item > 0 ? item : LastFNo);
+    }
+}
+
+void InventoryStrip::cellsToFrame1() {
+    for (int k = 1; k <= kSlots; ++k)
+        if (Clip* c = g_.mc("mcContent.mcContainer.inventoryUI.invUI_mc.cell" + std::to_string(k))) c->gotoAndStop(1);
+}
+
+void InventoryStrip::clearNameTags() {
+    for (int k = 1; k <= kSlots; ++k) {
+        Clip* c = g_.mc("mcContent.mcContainer.inventoryUI.invUI_mc.cell" + std::to_string(k));
+        if (!c) continue;
+        if (Clip* bg = c->find("txtmc")) bg->visible = false;
+        if (Clip* t = c->find("txtObject")) {
+            t->setText("");
+            t->visible = false;
+        }
+    }
+}
+
+// --- set-up at the start of play
+
+void InventoryStrip::ScrollbarContentExampleView() {
+    Clip* holder = g_.mc("scrollMc");
+    Clip* box = g_.mc("mcContent.mcContainer");
+    if (box) {
+        startX_ = box->x;
+        startY_ = box->y;
+    }
+    if (!holder) return;
+    holder->removeChildren();
+    ClipPtr bar = g_.getClass("HScrollbar");
+    if (!bar) return;
+    holder->addChild(bar);
+    auto held = [this](bool back) {
+        (back ? backHeld : onHeld) = true;
+        if (!scrollFrame_) scrollFrame_ = arm::everyFrame(owner, [this] { SupFun(); });
+    };
+    Clip* up = bar->find("mcUpLeft");
+    Clip* down = bar->find("mcDownRight");
+    upArrow_ = up ? up->weak_from_this() : std::weak_ptr<Clip>();
+    downArrow_ = down ? down->weak_from_this() : std::weak_ptr<Clip>();
+    arm::listen(up, PointerType::Press, "onclickmcUpLeft2", owner, [held](PointerEvent&) { held(true); });
+    arm::listen(down, PointerType::Press, "onclickmcDownRight", owner, [held](PointerEvent&) { held(false); });
+    for (Clip* c : {up, down, g_.gameMc})
+        arm::listen(c, PointerType::Release, "onclickmcDownRight2", owner, [this](PointerEvent&) { onclickmcDownRight2(); });
+}
+
+void InventoryStrip::hideinventary() {
+    homeX_.fill(0);
+    homeY_.fill(0);
+    for (int k = 1; k <= kSlots; ++k) setSlot(k, 0);
+    if (!g_.state.hasSave()) {
+        for (int k = 1; k <= kSlots; ++k) g_.state.data.set("inven" + std::to_string(k), Value::newList());
+    } else {
+        Value shown = g_.state.list("invShownHint"), frames = g_.state.list("invFrameHint");
+        for (size_t j = 0; j < shown.size(); ++j) {
+            int64_t k = shown.at(j).toInt(), item = frames.at(j).toInt();
+            if (k >= 1 && k <= kSlots && item >= 1 && item < LastFNo) setSlot(static_cast<int>(k), static_cast<int>(item));
+        }
+    }
+    for (int k = 1; k <= kSlots; ++k) {
+        Clip* s = slot(k);
+        if (!s) continue;
+        s->mouseChildren = false;
+        arm::listen(s, PointerType::Press, "downFun", owner, [this, k](PointerEvent&) { g_.drag.downFun(slot(k)); });
+        homeX_[k] = s->x;
+        homeY_[k] = s->y;
+    }
+    g_.attachInput();
+    SupFun();
+}
+
+void InventoryStrip::inerwindowfun() {
+    for (const auto& r : g_.tables.startRemovals)
+        if (r.when && r.when()) visiblefalse(r.item);
+}
+
+// --- adding an item
+
+bool InventoryStrip::clickFunction(int item, const std::string& counter) {
+    if (item < 1 || item >= LastFNo) return false;
+    const int coming = (flying() ? 1 : 0) + static_cast<int>(waiting_.size());
+    if (count() + coming >= kSlots) {
+        std::fprintf(stderr, "[level] the inventory is full; item %d not added\n", item);
+        return false;
+    }
+    // One flight at a time: the fly-in works on one slot and one card.
+    if (flying()) waiting_.push_back({item, counter, 0});
+    else startFlight(item, counter);
+    return true;
+}
+
+void InventoryStrip::startFlight(int item, const std::string& counter) {
+    flight_ = {item, counter, 0};
+    g_.enablefalse();
+    Clip* tw = g_.mc("_tween");
+    Clip* p = g_.mc("p_mc");
+    if (tw) {
+        tw->gotoAndStop(item);
+        if (p) {
+            tw->x = p->x;
+            tw->y = p->y;
+        }
+        ClipPtr keep = tw->shared_from_this();
+        g_.gameMc->removeChild(tw);
+        g_.gameMc->addChild(keep);  // on top of the scene
+        tw->visible = true;
+    }
+    g_.playsound("objmove");
+    if (checkEmpyplace1()) Goreverse();
+    if (Clip* box = g_.mc("mcContent.mcContainer")) {
+        box->x = startX_;
+        box->y = startY_;
+    }
+    flight_.target = checkEmpyplace();
+    if (!tw) return OncompleteFunction();
+    TweenTo grow;
+    grow.x = tw->x;
+    grow.y = tw->y;
+    grow.scaleX = grow.scaleY = 4;
+    arm::tween(owner, tw->shared_from_this(), grow, 800, [this] { OncompleteFunction3(); });
+}
+
+void InventoryStrip::OncompleteFunction3() {
+    Clip* tw = g_.mc("_tween");
+    if (tw) tw->visible = false;
+    if (Clip* card = g_.mc("Object_Mc")) {
+        card->visible = true;
+        if (Clip* pic = card->find("Invbox")) pic->gotoAndStop(flight_.item);
+        if (Clip* t = card->find("Txt")) t->setText(g_.itemName(flight_.item));
+    }
+    arm::delay(owner, 1500, [this] {
+        Clip* tween = g_.mc("_tween");
+        if (Clip* card = g_.mc("Object_Mc")) {
+            card->visible = false;
+            if (Clip* pic = card->find("Invbox")) pic->gotoAndStop(1);
+        }
+        if (!tween) return OncompleteFunction();
+        tween->visible = true;
+        TweenTo home;
+        if (Clip* q = g_.mc("pobjMc")) {
+            home.x = q->x;
+            home.y = q->y;
+        }
+        home.scaleX = home.scaleY = 1;
+        arm::tween(owner, tween->shared_from_this(), home, 300, [this] { OncompleteFunction(); });
+    });
+}
+
+void InventoryStrip::OncompleteFunction() {
+    const Flight f = flight_;
+    setSlot(f.target, f.item);
+    g_.state.data.set("inven" + std::to_string(f.target), slotEntry(f.item));
+    g_.state.raise(f.counter);
+    if (Clip* tw = g_.mc("_tween")) tw->visible = false;
+    g_.state.markSaved();
+    flight_ = {};
+    g_.OncompleteFunction1();
+    SetFrame();
+    if (!waiting_.empty() && !flying()) {
+        Flight next = waiting_.front();
+        waiting_.pop_front();
+        startFlight(next.item, next.counter);
+    }
+}
+
+void InventoryStrip::Goreverse() {
+    for (int k = kSlots - 1; k >= 1; --k) {
+        if (!placed(k)) continue;
+        setSlot(k + 1, itemIn(k));
+        setSlot(k, 0);
+    }
+}
+
+int InventoryStrip::checkEmpyplace() const {
+    for (int k = 1; k <= kSlots; ++k)
+        if (!placed(k)) return k;
+    return 0;
+}
+
+int InventoryStrip::checkEmpyplace1() const {
+    for (int k = 1; k <= kSlots; ++k)
+        if (placed(k)) return k;
+    return 0;
+}
+
+void InventoryStrip::SetFrame() {
+    Value shown = Value::newList(), frames = Value::newList();
+    for (int k = kSlots; k >= 1; --k)
+        if (placed(k)) {
+            shown.push(k);
+            frames.push(itemIn(k));
+        }
+    g_.state.set("invShownHint", shown);
+    g_.state.set("invFrameHint", frames);
+    cellsToFrame1();
+}
+
+// --- removing an item
+
+void InventoryStrip::visiblefalse(int item) {
+    const int64_t bound = std::min<int64_t>(g_.state.num("Gobj10"), kSlots);
+    for (int k = 1; k <= bound; ++k) {
+        if (!placed(k) || itemIn(k) != item) continue;
+        setSlot(k, 0);
+        rearrange();
+        return;
+    }
+}
+
+void InventoryStrip::rearrange() {
+    // Every item after a gap moves one slot towards slot 1, then the saved
+    // form is written again from the slots (also with all 30 in use).
+    std::vector<int> items;
+    for (int k = 1; k <= kSlots; ++k)
+        if (placed(k)) items.push_back(itemIn(k));
+    for (int k = 1; k <= kSlots; ++k) setSlot(k, k <= static_cast<int>(items.size()) ? items[static_cast<size_t>(k - 1)] : 0);
+    restore();
+    cellsToFrame1();
+}
+
+void InventoryStrip::restore() {
+    Value shown = Value::newList(), frames = Value::newList();
+    for (int k = 1; k <= kSlots; ++k) {
+        if (placed(k)) {
+            g_.state.data.set("inven" + std::to_string(k), slotEntry(itemIn(k)));
+            shown.push(k);
+            frames.push(itemIn(k));
+        } else {
+            g_.state.data.set("inven" + std::to_string(k), Value::newList());
+        }
+    }
+    g_.state.set("invShownHint", shown);
+    g_.state.set("invFrameHint", frames);
+}
+
+// --- scrolling
+
+void InventoryStrip::SupFun() {
+    if (!g_.gameMc) return;
+    const std::string label = g_.gameMc->currentLabel();
+    if (label == "cong" || label == "add" || label == "start") return;
+    if (Clip* card = g_.mc("Invbox")) g_.drag.CFrameL = card->currentFrame();
+    g_.state.set("Gobj10", kSlots);
+    if (onHeld != backHeld) scrollStep();
+}
+
+void InventoryStrip::scrollStep() {
+    Clip* box = g_.mc("mcContent.mcContainer");
+    if (!box) return;
+    Clip* up = upArrow_.lock().get();
+    Clip* down = downArrow_.lock().get();
+    // The strip scrolls along the line its slots are laid on.
+    Clip* s1 = slot(1);
+    Clip* s2 = slot(2);
+    bool vertical = s1 && s2 && std::abs(s2->y - s1->y) > std::abs(s2->x - s1->x);
+    Shown<double>& axis = vertical ? box->y : box->x;
+    auto meets = [](Clip* s, Clip* arrow) {
+        if (!s || !arrow) return false;
+        Clip* hit = s->find("Lhit");
+        return (hit ? hit : s)->hitTestObject(*arrow);
+    };
+    bool moved = false;
+    if (onHeld && !meets(slot(24), up)) axis -= 20, moved = true;
+    else if (backHeld && !meets(slot(4), down)) axis += 20, moved = true;
+    // An arrow hint waiting for its item looks again after the step.
+    if (moved) g_.stripScrolled();
+}
+
+void InventoryStrip::onclickmcDownRight2() {
+    backHeld = onHeld = false;
+    arm::stopEveryFrame(scrollFrame_);
+}
+
+}  // namespace vella

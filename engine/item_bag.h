@@ -1,0 +1,41 @@
+// The item bag: six tools carried from level to level. The shell keeps which
+// are owned (Bagobj_Arr) and taken out (UseBagobj_Arr); a tool taken out
+// lands in the strip as the item of the same id.
+#pragma once
+
+#include "platform/core/clock.h"
+#include "platform/scene/clip.h"
+
+namespace vella {
+
+class GameMc;
+
+class ItemBag {
+public:
+    static constexpr int kTools = 6;
+    explicit ItemBag(GameMc& g) : g_(g) {}
+
+    void baginvfun();
+    void bag_status();
+    void usebag_object(int k);
+    void bagtoinvntry();
+    void baginvfun_remove();
+    // Places the hand from the level's table (BagSettings::hints).
+    void placeHandFromTable();
+
+    // Tool k was taken out in this level (the level's own record decides,
+    // not the shell's list, which every level's reset empties).
+    bool takenOut(int k) const;
+    bool owned(int k) const;
+
+    int pickval = 0;
+    int BagObj_str = 0;
+    Clip* panel() const { return panel_.get(); }
+
+private:
+    GameMc& g_;
+    Owner owner;
+    ClipPtr panel_;
+};
+
+}  // namespace vella

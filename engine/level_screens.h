@@ -1,0 +1,54 @@
+// The level's screens: the title card on "start" (Play, Continue and the
+// restart-or-continue pop-up), the start of play on "game", and the level
+// clock, one 1000 ms interval per started play.
+#pragma once
+
+#include <string>
+
+#include "platform/core/clock.h"
+#include "platform/scene/clip.h"
+
+namespace vella {
+
+class GameMc;
+
+class LevelScreens {
+public:
+    explicit LevelScreens(GameMc& g) : g_(g) {}
+
+    // --- title card
+    void addHandler() {}
+    void startHandler();
+    void stopbtnPlay();
+    void stopbtnContinue();
+    void btnPlayclickfun();
+    void btnPlayclickfun1();
+    void btnContinueclickfun();
+    void emptyHandler();
+
+    // --- play
+    // After the HUD is built at "game" (PlayHud::gameHandler).
+    void startgame();
+    void showFirstScreen();
+
+    // --- clock
+    void interaction();
+    void timerfun();
+    void removel();
+    void startClock();
+    void clearClock();
+    bool clockRunning() const;
+
+    TimerId id = 0;
+    std::string min, sec;
+    Clip* TMC = nullptr;
+    ClipPtr sharedPopup, titleMc;
+
+private:
+    void detachInput();
+    GameMc& g_;
+    Owner owner;
+    bool objectivesArmed_ = false;
+};
+
+}  // namespace vella

@@ -1,0 +1,53 @@
+// The in-level settings panel `Settings_panel` and the level's music: the
+// pause it holds while open, the effects and music toggles, the paid level
+// skip, and the way out to the title, the map, the exit panel and the links.
+//
+// The panel owns its pause: while it is open the shell's continue leaves the
+// level paused (no clock, no input), and its close restarts exactly one clock
+// and the input when the shell stopped them meanwhile.
+#pragma once
+
+#include <functional>
+
+#include "engine/level_host.h"
+#include "platform/scene/clip.h"
+
+namespace vella {
+
+class HintEngine;
+
+class LevelSettings {
+public:
+    LevelSettings(LevelHost& host, HintEngine& hints) : h_(host), hints_(hints) {}
+
+    // The panel to open (PlayHud makes one at every arrival at "game").
+    ClipPtr mcSettings;
+    // The level's coin texts after a level skip's answer.
+    std::function<void()> updateCoins;
+
+    bool isOpen() const;
+
+    void settings_fun();
+    void close_setting();
+    void Ratecall();
+    void soundActions();
+    void effectfun();
+    void BgsoundActions();
+    void Bgsoundfun();
+    void skiplevelAction();
+    void level_skipfun(bool granted);
+    void recall_Supfun();
+
+    // soundBg from its start, looped, while music is on; else every sound off.
+    void gamesound();
+    void soundreset();  // the shell's resume clears the pause flag
+
+private:
+    void wirePanel();
+    void showToggles();
+    LevelHost& h_;
+    HintEngine& hints_;
+    Owner owner_;  // the level skip's answer; dies with the part
+};
+
+}  // namespace vella

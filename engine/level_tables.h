@@ -1,0 +1,286 @@
+// What a level class fills in: plain tables and a few settings. The
+// mechanism that reads them is the template's (GameMc and its parts).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vella {
+
+// Drop rule: on `view`, `target` at `stateLabel`, the held item `item`,
+// `counter` below `newValue`, and the dragged slot over the target.
+struct DropRule {
+    std::string view;
+    std::string target;  // path below gameMc
+    std::string stateLabel;
+    int item = 0;
+    std::string counter;
+    int newValue = 1;
+    std::string sound;  // "" plays none
+    // The input lock after the rule: true keeps it on until the target's next
+    // state label releases it; false releases it at once.
+    bool lockInput = true;
+    // The target plays on from its next frame (false: it stays).
+    bool playTarget = true;
+    std::function<void()> followUp;
+};
+
+// An item removed from the strip when its condition holds.
+struct ItemRemoval {
+    std::function<bool()> when;
+    int item = 0;
+};
+
+// A label chosen by the first condition that holds.
+struct LabelRule {
+    std::function<bool()> when;
+    std::string label;
+};
+
+struct BagSettings {
+    // resets appends the tool ids 1 to 6 to the shell's owned tools.
+    bool grantsTools = true;
+    // Flags a take-button tap sets for a tool (level data).
+    std::map<int, std::vector<std::string>> toolFlags;
+    // (tool, view) pairs on which the bag's hand points at the tool.
+    std::vector<std::pair<int, std::string>> hints;
+    bool glowsOffOnOpen = true;
+    bool localiseLabels = true;
+    bool takeHidesMessage = true;
+    bool handHidesMessage = true;
+    bool closeRemovesPanel = true;
+};
+
+struct MessageSettings {
+    std::string sound = "hintsnd";  // "" plays none
+    int64_t ms = 2000;
+};
+
+// --- hints
+
+struct HintChoice {
+    enum class Kind {
+        Scene,       // a given hub hint, paid under SarrShownHint (ComeId 0)
+        HubScan,     // the first visible, needed hub hotspot (ComeId 0)
+        Item,        // ComeId 1
+        GoBack,      // ComeId 2
+        Text,        // ComeId 4
+        PaidPointer, // ComeId 6: a tap pointer that is paid like an item hint
+        TapPointer,  // free
+        BackGlow,    // free
+        Bag,         // free
+        Nothing,
+    };
+    Kind kind = Kind::Nothing;
+    int number = 0;     // zoomID (or the hub hint of a Scene hint)
+    int item = 0;       // invDisNo
+    int hub = 0;        // HID of a go-back hint
+    std::string label;  // backGoLabel
+    int frame = 0;      // DummyNo of a pointer
+    int tool = 0;       // pickval of a bag hint
+
+    static HintChoice make(Kind k, int number = 0) {
+        HintChoice c;
+        c.kind = k;
+        c.number = number;
+        return c;
+    }
+    static HintChoice scene(int hub) { return make(Kind::Scene, hub); }
+    static HintChoice hubScan() { return make(Kind::HubScan); }
+    static HintChoice itemHint(int item, int number) {
+        HintChoice c = make(Kind::Item, number);
+        c.item = item;
+        return c;
+    }
+    static HintChoice goBack(std::string label, int hub, int number) {
+        HintChoice c = make(Kind::GoBack, number);
+        c.hub = hub;
+        c.label = std::move(label);
+        return c;
+    }
+    static HintChoice text(int number) { return make(Kind::Text, number); }
+    static HintChoice paidPointer(int frame, int number) {
+        HintChoice c = make(Kind::PaidPointer, number);
+        c.frame = frame;
+        return c;
+    }
+    static HintChoice pointer(int frame) {
+        HintChoice c = make(Kind::TapPointer);
+        c.frame = frame;
+        return c;
+    }
+    static HintChoice backGlow() { return make(Kind::BackGlow); }
+    static HintChoice bag(int tool) {
+        HintChoice c = make(Kind::Bag);
+        c.tool = tool;
+        return c;
+    }
+};
+
+struct HintRow {
+    std::function<bool()> when;  // empty: always
+    HintChoice hint;
+};
+
+struct TextHintFrame {
+    int frame = 1;
+    bool localise = true;
+    // A refinement by the state of a scene clip; 0 keeps `frame`.
+    std::function<int()> refine;
+};
+
+struct HintScript {
+    std::string hub = "main1";
+    std::vector<std::string> main1Arr{""};  // hub hint k -> hotspot number
+    // Before the hub rows: entries of seeHintArr set from the counters.
+    std::function<void(std::vector<int>& seeHintArr)> hubUpdates;
+    std::vector<HintRow> hubRows;  // priority rows, then the scan, then the back glow
+    std::map<std::string, std::vector<HintRow>> views;
+    // (view, item id) -> frame of InvenHintpath_mc whose hand path applies.
+    std::map<std::pair<std::string, int>, int> handPaths;
+    std::map<std::string, TextHintFrame> textFrames;
+};
+
+// --- progress and results
+
+struct ProgressSettings {
+    int slots = 7;
+    double step = 10;  // incval a refresh stores (may carry a fraction)
+    // Milestone k (index k - 1): reached when its condition holds.
+    std::vector<std::function<bool()>> milestones;
+    std::function<bool()> finalState;  // shows 100 when it holds
+};
+
+struct CompletionSettings {
+    // Some levels keep the level-complete clip on screen into the results.
+    bool keepLevelFinishClip = false;
+    // The level-complete clip's cue "s1" re-sends its text to the language.
+    bool levelFinishCue = true;
+};
+
+// --- built-in puzzles
+
+struct PuzzleView {
+    std::string label;    // "zoom41"
+    std::string clip;     // "puz41"
+    int number = 1;       // videoID1, the skip key's puzzle number
+    std::string back;     // backFrame
+    std::string counter;  // the solved mark: counter >= solvedAt
+    int solvedAt = 1;
+    int rewardAt = 0;     // zoom10 plays on when counter >= rewardAt (else also, so input comes back)
+    std::string exit;     // where the view leaves for once solved
+};
+
+// The three puzzle views "zoom41", "zoom42", "zoom43", in that order.
+using PuzzleViews = std::array<PuzzleView, 3>;
+inline PuzzleViews defaultPuzzleViews() {
+    return {{{"zoom41", "puz41", 1, "main1", "puzzle1", 3, 2, "zoom1"},
+             {"zoom42", "puz42", 2, "main1", "puzzle8", 1, 0, "main1"},
+             {"zoom43", "puz43", 3, "main3", "puzzle12", 3, 2, "zoom12"}}};
+}
+// The puzzle skip panel's help text: the frame of mcHintContainer by puzzle
+// number 1 to 3 (index 0 unused).
+using PuzzleHelpFrames = std::array<int, 4>;
+
+// --- story screens and objectives
+
+// What ends a later text: its story flag (saved), then after a delay the
+// input on and the next label.
+struct PagerEnd {
+    std::string flag;
+    int delayMs = 0;
+    std::string next;
+};
+
+// A cutscene clip driven by its state labels "a1" (start) and "a2" (end).
+struct Cutscene {
+    std::string clip;
+    bool recordResume = false;   // the screen becomes the resume label
+    std::string backFrame;       // set on entry when not empty
+    bool inputOnEntry = false;
+    bool inputOffWhilePlaying = false;
+    // A story flag set (saved) at "a1" or at "a2"; empty: none.
+    std::string flag;
+    bool flagAtStart = true;
+    // A cutscene already seen jumps from "a1" to its end.
+    bool skipWhenFlagged = false;
+    // After "a2": input off for the delay, then on and the exit label.
+    int exitDelayMs = 0;
+    std::string exit;
+
+    static Cutscene of(std::string clip, std::string exit) {
+        Cutscene c;
+        c.clip = std::move(clip);
+        c.exit = std::move(exit);
+        return c;
+    }
+};
+
+// An objective: when its condition holds, its tick counter := value (saved)
+// and its tick clip goes to frame 2.
+struct TickRule {
+    std::function<bool()> when;
+    std::string counter;
+    std::string tick;  // obj1e, obj2e, ...
+    int value = 1;
+};
+
+struct StorySettings {
+    int startPages = 8;
+    std::map<std::string, int> endPages{{"zoom50", 2}, {"zoom52", 2}};
+    std::map<std::string, PagerEnd> endActions{{"zoom50", {"puzzlesolved2", 50, "zoom90"}},
+                                               {"zoom52", {"puzzlesolved6", 300, "main1"}}};
+    // By label; "zoom51" here replaces the template's dialogue cutscene.
+    std::map<std::string, Cutscene> cutscenes = templateCutscenes();
+    static std::map<std::string, Cutscene> templateCutscenes();
+    // The dialogue cutscene of "zoom51": where it stops for its dialogue and
+    // for its four text pages.
+    int dialogueFrame = 43, pagesFrame = 44;
+    std::vector<TickRule> ticks;
+    int objectiveTexts = 2;                  // op1, op2, ...
+    std::function<void()> afterTicks;        // a level's extra marks (bg frame 2, puzzle45 := 2)
+};
+
+struct LevelTables {
+    int levelNumber = 0;  // the root's own number when run alone
+    // Story flag -> label: the first flag still false decides the first
+    // screen, else the resume label.
+    std::vector<std::pair<std::string, std::string>> firstScreens;
+    // Hub hotspots by scene-hint number; index 0 is "".
+    std::vector<std::string> main2Arr{""};
+    std::map<int, std::string> examinable;  // item id -> close-up label
+    std::vector<DropRule> dropRules;
+    std::vector<ItemRemoval> startRemovals;    // inerwindowfun
+    std::vector<ItemRemoval> closeUpRemovals;  // after a close-up's closeBtn
+    std::vector<LabelRule> objectivesExits;    // "downbtn1" on "zoom45"; else "main1"
+    // Item names: one list per language number 1..25, index = item id.
+    std::vector<std::vector<std::string>> itemNames;
+    BagSettings bag;
+    MessageSettings message;
+    // fcall tests the save a second time on the map it then holds.
+    bool fcallTwice = true;
+    // The title card's Play also starts afresh when its Continue is hidden.
+    bool playFreshWhenContinueHidden = false;
+    // A progress refresh after tap steps, pick-ups and locks.
+    bool refreshAfterActions = false;
+    // The pick-up sound of the first slot.
+    std::string pickupSound = "collect";
+
+    // The hint button's rules: hub hints, rows per view, hand paths, text frames.
+    HintScript hints;
+    // The progress meter: slots, step, milestones and the final state.
+    ProgressSettings progress;
+    CompletionSettings completion;
+    PuzzleViews puzzles = defaultPuzzleViews();
+    PuzzleHelpFrames puzzleHelpFrames{0, 1, 3, 5};
+    // Pagers, cutscenes and the objectives screen "zoom45".
+    StorySettings story;
+};
+
+}  // namespace vella

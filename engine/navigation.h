@@ -1,0 +1,46 @@
+// Scene navigation: the tap dispatcher zoomFun, which decides by the tapped
+// object's instance name, and the form every scene handler follows (record
+// the resume label, set the back arrow, bind the state labels of its clips).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/scene/clip.h"
+
+namespace vella {
+
+class GameMc;
+
+class SceneNavigation {
+public:
+    explicit SceneNavigation(GameMc& g) : g_(g) {}
+
+    void zoomFun(PointerEvent& e);
+    void go(const std::string& label);
+
+    // currentlabel := the label gameMc shows, written as "labelname" with
+    // "saved".
+    void recordResume();
+    // Binds a script to each state or cue label the clip has, and runs the
+    // one of the frame it stands on now.
+    void bindStates(Clip* clip, const std::map<std::string, std::function<void()>>& scripts);
+    // A plain view: resume label recorded, back arrow to `back` ("" keeps it).
+    void plainView(const std::string& back);
+
+    // The template's handlers of the spare labels.
+    void bindTemplateHandlers();
+    void spareHub();
+
+    std::string backFrame, lastFrame;
+    int HID = 0;
+
+private:
+    void closeUp();
+    void showFade(Clip* fade);
+    GameMc& g_;
+};
+
+}  // namespace vella

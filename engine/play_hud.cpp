@@ -1,0 +1,184 @@
+#include "engine/play_hud.h"
+
+#include <algorithm>
+
+#include "engine/hint_engine.h"
+#include "engine/puzzle_skip.h"
+#include "platform/scene/runtime.h"
+#include "shell/charging.h"
+
+namespace vella {
+
+namespace {
+bool isPuzzleView(const std::string& l) { return l == "zoom41" || l == "zoom42" || l == "zoom43"; }
+ClipPtr into(Clip* holder, ClipPtr made, const char* name = nullptr) {
+    if (!made) return made;
+    if (name) made->name = name;
+    if (holder) {
+        holder->removeChildren();  // built anew at every arrival
+        holder->addChild(made);
+    }
+    return made;
+}
+}  // namespace
+
+Clip* PlayHud::game(const std::string& path) const {
+    Clip* g = h_.gameClip();
+    return g ? g->find(path) : nullptr;
+}
+
+void PlayHud::on(const char* child, PointerType t, const char* key, std::function<void()> fn) {
+    if (Clip* c = hud(child))
+        c->addEventListener(t, key, h_.levelOwner(), [fn = std::move(fn)](PointerEvent&) { fn(); });
+}
+
+void PlayHud::gameHandler() {
+    Clip* g = h_.gameClip();
+    if (!g) return;
+    // 1. the fade over the scene
+    if (Clip* zoom = game("gamezoom")) {
+        fade_ = into(zoom, h_.getClass("fadein"));
+        zoom->visible = false;
+        zoom->setInput(false);
+        if (Clip* a = fade_ ? fade_->find("animation") : nullptr) {
+            a->gotoAndStop(1);
+            a->visible = false;
+        }
+    }
+    // 2. the pick-up card
+    if (Clip* card = game("Object_Mc")) {
+        card->visible = false;
+        if (Clip* box = card->find("Invbox")) box->gotoAndStop(2);
+    }
+    if (Clip* p = game("p_mc")) p->setInput(false);
+    // 3. the HUD
+    hud_ = into(game("mcGamePlayUiContainer"), h_.getClass("fGamePlayUI"), "mcGamePlayUI");
+    // 4. the name tags of the strip
+    into(game("mcContent.mcContainer.inventoryUI"), h_.getClass("invUI"), "invUI_mc");
+    // 5. the frame round the scene
+    if (ClipPtr z = into(game("zoomUI"), h_.getClass("gameZoom"))) z->setInput(false);
+    // 6. the settings panel, not shown yet; the pause overlay hidden on top
+    mcSettings = h_.getClass("Settings_panel");
+    if (mcSettings) mcSettings->name = "mcSettings";
+    if (pauseMc) pauseMc->removeFromParent();
+    if ((pauseMc = h_.getClass("PauseUI"))) {
+        pauseMc->name = "pauseMc";
+        pauseMc->gotoAndStop(1);
+        pauseMc->visible = false;
+        g->addChild(pauseMc);
+    }
+    // 7, 8. the hint layers and the hint button
+    hints_.setUp();
+    // 9. the message strip
+    h_.hideMessage();
+    if (Clip* p = game("pobjMc")) p->setInput(false);
+    // 10.
+    if (Clip* bar = hud("ProgressMc.lbar")) bar->gotoAndStop(1);
+    // 11.
+    on("settings_btn", PointerType::Click, "settings_fun", [this] {
+        if (settings_fun) settings_fun();
+    });
+    // 12. the strip's name-tag cells
+    for (int k = 1; k <= 30; ++k)
+        if (Clip* cell = game("mcContent.mcContainer.inventoryUI.invUI_mc.cell" + std::to_string(k))) {
+            cell->gotoAndStop(1);
+            cell->setInput(false);
+            if (Clip* tag = cell->find("txtmc")) tag->visible = false;
+        }
+    // 13.
+    for (int k = 1; k <= 5; ++k)
+        if (Clip* s = hud("star.s" + std::to_string(k))) s->visible = false;
+    for (int k = 1; k <= 4; ++k)
+        if (Clip* z = game("mcContent.Hhit" + std::to_string(k))) z->setInput(false);
+    // 14, 15.
+    on("levelobj", PointerType::Click, "levelobjfun", [this] { levelobjfun(); });
+    if (Clip* bag = hud("bag_btn")) bag->gotoAndStop(1);
+    on("bag_btn", PointerType::Click, "baginvfun", [this] {
+        if (baginvfun) baginvfun();
+    });
+    // 16, 17.
+    if (Clip* t = hud("ProgressMc.LTxt")) t->setText(std::to_string(h_.levelNo()));
+    Star_Visiblefun();
+    // 18. the star animation
+    if (Clip* anim = game("starAnim")) {
+        anim->setInput(false);
+        anim->addFrameScript(1, [this] { starfun1(); });
+        anim->addFrameScript(anim->totalFrames(), [this] { starfun2(); });
+    }
+    // 19.
+    on("star", PointerType::Click, "Starobjfun", [this] { Starobjfun(); });
+    on("coinT", PointerType::Click, "gotoStore", [this] { gotoStore(); });
+    updateCoins();
+    // 20.
+    if (startgame) startgame();
+}
+
+void PlayHud::updateCoins() {
+    if (Clip* t = hud("coinT.txtCoins")) t->setText(std::to_string(h_.coinBalance()));
+    if (skip && isPuzzleView(h_.gameClip() ? h_.gameClip()->currentLabel() : "")) skip->updateCoins();
+}
+
+void PlayHud::Star_Visiblefun() {
+    Charging* pay = h_.charging();
+    int shown = std::clamp(pay ? pay->starBoxCount() : 3, 0, 5);
+    for (int k = 1; k <= 5; ++k)
+        if (Clip* s = hud("star.s" + std::to_string(k))) s->visible = k <= shown;
+}
+
+void PlayHud::starfun1() {
+    if (Clip* a = game("starAnim")) a->stop();
+}
+
+void PlayHud::starfun2() {
+    if (Clip* a = game("starAnim")) a->stop();
+    auto& sched = Runtime::current().scheduler();
+    sched.cancel(starDelay_);
+    starDelay_ = sched.delay(h_.levelOwner(), 1000, [this] {
+        starDelay_ = 0;
+        h_.enabletrue();
+        if (Clip* s = game("SIn")) s->visible = false;
+        Star_Visiblefun();
+    });
+}
+
+void PlayHud::levelobjfun() {
+    hints_.GlowVisFalseFun();
+    h_.playsound("clicknew1");
+    h_.setField("puzzle45", 1);
+    h_.go("zoom45");
+}
+
+void PlayHud::Starobjfun() {
+    hints_.GlowVisFalseFun();
+    h_.playsound("clicknew1");
+    if (Charging* pay = h_.charging()) pay->StarCheckFun();
+}
+
+void PlayHud::gotoStore() {
+    h_.playsound("clicknew1");
+    if (Charging* pay = h_.charging()) pay->earnCoins(0);
+}
+
+void PlayHud::pauseGame() {
+    Clip* g = h_.gameClip();
+    if (!pauseMc || !g) return;
+    // On top of everything the level shows.
+    pauseMc->removeFromParent();
+    g->addChild(pauseMc);
+    pauseMc->visible = true;
+    pauseMc->gotoAndStop(2);
+    h_.setPaused(true);
+    h_.soundoff();
+    pauseMc->addEventListener(PointerType::Press, "HideGame", h_.levelOwner(), [this](PointerEvent&) { HideGame(); });
+}
+
+void PlayHud::HideGame() {
+    if (!pauseMc) return;
+    pauseMc->removeEventListener(PointerType::Press, "HideGame");
+    h_.setPaused(false);
+    if (h_.musicOn()) h_.startMusic();
+    pauseMc->gotoAndStop(1);
+    pauseMc->visible = false;
+}
+
+}  // namespace vella

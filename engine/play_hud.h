@@ -1,0 +1,57 @@
+// The play HUD `fGamePlayUI` and the overlays made with it at every arrival
+// at "game": coins, clock, star box, progress, the hint, settings, objectives
+// and bag buttons, and the level's own pause overlay `pauseMc`.
+#pragma once
+
+#include <functional>
+
+#include "engine/level_host.h"
+#include "platform/core/clock.h"
+#include "platform/scene/clip.h"
+
+namespace vella {
+
+class HintEngine;
+class PuzzleSkip;
+
+class PlayHud {
+public:
+    PlayHud(LevelHost& host, HintEngine& hints) : h_(host), hints_(hints) {}
+
+    // What the other parts do when their HUD button is tapped.
+    std::function<void()> baginvfun;  // the bag
+    std::function<void()> settings_fun;
+    std::function<void()> startgame;  // the last step of gameHandler
+    PuzzleSkip* skip = nullptr;       // its coin text follows updateCoins
+
+    // Builds the HUD in its fixed order, then startgame.
+    void gameHandler();
+
+    Clip* mcGamePlayUI() const { return hud_.get(); }
+    ClipPtr mcSettings;  // made here, opened by the settings panel
+    ClipPtr pauseMc;
+
+    void updateCoins();
+    void Star_Visiblefun();
+    void starfun1();
+    void starfun2();
+    void levelobjfun();
+    void Starobjfun();
+    void gotoStore();
+
+    // The level's own pause overlay; no button of the template opens it.
+    void pauseGame();
+    void HideGame();
+
+private:
+    Clip* game(const std::string& path) const;
+    Clip* hud(const std::string& path) const { return hud_ ? hud_->find(path) : nullptr; }
+    void on(const char* child, PointerType t, const char* key, std::function<void()> fn);
+
+    LevelHost& h_;
+    HintEngine& hints_;
+    ClipPtr hud_, fade_;
+    TimerId starDelay_ = 0;
+};
+
+}  // namespace vella

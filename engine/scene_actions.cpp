@@ -1,0 +1,146 @@
+#include "engine/scene_actions.h"
+
+#include "engine/arming.h"
+#include "engine/game_mc.h"
+
+namespace vella {
+
+namespace {
+Clip* held(const std::weak_ptr<Clip>& w) { return w.lock().get(); }
+std::weak_ptr<Clip> weak(Clip* c) { return c ? c->weak_from_this() : std::weak_ptr<Clip>(); }
+}  // namespace
+
+void SceneActions::refresh() {
+    if (!g_.tables.refreshAfterActions) return;
+    g_.loaderinc();
+    g_.hintloadfun();
+}
+
+// --- tap step
+
+void SceneActions::Click_Movefun(Clip* clip, const std::string& counter, const std::string& label,
+                                 const std::string& sound, int64_t value) {
+    if (!clip) return;
+    tap_ = {weak(clip), counter, label, sound, value + 1};
+    arm::listen(clip, PointerType::Click, "Movieclip_clk_fun", owner, [this](PointerEvent&) { Movieclip_clk_fun(); });
+}
+
+void SceneActions::Movieclip_clk_fun() {
+    g_.enablefalse();
+    g_.playsound(tap_.sound);
+    g_.state.set(tap_.counter, tap_.value);
+    g_.GlowVisFalseFun();
+    Clip* clip = held(tap_.clip);
+    if (!clip) return;
+    arm::unlisten(clip, PointerType::Click, "Movieclip_clk_fun");
+    clip->gotoAndPlay(tap_.label);
+    refresh();
+}
+
+// --- pick-ups
+
+void SceneActions::armPickup(int slot, Clip* clip, int item, const std::string& counter) {
+    if (!clip) return;
+    pick_[slot] = {weak(clip), item, counter};
+    static const char* keys[] = {"object_takenfunfalse", "object_takenfunfalse22", "object_takenfunfalse3"};
+    arm::listen(clip, PointerType::Click, keys[slot], owner, [this, slot](PointerEvent&) { firePickup(slot); });
+}
+
+void SceneActions::firePickup(int slot) {
+    static const char* keys[] = {"object_takenfunfalse", "object_takenfunfalse22", "object_takenfunfalse3"};
+    const Pickup p = pick_[slot];
+    Clip* clip = held(p.clip);
+    if (!clip) return;
+    if (slot == 0) g_.playsound(g_.tables.pickupSound);
+    clip->visible = false;
+    g_.GlowVisFalseFun();
+    if (!g_.strip.clickFunction(p.item, p.counter)) {
+        // The strip is full: the item stays where it lies, still armed.
+        clip->visible = true;
+        return;
+    }
+    arm::unlisten(clip, PointerType::Click, keys[slot]);
+    refresh();
+}
+
+// --- dial lock
+
+void SceneActions::openLock(Clip* clip, int n, const std::string& counter, const Value& answers, const std::string& clue,
+                            const std::string& openLabel, const std::string& buttonPrefix, const std::string& sound,
+                            Clip* lockButton, int64_t value, const std::string& /*spare*/, const std::string& dialPrefix) {
+    if (!clip) return;
+    clip->stop();
+    lock_ = {weak(clip), weak(lockButton), n, counter, clue, openLabel, buttonPrefix, dialPrefix, sound, answers, value + 1};
+    for (int k = 1; k <= n; ++k) {
+        Clip* button = clip->find(buttonPrefix + std::to_string(k));
+        Clip* dial = clip->find(dialPrefix + std::to_string(k));
+        if (dial) dial->stop();
+        if (!button) continue;
+        button->stop();
+        arm::listen(button, PointerType::Click, "clk_fun", owner, [this, button](PointerEvent&) { clk_fun(button); });
+    }
+    if (lockButton) {
+        lockButton->stop();
+        arm::listen(lockButton, PointerType::Click, "checkfun_open", owner, [this](PointerEvent&) { checkfun_open(); });
+    }
+}
+
+void SceneActions::clk_fun(Clip* button) {
+    g_.playsound("clicknew1");
+    g_.GlowVisFalseFun();
+    int k = static_cast<int>(Value(button->name.substr(1)).toInt());
+    g_.enablefalse();
+    button->gotoAndStop(button->currentFrame() + 1);
+    std::weak_ptr<Clip> b = button->weak_from_this();
+    arm::delay(owner, 100, [this, b] {
+        g_.enabletrue();
+        if (ClipPtr c = b.lock()) c->gotoAndStop(1);
+    });
+    Clip* clip = held(lock_.clip);
+    Clip* dial = clip ? clip->find(lock_.dialPrefix + std::to_string(k)) : nullptr;
+    if (!dial) return;
+    dial->gotoAndStop(dial->currentFrame() + 1);
+    if (dial->currentFrame() >= dial->totalFrames()) dial->gotoAndStop(1);
+    if (!held(lock_.lockButton)) checkfun_open();
+}
+
+void SceneActions::checkfun_open() {
+    Clip* clip = held(lock_.clip);
+    Clip* lock = held(lock_.lockButton);
+    if (!clip || (lock && !lock->visible)) return;
+    for (int k = 1; k <= lock_.n; ++k) {
+        Clip* dial = clip->find(lock_.dialPrefix + std::to_string(k));
+        if (!dial || dial->currentFrame() != lock_.answers.at(static_cast<size_t>(k)).toInt()) return Mcfun(4);
+    }
+    if (!lock_.clue.empty() && g_.state.num(lock_.clue) == 0) return;
+    for (int k = 1; k <= lock_.n; ++k)
+        arm::unlisten(clip->find(lock_.buttonPrefix + std::to_string(k)), PointerType::Click, "clk_fun");
+    arm::unlisten(lock, PointerType::Click, "checkfun_open");
+    g_.playsound(lock_.sound);
+    g_.enablefalse();
+    g_.state.set(lock_.counter, lock_.value);
+    if (lock) lock->gotoAndStop(2);
+    clip->gotoAndPlay(lock_.openLabel);
+    refresh();
+}
+
+// --- message strip
+
+void SceneActions::Mcfun(int k) {
+    g_.playsound(g_.tables.message.sound);
+    Clip* strip = g_.mc("Mtxt");
+    if (!strip) return;
+    strip->visible = true;
+    strip->gotoAndStop(k);
+    if (Clip* t = strip->find("txt")) t->localise(g_.language());
+    // Each message starts its own delay; none is cancelled.
+    arm::delay(owner, g_.tables.message.ms, [this] { g_.hideMessage(); });
+}
+
+void SceneActions::messageOnTap(Clip* clip, int k, std::function<bool()> when) {
+    arm::listen(clip, PointerType::Click, "messageOnTap", owner, [this, k, when = std::move(when)](PointerEvent&) {
+        if (!when || when()) Mcfun(k);
+    });
+}
+
+}  // namespace vella

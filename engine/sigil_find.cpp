@@ -1,0 +1,85 @@
+#include "engine/sigil_find.h"
+
+#include "engine/hint_engine.h"
+#include "platform/scene/runtime.h"
+
+namespace vella {
+
+Clip* SigilFind::sigil() const {
+    Clip* g = h_.gameClip();
+    return g ? g->find(clipPath) : nullptr;
+}
+
+Clip* SigilFind::panel() const {
+    Clip* g = h_.gameClip();
+    return g ? g->find(panelPath) : nullptr;
+}
+
+void SigilFind::panelTexts() {
+    Clip* p = panel();
+    if (!p) return;
+    for (const char* n : {"txt", "txt1"})
+        if (Clip* t = p->find(n)) t->localise(h_.language());
+    if (Clip* b = p->find("btnClose"))
+        b->addEventListener(PointerType::Click, "sigilclosefun", h_.levelOwner(),
+                            [this](PointerEvent&) { sigilclosefun(); });
+}
+
+void SigilFind::setUp() {
+    panelTexts();
+    if (Clip* p = panel()) p->visible = false;
+    Clip* s = sigil();
+    if (!s) return;
+    s->visible = !h_.sigilHeld(number);
+    s->addFrameScript("a1", [this] { sigilfun1(); });
+    s->addFrameScript("a2", [this] { sigilfun2(); });
+    // Placed with the view, before this set-up: its first state runs now.
+    if (s->currentFrameLabel() == "a1") sigilfun1();
+}
+
+void SigilFind::sigilfun1() {
+    Clip* s = sigil();
+    if (!s) return;
+    s->stop();
+    if (h_.sigilHeld(number)) {
+        s->gotoAndStop("a2");
+        return;
+    }
+    s->addEventListener(PointerType::Click, "sigil_funclick", h_.levelOwner(),
+                        [this](PointerEvent&) { sigil_funclick(); });
+}
+
+void SigilFind::sigil_funclick() {
+    Clip* s = sigil();
+    if (!s) return;
+    h_.playsound("clicknew1");
+    s->removeEventListener(PointerType::Click, "sigil_funclick");
+    s->gotoAndPlay(2);
+    h_.enablefalse();
+    hints_.GlowVisFalseFun();
+}
+
+void SigilFind::sigilfun2() {
+    if (Clip* s = sigil()) s->stop();
+    h_.enabletrue();
+    if (!h_.sigilHeld(number)) {
+        h_.enablefalse();
+        if (Clip* p = panel()) p->visible = true;
+        h_.addSigil(number);
+        auto& sched = Runtime::current().scheduler();
+        sched.cancel(panelDelay_);
+        // Closing the panel early hides it; input waits for the delay.
+        panelDelay_ = sched.delay(h_.levelOwner(), 3000, [this] {
+            panelDelay_ = 0;
+            h_.enabletrue();
+            if (Clip* p = panel()) p->visible = false;
+        });
+    }
+    panelTexts();
+}
+
+void SigilFind::sigilclosefun() {
+    if (Clip* p = panel()) p->visible = false;
+}
+
+}  // namespace vella

@@ -1,0 +1,74 @@
+// A board of picture tiles whose pieces are exchanged two at a time: tap one,
+// then another, and the two slide past each other and trade pictures; the
+// board is solved when every tile shows its piece. One piece, set up per
+// level (level 2's nine tiles in "zoom3", level 9's in "zoom4").
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/level_host.h"
+#include "platform/core/clock.h"
+#include "platform/scene/clip.h"
+
+namespace vella {
+
+struct TileSwapSettings {
+    std::string prefix = "q";      // tiles prefix1 .. prefixN
+    std::vector<int> startFrames;  // tile k (index k - 1) at set-up
+    std::vector<int> solvedFrames; // tile k solved when it shows this frame
+    double glowBlur = 20;
+    bool onPress = true;           // press, else a full click
+    std::string sound = "clicknew1";  // every tap; empty: silent
+    bool raiseTile = true;         // the tapped tile above its siblings
+    int swapDelayMs = 200;         // from the second tap to the slide
+    int slideMs = 500;
+    int settleMs = 10;             // from the exchange to the solved test
+    // Off for the whole level during an exchange, else for the board alone.
+    bool lockLevel = true;
+    // The same tile tapped again: the board starts afresh, else the
+    // selection is dropped (the board deaf for 100 ms).
+    bool sameTileRestarts = true;
+    bool hideWhenSolved = true;
+    // A finished picture counts only while this holds (empty: always).
+    std::function<bool()> canFinish;
+    std::function<void()> solved;
+
+    static TileSwapSettings level2();  // q1..q9 from 9..1 to 5 3 7 9 8 4 2 1 6
+    static TileSwapSettings level9();  // a1..a9 from 1 7 4 8 2 3 5 6 9 to 1..9
+};
+
+class TileSwap {
+public:
+    explicit TileSwap(LevelHost& host) : h_(host) {}
+
+    TileSwapSettings settings;
+
+    // Every entry starts the board afresh: start frames, home positions,
+    // nothing selected, unlocked.
+    void setUp(Clip* board);
+    void tap(int k);
+    bool isSolved() const;
+    bool locked() const { return locked_; }
+    int selected() const { return first_; }
+
+private:
+    Clip* tile(int k) const;
+    int count() const { return static_cast<int>(settings.startFrames.size()); }
+    void lock(bool on);
+    void glowsOff();
+    void slide();
+    void slid();
+    void check();
+    void later(int ms, std::function<void()> fn);
+
+    LevelHost& h_;
+    std::weak_ptr<Clip> board_;
+    Owner owner_;  // the board's delays and slides: ended by the next set-up
+    std::vector<std::pair<double, double>> home_;
+    int first_ = 0, second_ = 0, slid_ = 0;
+    bool locked_ = false;
+};
+
+}  // namespace vella
