@@ -353,9 +353,33 @@ TEST_F(Render, ScreenshotsKeepEveryPixel) {
 // The quick paths (opaque cores copied, text cut to its ink, the clear left
 // out where opaque parts land) look like everything drawn whole through the
 // blender: under a backdrop and on the bare background, with clips that move
-// and hide between frames (nothing of the last frame may stay behind) and
-// shapes hanging off the output's edges.
+// and hide between frames (nothing of the last frame may stay behind),
+// shapes hanging off the output's edges and pictures with a soft rim.
 TEST_F(Render, QuickPathsLookLikeThePlainWay) {
+    vella::testing::TempFolder dir;
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < pic->h; ++y)
+        for (int x = 0; x < pic->w; ++x) {
+            const int rim = std::min({x, y, pic->w - 1 - x, pic->h - 1 - y});
+            const Uint8 a = rim < 3 ? 0 : rim < 12 ? Uint8(20 * rim) : 255;
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(pic->pixels) + y * pic->pitch)[x] =
+                SDL_MapRGBA(pic->format, Uint8(x), Uint8(2 * y), 160, a);
+        }
+    ASSERT_EQ(IMG_SavePNG(pic, dir.file("art.png").c_str()), 0);
+    SDL_FreeSurface(pic);
+    auto space = std::make_shared<ClassSpace>("test");
+    space->setBaseDir("pkg", dir.path());
+    SymbolDef art;
+    art.linkage = "Art";
+    art.package = "pkg";
+    for (Rect box : {Rect{310, 470, 0, 0}, Rect{760, 480, 150, 70}}) {  // as it is, and stretched
+        Drawing d;
+        d.kind = Drawing::Kind::Image;
+        d.text = "art.png";
+        d.box = box;
+        art.drawings.push_back(d);
+    }
+    space->define(art);
     for (bool backdrop : {true, false}) {
         SCOPED_TRACE(backdrop ? "backdrop" : "bare background");
         rt.stage().removeChildren();
@@ -374,6 +398,7 @@ TEST_F(Render, QuickPathsLookLikeThePlainWay) {
             c->setText("Item " + std::to_string(i));
             tiles.push_back(c);
         }
+        rt.stage().addChild(space->create("Art", rt));
         add({shape(Drawing::Kind::Ellipse, {-60, 700, 200, 220}, {90, 200, 90, 255}, kBlack, 2),
              shape(Drawing::Kind::RoundRect, {1150, -30, 120, 100}, {200, 200, 60, 255})});
         Clip* scaled = add({});

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <list>
+#include <unordered_map>
 #include <optional>
 #include <set>
 
@@ -541,7 +542,8 @@ struct Renderer::Cache {
 Renderer::Renderer()
     : texts_(std::make_unique<Cache>(512, 64u << 20)),
       shapes_(std::make_unique<Cache>(256, 32u << 20)),
-      tiles_(std::make_unique<Cache>(64, 64u * kTile * kTile * 4)) {}
+      tiles_(std::make_unique<Cache>(64, 64u * kTile * kTile * 4)),
+      images_(std::make_unique<Cache>(size_t(-1), size_t(-1))) {}
 
 std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool vsync, std::string* error) {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -580,8 +582,7 @@ Renderer::~Renderer() {
     texts_.reset();
     shapes_.reset();
     tiles_.reset();
-    for (auto& [path, tex] : images_)
-        if (tex) SDL_DestroyTexture(tex);
+    images_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -606,17 +607,18 @@ SDL_Texture* Renderer::texture(SDL_Surface* s) {
 
 void Renderer::adopt(Entry& e, SDL_Surface* s) {
     if (!s) return;
-    e.w = s->w;
-    e.h = s->h;
-    if (!surface_) {
-        e.texture = texture(s);
-        return;
-    }
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
         if (!argb) return;
         s = argb;
+    }
+    e.w = s->w;
+    e.h = s->h;
+    e.core = opaqueCore(s);
+    if (!surface_) {
+        e.texture = texture(s);
+        return;
     }
     e.pixels = s;
     cutRows(s, e.spans, e.rowStart);
@@ -692,9 +694,7 @@ void Renderer::deviceReset() {
     texts_->clear();
     shapes_->clear();
     tiles_->clear();
-    for (auto& [path, tex] : images_)
-        if (tex) SDL_DestroyTexture(tex);
-    images_.clear();
+    images_->clear();
     invalidate();
 }
 
@@ -777,8 +777,8 @@ void Renderer::opaqueParts(const Clip& c, const Xf& parent, double alpha, std::v
     if (a <= 0) return;
     const Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
     for (const Drawing* d : c.activeDrawings()) {
-        if (d->box.empty()) continue;
         if (d->kind == Drawing::Kind::Rect) {
+            if (d->box.empty()) continue;
             if (withAlpha(d->fill, a).a != 255) continue;
             const FRect r = xf.rect(d->box);
             const SDL_Rect box = pixelBox(r.x, r.y, r.x + r.w, r.y + r.h);
@@ -790,6 +790,13 @@ void Renderer::opaqueParts(const Clip& c, const Xf& parent, double alpha, std::v
             if (!e || !e->pixels || e->core.w <= 0 || e->core.h <= 0) continue;
             const SDL_Rect core{ox + e->core.x, oy + e->core.y, e->core.w, e->core.h};
             const SDL_Rect box = pixelBox(core.x, core.y, core.x + core.w, core.y + core.h);
+            if (box.w > 0 && box.h > 0) out.push_back(box);
+        } else if (d->kind == Drawing::Kind::Image && toByte(a) == 255 && xf.sx > 0 && xf.sy > 0) {
+            SDL_FRect dst;
+            const Entry* e = imageEntry(c, *d, xf, dst);
+            if (!e || !e->pixels || e->w != int(dst.w) || e->h != int(dst.h) || e->core.w <= 0) continue;
+            const int x = int(dst.x) + e->core.x, y = int(dst.y) + e->core.y;
+            const SDL_Rect box = pixelBox(x, y, x + e->core.w, y + e->core.h);
             if (box.w > 0 && box.h > 0) out.push_back(box);
         }
     }
@@ -946,7 +953,6 @@ Renderer::Entry* Renderer::shapeEntry(const Drawing& d, const Xf& xf, int& ox, i
         int margin = 0;
         SDL_Surface* s = rasterShape(w, h, rx, ry, lwq, d.fill, d.line, margin);
         Entry fresh = Entry::named(key, margin);
-        if (s) fresh.core = opaqueCore(s);
         adopt(fresh, s);
         e = shapes_->insert(std::move(fresh));
     }
@@ -987,77 +993,91 @@ void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
     SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
 }
 
-SDL_Texture* Renderer::image(const std::string& path) {
-    if (auto it = images_.find(path); it != images_.end()) return it->second;
-    SDL_Texture* tex = IMG_LoadTexture(renderer_, path.c_str());
-    if (!tex) warnOnce("cannot load image " + path + ": " + IMG_GetError());
-    else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    images_[path] = tex;
-    return tex;
+Renderer::Entry* Renderer::image(const std::string& path) {
+    if (Entry* e = images_->find(path)) return e;
+    Entry fresh = Entry::named(path);
+    if (surface_) {
+        SDL_Surface* s = IMG_Load(path.c_str());
+        if (!s) warnOnce("cannot load image " + path + ": " + IMG_GetError());
+        adopt(fresh, s);
+    } else {
+        fresh.texture = IMG_LoadTexture(renderer_, path.c_str());
+        if (!fresh.texture) warnOnce("cannot load image " + path + ": " + IMG_GetError());
+        else SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
+        if (fresh.texture) SDL_QueryTexture(fresh.texture, nullptr, nullptr, &fresh.w, &fresh.h);
+    }
+    return images_->insert(std::move(fresh));  // a failed one too: not tried again
 }
 
-void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha) {
+// The picture an image drawing shows and the output box it fills; null when
+// there is none.
+Renderer::Entry* Renderer::imageEntry(const Clip& c, const Drawing& d, const Xf& xf, SDL_FRect& dst) {
     if (!safeRelative(d.text)) {
         warnOnce("image \"" + d.text + "\" of " + c.path() + " is not a file inside its package");
-        return;
+        return nullptr;
     }
     std::string folder = imageFolder(c);
     if (folder.empty()) {
         warnOnce("image \"" + d.text + "\" of " + c.path() + " has no package folder");
-        return;
+        return nullptr;
     }
     const std::string path = folder + "/" + d.text;
     const bool vector = isSvg(d.text);
-    SDL_Texture* tex = nullptr;
+    Entry* bitmap = nullptr;
     Rect box = d.box;
     if (!vector || box.w <= 0 || box.h <= 0) {
-        tex = image(path);
-        if (!tex) return;
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        if (box.w <= 0 || box.h <= 0) box = {box.x, box.y, double(tw), double(th)};
+        bitmap = image(path);
+        if (bitmap->blank()) return nullptr;
+        if (box.w <= 0 || box.h <= 0) box = {box.x, box.y, double(bitmap->w), double(bitmap->h)};
     }
     const FRect r = xf.rect(box);
-    SDL_FRect dst{float(std::round(r.x)), float(std::round(r.y)), float(std::round(r.w)), float(std::round(r.h))};
-    if (vector) {
-        // Drawn from its vectors at the size it takes on the output, so it
-        // stays sharp at any scale; each size is kept like a shape.
-        const int w = int(dst.w), h = int(dst.h);
-        if (w < 1 || h < 1 || w > 16384 || h > 16384) return;
-        std::string key = "svg:";
-        appendInt(key, w);
-        appendInt(key, h);
-        key += path;
-        Entry* e = shapes_->find(key);
-        if (!e) {
-            auto load = [&](int lw, int lh) -> SDL_Surface* {
-                SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-                if (!in) return nullptr;
-                SDL_Surface* got = IMG_LoadSizedSVG_RW(in, lw, lh);
-                SDL_RWclose(in);
-                return got;
-            };
-            // The loader keeps the art's shape; a box of another shape gets
-            // it at the size that covers the box, squeezed on the other axis.
-            SDL_Surface* s = load(w, h);
-            if (s && (s->w < w - 1 || s->h < h - 1)) {
-                SDL_Surface* cover = s->w < w - 1 ? load(w, 0) : load(0, h);
-                if (cover) SDL_FreeSurface(s), s = cover;
-            }
-            if (!s) warnOnce("cannot load image " + path + ": " + IMG_GetError());
-            Entry fresh = Entry::named(key);
-            adopt(fresh, s);
-            e = shapes_->insert(std::move(fresh));
+    dst = {float(std::round(r.x)), float(std::round(r.y)), float(std::round(r.w)), float(std::round(r.h))};
+    if (!vector) return bitmap;
+    // Drawn from its vectors at the size it takes on the output, so it
+    // stays sharp at any scale; each size is kept like a shape.
+    const int w = int(dst.w), h = int(dst.h);
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return nullptr;
+    std::string key = "svg:";
+    appendInt(key, w);
+    appendInt(key, h);
+    key += path;
+    Entry* e = shapes_->find(key);
+    if (!e) {
+        auto load = [&](int lw, int lh) -> SDL_Surface* {
+            SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+            if (!in) return nullptr;
+            SDL_Surface* got = IMG_LoadSizedSVG_RW(in, lw, lh);
+            SDL_RWclose(in);
+            return got;
+        };
+        // The loader keeps the art's shape; a box of another shape gets
+        // it at the size that covers the box, squeezed on the other axis.
+        SDL_Surface* s = load(w, h);
+        if (s && (s->w < w - 1 || s->h < h - 1)) {
+            SDL_Surface* cover = s->w < w - 1 ? load(w, 0) : load(0, h);
+            if (cover) SDL_FreeSurface(s), s = cover;
         }
-        if (direct() && xf.sx > 0 && xf.sy > 0 && toByte(alpha) == 255 && e->w == w && e->h == h) {
-            blit(*e, {0, 0, w, h}, int(dst.x), int(dst.y));
-            return;
-        }
-        tex = textureOf(*e);
-        if (!tex) return;
+        if (!s) warnOnce("cannot load image " + path + ": " + IMG_GetError());
+        Entry fresh = Entry::named(key);
+        adopt(fresh, s);
+        e = shapes_->insert(std::move(fresh));
     }
+    return e;
+}
+
+void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha) {
+    SDL_FRect dst;
+    Entry* e = imageEntry(c, d, xf, dst);
+    if (!e || e->blank()) return;
     const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureAlphaMod(tex, toByte(alpha));
+    const uint8_t a = toByte(alpha);
+    if (direct() && !flip && a == 255 && e->w == int(dst.w) && e->h == int(dst.h)) {
+        blit(*e, {0, 0, e->w, e->h}, int(dst.x), int(dst.y));
+        return;
+    }
+    SDL_Texture* tex = textureOf(*e);
+    if (!tex) return;
+    SDL_SetTextureAlphaMod(tex, a);
     if (flip) SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
     else SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
