@@ -710,7 +710,8 @@ void Renderer::draw(const Clip& root) {
     drawnValid_ = true;
     ++framesDrawn_;
     Xf stage{0, 0, double(outW_) / kStageWidth, double(outH_) / kStageHeight};
-    // Under an opaque full-stage backdrop the clear would be drawn over anyway.
+    // What opaque parts cover would be drawn over anyway: offscreen only the
+    // rest is cleared, through SDL nothing under a full-stage backdrop.
     if (direct()) {
         std::vector<SDL_Rect> parts;
         opaqueParts(root, stage, 1.0, parts);
@@ -848,10 +849,10 @@ void Renderer::fillRect(double l, double t, double r, double b, Color c) {
             SDL_FillRect(surface_, &box, v);
             return;
         }
-        for (int y = y0; y < y1; ++y) {
-            uint32_t* px = row(surface_, y);
-            for (int x = x0; x < x1; ++x) px[x] = over(v, px[x]);
-        }
+        uint32_t run[64];
+        std::fill(std::begin(run), std::end(run), v);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; x += 64) blendRow(run, row(surface_, y) + x, std::min(64, x1 - x));
         return;
     }
     std::string key = colorKey(c);
