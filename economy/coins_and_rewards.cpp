@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <random>
 
-#include "platform/phone/ads.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/tween.h"
 #include "shell/app_shell.h"
@@ -81,17 +80,6 @@ void CoinsAndRewards::arrived(int f) {
     if (f != kTitle) giftOwner_.cancelAll();  // the countdown shows on the title only
     switch (f) {
         case kDeclaration: GtaotalRtime = kGiftSeconds; break;
-        case kPurchase:
-            // Without an online-services part that plays videos, listen to
-            // the video service here: one reward per video this part asked for.
-            if (auto* shell = dynamic_cast<AppShell*>(&core().timeline()); shell && !shell->findPart<RewardedVideoPlayer>())
-                if (RewardedVideo* ads = core().context().ads)
-                    ads->onReward.connect(owner, [this](const Reward&) {
-                        if (!videoAsked_) return;
-                        videoAsked_ = false;
-                        videoRewarded();
-                    });
-            break;
         case kCoremob:
             hide(shellFind("achieveMsg1"));
             coArra = Value::newList({""});
@@ -209,14 +197,8 @@ void CoinsAndRewards::videoRewarded() {
 }
 
 bool CoinsAndRewards::playVideo() {
-    if (auto* shell = dynamic_cast<AppShell*>(&core().timeline()))
-        if (auto* player = shell->findPart<RewardedVideoPlayer>()) return player->playRewardedVideo();
-    RewardedVideo* ads = core().context().ads;
-    if (!ads || !ads->supported() || !ads->isLoaded()) return false;
-    if (ads->isShowing() || videoAsked_) return true;  // a second tap waits for the same video
-    videoAsked_ = true;
-    ads->show();
-    return true;
+    auto* player = core().findPart<RewardedVideoPlayer>();
+    return player && player->playRewardedVideo();
 }
 
 // ---------------------------------------------------------------- requests

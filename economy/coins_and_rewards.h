@@ -160,7 +160,6 @@ private:
 
     Pending pending_;
     Owner giftOwner_;  // the countdown's ticks; renewed at each title entry
-    bool videoAsked_ = false;
     bool collected_ = false;
 };
 

@@ -125,6 +125,7 @@ void LevelScreens::startgame() {
     g_.gamesound();
     g_.strip.hideinventary();
     g_.strip.inerwindowfun();
+    g_.stripRestored();
     g_.hintfuncom();
     g_.attachInput();
     g_.loaderinc();

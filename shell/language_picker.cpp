@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/scene/library.h"
+#include "shell/online_api.h"
 #include "shell/pause_control.h"
 #include "shell/screen_calls.h"
 

@@ -1,8 +1,8 @@
 // What the screens ask of their neighbours: coins and rewards, the online
-// services and the level host. A part that offers one of these interfaces
-// is found with AppShell::findPart; with none in the run, the screen falls
-// back to the plain behaviour of screen_calls.cpp (the panel shown, the
-// service asked directly, the level page entered).
+// services (OnlineApi) and the level host. A part that offers one of these
+// interfaces is found with AppShell::findPart; with none in the run, coins
+// and the online services do nothing and a level starts by entering the
+// level page.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@
 namespace vella {
 
 class AppShell;
+class OnlineApi;
 
 class CoinCalls {
 public:
@@ -24,23 +25,6 @@ public:
     virtual void InitDailyBonus() = 0;
 };
 
-class OnlineCalls {
-public:
-    virtual ~OnlineCalls() = default;
-    virtual bool isSignedIn() = 0;
-    virtual void login() = 0;
-    virtual void SwitchBetweenAccounts() = 0;
-    virtual void CheckSnapShots() = 0;
-    virtual void showLeaderBoard() = 0;
-    virtual void EmailQel() = 0;
-    virtual void FbQel() = 0;
-    virtual void InstaQel() = 0;
-    virtual void TweetQel() = 0;
-    virtual void WatsappQel() = 0;
-    // The support mail's texts in the current language.
-    virtual void ContactDetails() = 0;
-};
-
 class LevelHostCalls {
 public:
     virtual ~LevelHostCalls() = default;
@@ -50,7 +34,7 @@ public:
 
 // The part of the run that offers each, or the plain behaviour.
 CoinCalls& coinsOf(AppShell& shell);
-OnlineCalls& onlineOf(AppShell& shell);
+OnlineApi& onlineOf(AppShell& shell);
 LevelHostCalls& levelHostOf(AppShell& shell);
 
 }  // namespace vella

@@ -4,6 +4,7 @@
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/tween.h"
+#include "shell/online_api.h"
 #include "shell/rating_prompt.h"
 #include "shell/screen_calls.h"
 

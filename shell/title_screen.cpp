@@ -2,6 +2,7 @@
 
 #include "platform/net/links.h"
 #include "platform/scene/library.h"
+#include "shell/online_api.h"
 #include "shell/screen_calls.h"
 
 namespace vella {

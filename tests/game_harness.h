@@ -40,23 +40,27 @@ protected:
     std::unique_ptr<Game> game;
     bool headless = true;  // false: the system clock and the sound device
     std::function<void(AppShell&)> addParts;  // extra shell parts for the next boot
+    std::string levelsDir;                    // the shipped level packages, when not the build's
+    TempFolder* dataFolder = &data;           // private storage of the next boot
+    // The settings of the next boot. Nothing leaves the machine: every remote
+    // address is a refused loopback port, so feeds and probes fail at once.
+    nlohmann::json settings = nlohmann::json::parse(R"({
+        "levels": {"remoteFolder": "http://127.0.0.1:1/levels/"},
+        "feeds": {"newRelease": "http://127.0.0.1:1/a.xml", "promotionPackage": "http://127.0.0.1:1/p",
+                  "offers": "http://127.0.0.1:1/o.xml", "comingSoon": "http://127.0.0.1:1/c.xml"},
+        "network": {"probeAddress": "http://127.0.0.1:1/"}})");
 
     void boot(std::map<std::string, ServiceMode> modes = {}) {
         game.reset();
         GameConfig cfg;
         cfg.headless = headless;
-        cfg.dataDir = data.path();
+        cfg.dataDir = dataFolder->path();
         cfg.cloudDir = cloud.path();
         cfg.packagesDir = packagesDir();
+        cfg.levelsDir = levelsDir;
         cfg.serviceModes = std::move(modes);
-        // Nothing leaves the machine: every remote address is a refused
-        // loopback port, so feeds and probes fail at once.
-        cfg.settingsFile = data.file("test-settings.json");
-        std::ofstream(cfg.settingsFile) << R"({
-            "levels": {"remoteFolder": "http://127.0.0.1:1/levels/"},
-            "feeds": {"newRelease": "http://127.0.0.1:1/a.xml", "promotionPackage": "http://127.0.0.1:1/p",
-                      "offers": "http://127.0.0.1:1/o.xml", "comingSoon": "http://127.0.0.1:1/c.xml"},
-            "network": {"probeAddress": "http://127.0.0.1:1/"}})";
+        cfg.settingsFile = dataFolder->file("test-settings.json");
+        std::ofstream(cfg.settingsFile) << settings.dump();
         cfg.log = &log;
         arrivals.clear();
         cfg.addParts = [this](AppShell& s) {

@@ -496,6 +496,13 @@ def shell_popups(p):
     label(s, "rwd_txt", "update_reward", 350, 330, 520, 130, size=30)
     loc_button(s, "claim", "claim", 460, 500, 300, 84, fill=GREEN, size=32)
 
+    s = p.sym("sh_updatePopup", cls="InfoPopupQuiet",
+              note="updatePopup: the update notice; its button opens the game's store page.")
+    s.add(panel_box(310, 250, 600, 340))
+    label(s, "txt", "update_txt", 350, 290, 520, 130, size=32)
+    loc_button(s, "update", "update_btn", 460, 460, 300, 84, fill=GREEN, size=32)
+    close_button(s, "btnClose", 870, 234)
+
     info_popup(p, "sh_internetPopup", "InfoPopupReturning", "no_internet")
     info_popup(p, "sh_mcGiftNotFound", "InfoPopupReturning", "gift_not_ready")
     info_popup(p, "sh_loginpopup", "InfoPopupQuiet", "signin_cloud", key2="signin_board")
@@ -737,6 +744,7 @@ def build_appshell():
     doc.child("contactPage", symbol="sh_contactPage", span="9-15", hidden=True)
     doc.child("Starpopup", symbol="sh_Starpopup", span="9-15", hidden=True)
     doc.child("rewardPanel", symbol="sh_rewardPanel", span="1-15", hidden=True)
+    doc.child("updatePopup", symbol="sh_updatePopup", span="1-15", hidden=True)
     for holder in ("earnmc1", "Lskip", "Smc1", "Hmc1"):
         doc.child(holder, span="1-15")
     doc.child("mcGiftNotFound", symbol="sh_mcGiftNotFound", span="9-15", hidden=True)
