@@ -144,6 +144,7 @@ std::string twoDigits(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v
 struct Look {
     const char* language;
     const char* button;  // its button on the first start's language screen, or nullptr
+    friend void PrintTo(const Look& l, std::ostream* os) { *os << l.language; }
 };
 
 // The walkthrough in a language, every screenshot looked at as it is taken.
