@@ -19,6 +19,8 @@
 #include "services/online_services.h"
 #include "shell/common_code.h"
 #include "shell/language_picker.h"
+#include "shell/level_api.h"
+#include "shell/level_hosting.h"
 #include "shell/level_map.h"
 #include "shell/pause_control.h"
 #include "shell/rating_prompt.h"
@@ -100,6 +102,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     ctx.storage = store_.get();
     ctx.space = space_;
     ctx.packagesDir = config_.packagesDir;
+    ctx.levelsDir = config_.levelsDir.empty() ? config_.packagesDir : config_.levelsDir;
     ctx.http = http_.get();
     ctx.links = links_.get();
     ctx.ads = ads_.get();
@@ -132,6 +135,8 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
         shell_->addPart<SettingsScreen>();
         shell_->addPart<LanguagePicker>();
         shell_->addPart<RatingPrompt>();
+        // Loading, hand-over, leaving and completing a level.
+        shell_->addPart<LevelHosting>();
         if (config_.addParts) config_.addParts(*shell_);
     }
 
@@ -171,8 +176,8 @@ RecordingSoundBackend* Game::recordedSound() {
 }
 
 Clip* Game::levelClip() {
-    ClipPtr level = shell_ ? shell_->MainRefMc.lock() : nullptr;
-    return level ? level->find("gamecontainer.gameMc") : nullptr;
+    if (LevelApi* lv = shell_ ? shell_->runningLevel() : nullptr) return lv->levelClip();
+    return nullptr;
 }
 
 bool Game::screenshot(const std::string& path, std::string& error) {

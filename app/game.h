@@ -32,6 +32,7 @@ struct GameConfig {
     std::string dataDir;        // private storage (must be given)
     std::string cloudDir;       // the stand-in cloud; default: "cloud" beside dataDir
     std::string packagesDir;    // the shipped packages
+    std::string levelsDir;      // the shipped level packages; default: packagesDir
     std::string settingsFile;   // layered over the built-in settings
     std::map<std::string, ServiceMode> serviceModes;  // "ads", "games", "push", "analytics"
     std::ostream* log = nullptr;  // the driver's step lines

@@ -26,7 +26,7 @@
 //   state.addField       its own saved fields beside the template's
 //   setUpScenes()        handle(label, fn) for its scenes, with nav.plainView,
 //                        nav.bindStates and actions.*; may rebind a template label
-//   hooks (virtual)      bagSetUp, OncompleteFunction1, closeUpFollowUps,
+//   hooks (virtual)      bagSetUp, OncompleteFunction1, stripRestored, closeUpFollowUps,
 //                        baghand_place, loaderinc / hintloadfun (default: the
 //                        progress table)
 //   own pieces           a level that has them holds a SigilFind (its sigil
@@ -147,6 +147,8 @@ public:
     virtual void bagSetUp();
     // After every landing; must release the input lock.
     virtual void OncompleteFunction1() { enabletrue(); }
+    // At the start of play, once the strip is rebuilt from the save.
+    virtual void stripRestored() {}
     // Progress refresh: milestones from tables.progress, then the meter.
     virtual void loaderinc() { results.loaderinc(); }
     virtual void hintloadfun() { results.hintloadfun(); }
@@ -176,6 +178,14 @@ public:
     void soundreset() override;
     void gamesound() override;
     bool settingsPanelOpen() const override { return settings.isOpen(); }
+    void setObjCommon(std::shared_ptr<CommonCode> bridge) override { objCommon = std::move(bridge); }
+    Clip* levelClip() const override { return gameMc; }
+    void clearSave() override {
+        if (sharedobj.clear) sharedobj.clear();
+    }
+    void dropSave() override { state.data = Value(); }
+    std::string clockTime() const override { return screens.min + ":" + screens.sec; }
+    Clip* resultsPanel() const override { return results.panel(); }
 
     // --- LevelHost (what the hint, result and puzzle parts use)
     Clip* gameClip() const override { return gameMc; }

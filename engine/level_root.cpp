@@ -16,6 +16,8 @@ void LevelRoot::construct() {
     WalkThrough_url_no = gamecontainer ? gamecontainer->tables.levelNumber : 0;
 }
 
+LevelApi* LevelRoot::levelClass() { return gamecontainer; }
+
 void LevelRoot::getAccess(ShellApi* shell, Value object, int levelNo) {
     parentContainer = shell;
     obj = std::move(object);

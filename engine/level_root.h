@@ -5,16 +5,18 @@
 
 #include "platform/core/value.h"
 #include "platform/scene/clip.h"
+#include "shell/level_api.h"
 
 namespace vella {
 
 class GameMc;
 class ShellApi;
 
-class LevelRoot : public Clip {
+class LevelRoot : public Clip, public LevelRootApi {
 public:
     void construct() override;  // the first frame: run alone until getAccess
-    void getAccess(ShellApi* shell, Value object, int levelNo);
+    void getAccess(ShellApi* shell, Value object, int levelNo) override;
+    LevelApi* levelClass() override;
 
     GameMc* gamecontainer = nullptr;
     ShellApi* parentContainer = nullptr;

@@ -10,6 +10,8 @@
 #include "platform/scene/sound.h"
 #include "shell/common_code.h"
 #include "shell/level_api.h"
+#include "shell/level_hosting.h"
+#include "shell/level_map.h"
 #include "shell/online_api.h"
 #include "shell/pause_control.h"
 #include "shell/shell_events.h"
@@ -77,7 +79,9 @@ void AppShell::construct() {
 LevelApi* AppShell::runningLevel() const {
     ClipPtr level = MainRefMc.lock();
     if (!level) return nullptr;
-    return ctx.levelOf ? ctx.levelOf(level.get()) : nullptr;
+    if (ctx.levelOf) return ctx.levelOf(level.get());
+    auto* root = dynamic_cast<LevelRootApi*>(level.get());
+    return root ? root->levelClass() : nullptr;
 }
 
 bool AppShell::levelLoaded() const {
@@ -379,15 +383,20 @@ void AppShell::WatsappQel1c() {
     if (auto* online = findPart<OnlineApi>()) online->WatsappQel1c();
 }
 
-// --- leaving a level: the level area emptied, the menu music, the title or the map
+// --- leaving and completing a level: the level host's
 
 void AppShell::MainMenu() {
-    soundOff();
-    if (Clip* area = find("MC")) area->removeChildren();
-    MainRefMc.reset();
-    mainplaysound();
-    if (MenuVar) gotoAndStop("Title");
-    else gotoAndStop("gameselection");
+    if (auto* host = findPart<LevelHosting>()) host->MainMenu();
+}
+
+void AppShell::shared_object(int level, int score) {
+    if (auto* host = findPart<LevelHosting>()) host->shared_object(level, score);
+}
+
+void AppShell::playAgainFun() { soundOff(); }
+
+void AppShell::check_chapter() {
+    if (auto* map = findPart<LevelMap>()) map->check_chapter();
 }
 
 // --- analytics

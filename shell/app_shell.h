@@ -124,6 +124,10 @@ public:
     void askFun1();
     void ContactDetails();
     void MainMenu() override;
+    // Forwards to the level host and the map, by the names levels call.
+    void shared_object(int level, int score) override;
+    void playAgainFun() override;
+    void check_chapter() override;
     void store_reset() override;
     Charging* charging() override { return findPart<Charging>(); }
     void rateusFun() override;

@@ -1,7 +1,6 @@
 #include "shell/screen_calls.h"
 
 #include "shell/app_shell.h"
-#include "shell/level_map.h"
 #include "shell/online_api.h"
 
 namespace vella {
@@ -45,17 +44,11 @@ public:
     void WatsappQel1c() override {}
 };
 
-// Until levels are hosted, a level starts by entering the level page.
-class PlainLevelHost : public LevelHostCalls {
+// A run without a level host starts no level.
+class NoLevelHost : public LevelHostCalls {
 public:
     AppShell* s = nullptr;
-    void GameLoaded() override {
-        if (auto* map = s->findPart<LevelMap>()) {
-            map->allMcFalsefun();
-            if (Clip* m = map->TGame1()) m->gotoAndStop(1);
-        }
-        s->gotoAndStop("game page");
-    }
+    void GameLoaded() override { s->notify("no level host in this run"); }
 };
 
 }  // namespace
@@ -74,7 +67,7 @@ OnlineApi& onlineOf(AppShell& shell) {
 
 LevelHostCalls& levelHostOf(AppShell& shell) {
     if (auto* c = shell.findPart<LevelHostCalls>()) return *c;
-    static PlainLevelHost plain;
+    static NoLevelHost plain;
     plain.s = &shell;
     return plain;
 }

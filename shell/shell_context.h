@@ -29,6 +29,7 @@ struct ShellContext {
     AppDescriptor descriptor;
     std::shared_ptr<ClassSpace> space;  // the shell's class space (sndAD)
     std::string packagesDir;            // the shipped packages
+    std::string levelsDir;              // the shipped level packages (default: packagesDir)
     HttpClient* http = nullptr;
     LinkOpener* links = nullptr;
     RewardedVideo* ads = nullptr;

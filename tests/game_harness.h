@@ -40,6 +40,7 @@ protected:
     std::unique_ptr<Game> game;
     bool headless = true;  // false: the system clock and the sound device
     std::function<void(AppShell&)> addParts;  // extra shell parts for the next boot
+    std::string levelsDir;                    // the shipped level packages, when not the build's
     TempFolder* dataFolder = &data;           // private storage of the next boot
     // The settings of the next boot. Nothing leaves the machine: every remote
     // address is a refused loopback port, so feeds and probes fail at once.
@@ -56,6 +57,7 @@ protected:
         cfg.dataDir = dataFolder->path();
         cfg.cloudDir = cloud.path();
         cfg.packagesDir = packagesDir();
+        cfg.levelsDir = levelsDir;
         cfg.serviceModes = std::move(modes);
         cfg.settingsFile = dataFolder->file("test-settings.json");
         std::ofstream(cfg.settingsFile) << settings.dump();

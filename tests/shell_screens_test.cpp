@@ -10,6 +10,7 @@
 
 #include "economy/coins_and_rewards.h"
 #include "game_harness.h"
+#include "services/online_services.h"
 #include "platform/scene/runtime.h"
 #include "shell/language_picker.h"
 #include "shell/level_map.h"
@@ -284,29 +285,18 @@ TEST_F(ShellScreens, MapOpensOnThePageOfTheCurrentLevel) {
     }
 }
 
-// A load that starts but has not yet left the map, or that is refused.
-struct HeldLoad : ShellPart, LevelHostCalls {
-    int calls = 0;
-    bool refuse = false;
-    using ShellPart::ShellPart;
-    void GameLoaded() override {
-        ++calls;
-        if (!refuse) static_cast<AppShell&>(core().timeline()).findPart<LevelMap>()->allMcFalsefun();
-    }
-};
-
+// A second tap while a level starts loading does nothing; a load refused
+// (a remote level while the network is down) leaves the map usable.
 TEST_F(ShellScreens, ASecondTapWhileALoadStartsDoesNothingUnlessTheLoadWasRefused) {
     for (bool refuse : {false, true}) {
-        HeldLoad* host = nullptr;
-        addParts = [&](AppShell& s) { host = &s.addPart<HeldLoad>(); };
         startOnTitle();
-        host->refuse = refuse;
         ASSERT_TRUE(run("tap start_mc\n"));
-        Clip* a1 = map().button(1);
-        touchAt(a1);
-        map().onSlideChange(map().button(2));
-        EXPECT_EQ(host->calls, refuse ? 2 : 1) << refuse;
-        EXPECT_EQ(shell().ssst, refuse ? 2 : 1) << refuse;
+        shell().findPart<OnlineServices>()->isNetworkFailed = refuse;
+        const int first = refuse ? 11 : 1, second = refuse ? 12 : 2;
+        map().onSlideChange(map().button(first));
+        map().onSlideChange(map().button(second));
+        EXPECT_EQ(shell().ssst, refuse ? second : first) << refuse;
+        EXPECT_EQ(shell().currentLabel(), refuse ? "gameselection" : "game page") << refuse;
     }
 }
 

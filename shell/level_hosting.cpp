@@ -1,0 +1,476 @@
+#include "shell/level_hosting.h"
+
+#include <cmath>
+
+#include "platform/content/package.h"
+#include "platform/net/signing.h"
+#include "platform/scene/library.h"
+#include "platform/scene/runtime.h"
+#include "shell/common_code.h"
+#include "shell/level_map.h"
+#include "shell/online_api.h"
+#include "shell/rating_prompt.h"
+
+namespace vella {
+
+namespace {
+
+// Silences everything the clips of a level armed, also on clips that some
+// holder keeps alive after the level is gone.
+void silence(Clip& c) {
+    c.owner.cancelAll();
+    for (const ClipPtr& child : c.children()) silence(*child);
+}
+
+// The chapter whose opening the next button waits for after `level`, or 0.
+int chapterGateAfter(int level) {
+    if (level >= 5 && level <= 95 && level % 5 == 0) return level / 5 + 1;
+    return 0;
+}
+
+}  // namespace
+
+LevelHosting::LevelHosting(ShellCore& core) : ScreenPart(core) {}
+LevelHosting::~LevelHosting() = default;
+
+void LevelHosting::arrived(int frame) {
+    if (frame == kGamePage) gamePage();
+}
+
+void LevelHosting::paused() {
+    if (shell().levelLoaded()) return;
+    if (stage_ == Stage::FakeBar || stage_ == Stage::Loading) {
+        abandonLoad();
+        shell().gotoAndStop("gameselection");
+    }
+}
+
+LevelApi* LevelHosting::level() const { return shell().levelLoaded() ? shell().runningLevel() : nullptr; }
+
+bool LevelHosting::networkDown() const {
+    auto* online = shell().findPart<OnlineApi>();
+    return online && online->networkFailed();
+}
+
+std::string LevelHosting::packageAddress(int n) const {
+    const std::string file = packageName(n) + kPackageExtension;
+    if (!isRemote(n)) {
+        const ShellContext& ctx = shell().ctx;
+        return (ctx.levelsDir.empty() ? ctx.packagesDir : ctx.levelsDir) + "/" + file;
+    }
+    return shell().srcUrl + file;
+}
+
+// --- entering
+
+void LevelHosting::GameLoaded() {
+    AppShell& s = shell();
+    if (networkDown() && isRemote(s.ssst)) {
+        if (Clip* pop = find("internetPopup")) {
+            pop->gotoAndStop(1);
+            localise(pop->find("txt"));
+            pop->visible = true;
+        }
+        return;
+    }
+    str = s.ssst;
+    if (auto* map = s.findPart<LevelMap>()) {
+        map->allMcFalsefun();
+        if (Clip* m = map->TGame1()) m->gotoAndStop(1);
+    }
+    s.currarr = s.ssst;
+    Value data = s.sharedobj3.get("data");
+    if (!data.isMap()) {
+        data = Value::newMap();
+        s.sharedobj3.set("data", data);
+    }
+    data.set("currarr", s.ssst);
+    urlstr = packageAddress(s.ssst);
+    s.soundOff();
+    s.gotoAndStop("game page");
+    s.MainStorage();
+}
+
+void LevelHosting::gamePage() {
+    AppShell& s = shell();
+    s.hidePromoWidgets();
+    strUrl = urlstr;
+    abandonLoad();
+    for (const char* n : {"refresBtn", "homebtn", "weak", "txtInfo1", "txtInfo2"}) hide(find(n));
+    show(find("loadtxt"));
+    Runtime::current().scheduler().delay(loadOwner_, kHomeButtonMs, [this] {
+        if (shell().currentFrame() == kGamePage) show(find("homebtn"));
+    });
+    onClick(find("homebtn"), "homefun", [this] { homefun(); });
+    if (Clip* area = find("MC")) area->y = 0;
+    s.takeLevelSaveOnPage();
+    Clip* bar = find("LoaderBar");
+    Clip* bar1 = find("LoaderBar1");
+    if (bar) {
+        bar->addFrameScript(1, [bar] { bar->stop(); });
+        bar->addFrameScript(100, [this, bar] {
+            bar->stop();
+            if (stage_ == Stage::FakeBar && shell().ssst <= OfflineFileCount) gameload();
+        });
+    }
+    if (bar1) bar1->gotoAndStop(1);
+    if (!isRemote(s.ssst)) {
+        hide(bar1);
+        show(bar);
+        stage_ = Stage::FakeBar;
+        if (bar) bar->gotoAndPlay(2);
+        else gameload();
+    } else {
+        show(bar1);
+        hide(bar);
+        gameload();
+    }
+    obj = Value::newMap();
+}
+
+void LevelHosting::gameload() {
+    shell().soundOff();
+    startLoad();
+}
+
+void LevelHosting::startLoad() {
+    AppShell& s = shell();
+    stage_ = Stage::Loading;
+    loadError.clear();
+    space_ = std::make_shared<ClassSpace>(packageName(str), s.sndAD ? s.sndAD : s.ctx.space);
+    loader = std::make_shared<PackageLoader>(space_);
+    // Every handler checks the load it belongs to: home, a retry or leaving
+    // starts a new one, and a late answer of the old one does nothing.
+    auto alive = loadOwner_.token();
+    loader->onProgress = [this, alive](uint64_t loaded, uint64_t total) {
+        if (!alive.expired() && isRemote(str)) progressListener(loaded, total);
+    };
+    loader->onError = [this, alive](const PackageError& e) {
+        if (!alive.expired()) ErrorOnLoading(e.describe());
+    };
+    loader->onComplete = [this, alive](const LoadReport& r) {
+        if (!alive.expired()) loadComple(r);
+    };
+    if (!isRemote(str)) {
+        loader->load(strUrl);
+        return;
+    }
+    if (!s.ctx.http) {
+        ErrorOnLoading("no network client in this run");
+        return;
+    }
+    fetcher_ = std::make_unique<PackageFetcher>(*s.ctx.http, s.ctx.settings.packagePublicKey);
+    PackageFetcher::Handlers h;
+    h.progress = [this](uint64_t received, uint64_t total) { progressListener(received, total); };
+    h.failed = [this](const std::string& why) { ErrorOnLoading(why); };
+    h.verified = [this, alive](VerifiedBytes bytes) {
+        if (alive.expired()) return;
+        Bytes b = std::move(bytes).take();
+        loader->loadBytes(std::string(b.begin(), b.end()), "", strUrl);
+    };
+    fetcher_->fetch(loadOwner_, strUrl, std::move(h));
+}
+
+void LevelHosting::progressListener(uint64_t loaded, uint64_t total) {
+    Clip* bar = find("LoaderBar1");
+    if (!bar) return;
+    // No total, or nothing yet: the first frame, never a division by zero.
+    int frame = 1;
+    if (total > 0) frame = static_cast<int>(std::floor(static_cast<double>(loaded) / static_cast<double>(total) * 100));
+    if (frame < 1) frame = 1;
+    if (frame > 100) frame = 100;
+    bar->gotoAndStop(frame);
+}
+
+void LevelHosting::ErrorOnLoading(const std::string& why) { showLoadError(why); }
+
+void LevelHosting::showLoadError(const std::string& why) {
+    stage_ = Stage::LoadError;
+    loadError = why;
+    space_.reset();
+    shell().notify("level " + std::to_string(str) + " could not be loaded: " + why);
+    show(find("refresBtn"));
+    show(find("weak"));
+    show(find("txtInfo1"));
+    if (Clip* t = find("txtInfo2")) {
+        localise(t);
+        t->visible = true;
+    }
+    hide(find("loadtxt"));
+    onClick(find("refresBtn"), "refFun", [this] { refFun(); });
+}
+
+void LevelHosting::hideLoadError() {
+    for (const char* n : {"refresBtn", "weak", "txtInfo1", "txtInfo2"}) hide(find(n));
+    show(find("loadtxt"));
+    if (Clip* r = find("refresBtn")) r->removeEventListener(PointerType::Click, "refFun");
+}
+
+void LevelHosting::refFun() {
+    if (stage_ != Stage::LoadError) return;
+    shell().btnSoundFun();
+    hideLoadError();
+    startLoad();
+}
+
+void LevelHosting::abandonLoad() {
+    loadOwner_.cancelAll();
+    if (loader) loader->cancel();
+    loader.reset();
+    fetcher_.reset();
+    if (stage_ != Stage::Shown) {
+        space_.reset();
+        stage_ = Stage::Idle;
+    }
+}
+
+void LevelHosting::homefun() {
+    shell().btnSoundFun();
+    abandonLoad();
+    for (const char* n : {"LoaderBar", "LoaderBar1"})
+        if (Clip* b = find(n)) b->gotoAndStop(1);
+    if (Clip* h = find("homebtn")) h->removeEventListener(PointerType::Click, "homefun");
+    shell().gotoAndStop("gameselection");
+}
+
+void LevelHosting::loadComple(const LoadReport& report) {
+    AppShell& s = shell();
+    // What arrived must be the level asked for and a level this program can
+    // run; anything else is a load error and nothing of it runs.
+    const std::string name = packageName(str);
+    if (report.package != name) {
+        showLoadError("the package is " + report.package + ", not " + name);
+        return;
+    }
+    auto def = space_ ? space_->findSymbol(name) : nullptr;
+    if (!def) {
+        showLoadError("the package has no document symbol " + name);
+        return;
+    }
+    if (def->className.empty() || !ClassRegistry::instance().find(def->className)) {
+        showLoadError("level " + std::to_string(str) + " needs a newer version of the game");
+        return;
+    }
+    auto sc = s.scene();
+    ClipPtr root = sc ? space_->create(name, *sc, false) : nullptr;
+    auto* levelRoot = dynamic_cast<LevelRootApi*>(root.get());
+    if (!levelRoot || !levelRoot->levelClass()) {
+        if (root) silence(*root);
+        showLoadError("the package of level " + std::to_string(str) + " holds no level");
+        return;
+    }
+    handOver(report);
+    // 3: the load is over; 4-10 with the root made above.
+    loadOwner_.cancelAll();
+    loader.reset();
+    fetcher_.reset();
+    stage_ = Stage::Shown;
+    s.MainRefMc = root;
+    root->name = name;
+    if (Clip* area = find("MC")) {
+        area->removeChildren();
+        root->x = 0;
+        root->y = 0;
+        area->addChild(root);
+    }
+    sc->noteArrival(root.get(), 0);
+    LevelApi* lv = levelRoot->levelClass();
+    if (s.commonObj) {
+        CommonCode& c = *s.commonObj;
+        lv->setObjCommon(s.commonObj);
+        c.pausevar = false;
+        c.effctsound = s.effctsound;
+        c.bgsoundon = s.bgsoundon;
+        c.Language = s.Language;
+        c.Langstr = s.Langstr;
+        c.setRootAccess(std::dynamic_pointer_cast<ShellApi>(s.shared_from_this()));
+        c.isMobilePlatform = true;
+    }
+    s.walkNO = s.ssst;
+    lv->init();
+    levelRoot->getAccess(&s, obj, s.walkNO);
+    if (Clip* clip = lv->levelClip()) clip->gotoAndStop("start");
+    responseFun();
+}
+
+void LevelHosting::handOver(const LoadReport& /*report*/) {
+    AppShell& s = shell();
+    // 1-2: the level counts as reached from here on.
+    s.soundOff();
+    if (!s.arrWaitingRemove.contains(Value(str))) s.arrWaitingRemove.push(str);
+    s.sharedobj3.set("arrWaitingRemove", s.arrWaitingRemove);
+    s.MainStorage();
+}
+
+void LevelHosting::responseFun() { shell().logLevelStartEvent(std::to_string(shell().ssst)); }
+
+// --- leaving
+
+void LevelHosting::MainMenu() {
+    leaveLevel();
+    returnFromLevel();
+}
+
+void LevelHosting::leaveLevel() {
+    AppShell& s = shell();
+    s.soundOff();
+    abandonLoad();
+    LevelApi* lv = level();
+    if (!lv) {
+        unloadLevel();
+        return;
+    }
+    const LeaveKind kind = leaveKindOf(lv->screenLabel());
+    switch (kind) {
+        case LeaveKind::Finished:
+            lv->clearSave();
+            lv->dropSave();
+            break;
+        case LeaveKind::InPlay:
+            lv->removel();
+            s.storeData1(lv->levelSave());
+            break;
+        case LeaveKind::NotInPlay:
+            s.storeData1(lv->levelSave());
+            break;
+    }
+    if (s.commonObj) s.commonObj->pausevar = true;
+    unloadLevel();
+    if (kind != LeaveKind::NotInPlay) autoSave();
+    s.mainplaysound();
+}
+
+void LevelHosting::unloadLevel() {
+    AppShell& s = shell();
+    if (Clip* area = find("MC")) {
+        for (const ClipPtr& c : area->children()) silence(*c);
+        area->removeChildren();
+    }
+    if (ClipPtr root = s.MainRefMc.lock()) silence(*root);
+    s.MainRefMc.reset();
+    if (space_) space_->owner.cancelAll();
+    space_.reset();
+    stage_ = Stage::Idle;
+}
+
+void LevelHosting::returnFromLevel() {
+    AppShell& s = shell();
+    // With LevelVar the map clip must reach its building frame: the map's
+    // own script sends it there on arrival, so nothing more is done here.
+    if (s.MenuVar) s.gotoAndStop("Title");
+    else s.gotoAndStop("gameselection");
+}
+
+// --- completion
+
+void LevelHosting::shared_object(int i, int /*score*/) {
+    AppShell& s = shell();
+    LevelApi* lv = level();
+    Clip* panel = lv ? lv->resultsPanel() : nullptr;
+    if (s.levelComplete && panel)
+        if (Clip* t = panel->find("score1")) t->setText("0");
+    s.LevelVar = false;
+    auto* online = s.findPart<OnlineApi>();
+    if (online) online->xmlfun();
+    if (i >= 1 && i <= kLastLevel) {
+        s.Game[static_cast<size_t>(i)] = Value::newMap();
+        s.sharedobj3.set(gameKey(i), s.Game[static_cast<size_t>(i)]);
+    }
+    // From here the level's later writes reach no shard until it binds the
+    // fresh save its results screen files next.
+    if (lv) lv->dropSave();
+    const bool first = !s.CompletionMap().has(gameKey(i));
+    if (first && !s.levelComplete) {
+        s.SstarCount += s.starCount;
+        s.sharedobj3.set("SstarCount", s.SstarCount);
+    }
+    if (auto* rating = s.findPart<RatingPrompt>()) rating->RateStrategy(i);
+    if (lv && panel) More_object();
+    Value done = s.CompletionMap();
+    if (!done.isMap()) {
+        done = Value::newMap();
+        s.sharedobj.set("data", done);
+    }
+    done.set(gameKey(i), true);
+    s.sharedobj3.set("completed", done);
+    Calc_total_levels();
+    s.sharedobj3.set("tcoin", s.totalCoins);
+    if (Charging* c = s.charging()) s.sharedobj3.set("StarBox_Count", c->starBoxCount());
+    if (!s.levelComplete && !s.lskipvar && i >= 1 && i <= kLastLevel) {
+        if (!s.StarArray.isList()) s.StarArray = Value::newList();
+        s.StarArray.setAt(static_cast<size_t>(i), s.starCount + 1);
+        s.sharedobj3.set("StarArray", s.StarArray.deepCopy());
+    }
+    s.lskipvar = false;
+    s.sharedobj3.set("lskipvar", false);
+    if (panel) {
+        if (Clip* t = panel->find("txtCoins")) t->setText(std::to_string(s.totalCoins));
+        if (Clip* t = panel->find("timeText")) t->setText(lv->clockTime());
+        onClick(panel->find("next_btn"), "mcNextagnfn", [this] { mcNextagnfn(); });
+    }
+    s.levelComplete = false;
+    s.sharedobj3.set("levelComplete", false);
+    if (online) online->submitScore(completedLevels);
+    if (i + 1 <= kLastLevel && !s.arrWaitingRemove.contains(Value(i + 1))) s.arrWaitingRemove.push(i + 1);
+    s.sharedobj3.set("arrWaitingRemove", s.arrWaitingRemove);
+    if (s.arrcurrentLevel.isList() && s.arrcurrentLevel.size() > 1) s.arrcurrentLevel.list()->pop_back();
+    s.sharedobj3.set("arrcurrentLevel", s.arrcurrentLevel);
+    s.MainStorage();
+    s.logLevelEndEvent(std::to_string(s.ssst));
+    Runtime::current().scheduler().delay(owner, kAutoSaveDelayMs, [this] { autoSave(); });
+}
+
+void LevelHosting::More_object() {
+    AppShell& s = shell();
+    if (str + 1 <= kLastLevel && !s.arrWaitingRemove.contains(Value(str + 1))) s.arrWaitingRemove.push(str + 1);
+    s.sharedobj3.set("arrWaitingRemove", s.arrWaitingRemove);
+    s.MainStorage();
+}
+
+void LevelHosting::Calc_total_levels() {
+    AppShell& s = shell();
+    Value done = s.CompletionMap();
+    completedLevels = 0;
+    for (int n = 1; n <= 50; ++n)
+        if (done.get(gameKey(n)).truthy()) ++completedLevels;
+    // A number, also where an older record held the value as text.
+    if (auto* online = s.findPart<OnlineApi>()) online->setLeaderValue(completedLevels);
+    else s.sharedobj3.set("LearderValue", completedLevels);
+}
+
+void LevelHosting::mcNextagnfn() {
+    AppShell& s = shell();
+    s.btnSoundFun();
+    const int done = s.ssst;
+    const int gate = chapterGateAfter(done);
+    if ((gate && !s.chapterArr.contains(Value(gate))) || done >= kLastLevel) {
+        // Back to the map: on the closed chapter's page, where its locker
+        // waits for a cube; after the last level there is no next one.
+        s.MenuVar = false;
+        leaveLevel();
+        if (gate) {
+            s.ssst = done + 1;
+            s.sharedobj3.set("ssst", s.ssst);
+        }
+        s.LevelVar = true;
+        returnFromLevel();
+        return;
+    }
+    s.MenuVar = false;
+    MainMenu();
+    s.ssst = done + 1;
+    s.sharedobj3.set("ssst", s.ssst);
+    s.arrcurrentLevel = Value::newList({"", s.ssst});
+    s.sharedobj3.set("arrcurrentLevel", s.arrcurrentLevel);
+    // The map's script runs first (a step back and forth inside one handler
+    // would run neither frame's script); then the next level's page.
+    Runtime::current().scheduler().post(owner, [this] { GameLoaded(); });
+}
+
+// --- the online side
+
+void LevelHosting::autoSave() {
+    if (auto* online = shell().findPart<OnlineApi>()) online->AutoSave();
+}
+
+}  // namespace vella
