@@ -285,11 +285,11 @@ protected:
                 return;
             }
         }
+        // Items in the strip are few and far between: when there are some,
+        // a good share of the events drag them somewhere.
+        if (uniform() < 0.25 && dragStripItem()) return;
         double r = uniform();
-        if (r < 0.55) {
-            if (tapSomething()) return;
-        } else if (r < 0.70) {
-            if (dragStripItem()) return;
+        if (r < 0.70) {
             if (tapSomething()) return;
         } else if (r < 0.72) {
             note("back");
@@ -328,6 +328,24 @@ protected:
         if (l && l->gameMc) levelLabels.insert(l->gameMc->currentLabel());
     }
 
+    // Half the seeds first play level 2's walkthrough for a stretch of random
+    // length, so the monkey also starts from deep in the level: items in the
+    // strip, a puzzle begun, a close-up open.
+    void headStart() {
+        if (below(2) != 0) return;
+        std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/level02/walkthrough.play");
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("screenshot", 0) != 0) lines.push_back(l);
+        ASSERT_FALSE(lines.empty());
+        const int upTo = below(static_cast<int>(lines.size()) + 1);
+        for (int i = 0; i < upTo; ++i) {
+            if (lines[i].empty() || lines[i][0] == '#') continue;
+            note("walkthrough: " + lines[i]);
+            ASSERT_TRUE(driver().runLine(lines[i])) << "walkthrough line \"" << lines[i] << "\": " << driver().error();
+        }
+    }
+
     void play(uint64_t s, int events) {
         seed = s;
         dyingSeed = s;
@@ -343,6 +361,7 @@ protected:
         dataFolder = folder.get();
         std::cerr << "monkey seed " << s << ": " << events << " events" << std::endl;
         boot();
+        headStart();
         for (eventNo = 1; eventNo <= events && dead.empty() && !HasFatalFailure(); ++eventNo) {
             step();
             check();
