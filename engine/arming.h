@@ -24,6 +24,15 @@ inline TimerId interval(const Owner& o, int64_t ms, std::function<void()> fn) {
 inline void cancel(TimerId id) {
     if (id) Runtime::current().scheduler().cancel(id);
 }
+inline bool active(TimerId id) { return id && Runtime::current().scheduler().isActive(id); }
+// A one-shot that replaces the one `id` holds; `id` is cleared when it runs.
+inline void redelay(TimerId& id, const Owner& o, int64_t ms, std::function<void()> fn) {
+    cancel(id);
+    id = delay(o, ms, [&id, fn = std::move(fn)] {
+        id = 0;
+        fn();
+    });
+}
 inline TimerId everyFrame(const Owner& o, std::function<void()> fn) {
     return Runtime::current().onEnterFrame(o, std::move(fn));
 }
@@ -37,9 +46,14 @@ inline void listen(Clip* c, PointerType t, const std::string& key, const Owner& 
 inline void unlisten(Clip* c, PointerType t, const std::string& key) {
     if (c) c->removeEventListener(t, key);
 }
-inline TweenId tween(const Owner& o, const ClipPtr& c, const TweenTo& to, int64_t ms, std::function<void()> done) {
-    return Runtime::current().tweens().start(o, c, to, ms, Ease::QuadOut, std::move(done));
+inline TweenId tween(const Owner& o, const ClipPtr& c, const TweenTo& to, int64_t ms, std::function<void()> done,
+                     Ease ease = Ease::QuadOut) {
+    return Runtime::current().tweens().start(o, c, to, ms, ease, std::move(done));
 }
+inline void cancelTween(TweenId id) {
+    if (id) Runtime::current().tweens().cancel(id);
+}
+inline bool tweening(TweenId id) { return id && Runtime::current().tweens().isActive(id); }
 inline ChannelId sound(const Owner& o, const ClassSpace& space, const std::string& name, double volume) {
     return Runtime::current().sound().play(o, space, name, volume);
 }

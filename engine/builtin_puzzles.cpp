@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene/runtime.h"
+#include "engine/arming.h"
 #include "shell/charging.h"
 
 namespace vella {
@@ -36,6 +36,7 @@ Clip* BuiltinPuzzles::clipOf(const PuzzleView& v) const {
 void BuiltinPuzzles::leaveView() {
     sliding.stop();
     rowShift.stop();
+    skip_.leaveView();
     owner_.cancelAll();
     chain_ = 0;
 }
@@ -77,7 +78,7 @@ void BuiltinPuzzles::setUp(const PuzzleView& v, Clip* puz) {
                     pay->AchievementFun11();
                     pay->AchievementFun14();
                 }
-            Runtime::current().scheduler().delay(owner_, 300, [weak = puz->weak_from_this()] {
+            arm::delay(owner_, 300, [weak = puz->weak_from_this()] {
                 if (ClipPtr p = weak.lock()) p->gotoAndPlay(2);
             });
         } else {
@@ -146,7 +147,7 @@ void BuiltinPuzzles::rewardEnd(Clip* zoom10) {
     chain_ = 2;
     if (zoom10) zoom10->stop();
     h_.enabletrue();
-    Runtime::current().scheduler().delay(owner_, 20, [this] { hk123(); });
+    arm::delay(owner_, 20, [this] { hk123(); });
 }
 
 void BuiltinPuzzles::markSolved(const PuzzleView& v) {

@@ -188,7 +188,7 @@ void GameMc::enabletrue() {
 }
 
 void GameMc::playsound(const std::string& sound) {
-    if (sound.empty() || (shell && !shell->effectsOn())) return;
+    if (sound.empty() || !effectsOn()) return;
     auto sp = space();
     if (!sp && gameMc) sp = gameMc->space();
     if (sp) arm::sound(owner, *sp, sound + "_1", 0.8);
@@ -234,16 +234,7 @@ std::string GameMc::screenLabel() const { return gameMc ? gameMc->currentLabel()
 
 void GameMc::stopLevelMusic() { Runtime::current().sound().stopMusic(); }
 
-void GameMc::attachInput() {
-    arm::listen(gameMc, PointerType::Release, "upFun", owner, [this](PointerEvent&) {
-        drag.upFun();
-        hints.pointerReleased();
-    });
-    arm::listen(gameMc, PointerType::Click, "zoomFun", owner, [this](PointerEvent& e) { nav.zoomFun(e); });
-    // The pointer leaving the stage cancels a drag.
-    arm::listen(&Runtime::current().stage(), PointerType::StageLeave, "upFun1", owner,
-                [this](PointerEvent&) { drag.upFun1(); });
-}
+void GameMc::attachInput() { screens.attachInput(); }
 
 void GameMc::soundreset() { settings.soundreset(); }
 

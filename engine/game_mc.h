@@ -185,6 +185,7 @@ public:
     }
     void dropSave() override { state.data = Value(); }
     std::string clockTime() const override { return screens.min + ":" + screens.sec; }
+    Clip* resultsPanel() const override { return results.panel(); }
 
     // --- LevelHost (what the hint, result and puzzle parts use)
     Clip* gameClip() const override { return gameMc; }

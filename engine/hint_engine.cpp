@@ -1,6 +1,6 @@
 #include "engine/hint_engine.h"
 
-#include "platform/scene/runtime.h"
+#include "engine/arming.h"
 #include "shell/charging.h"
 
 namespace vella {
@@ -174,30 +174,31 @@ bool HintEngine::act(const HintChoice& c) {
     return false;
 }
 
+// The charge's answer, dropped once this engine has gone.
+std::function<void(bool)> HintEngine::answer() {
+    return [this, alive = std::weak_ptr<void>(owner_.token())](bool granted) {
+        if (!alive.expired()) funHintCallBackFunction(granted);
+    };
+}
+
 void HintEngine::payScene() {
     Charging* pay = h_.charging();
     std::string key = std::to_string(h_.levelNo()) + std::to_string(HID);
-    auto answer = [this, alive = std::weak_ptr<void>(owner_.token())](bool granted) {
-        if (!alive.expired()) funHintCallBackFunction(granted);
-    };
     if (!pay) return;
     if (h_.keyListed("SarrShownHint", key))
-        pay->reduceHint(h_.chargeClient(), answer, h_.levelNo(), HID, ComeId);
+        pay->reduceHint(h_.chargeClient(), answer(), h_.levelNo(), HID, ComeId);
     else
-        pay->deductHintPuzzleCoins(h_.chargeClient(), answer, h_.levelNo(), HID, ComeId);
+        pay->deductHintPuzzleCoins(h_.chargeClient(), answer(), h_.levelNo(), HID, ComeId);
 }
 
 void HintEngine::ShowHintCheckzoom() {
     Charging* pay = h_.charging();
     if (!pay) return;
     std::string key = std::to_string(h_.levelNo()) + std::to_string(zoomID);
-    auto answer = [this, alive = std::weak_ptr<void>(owner_.token())](bool granted) {
-        if (!alive.expired()) funHintCallBackFunction(granted);
-    };
     if (h_.keyListed("ZSarrShownHint", key))
-        pay->reduceHint(h_.chargeClient(), answer, h_.levelNo(), HID, ComeId);
+        pay->reduceHint(h_.chargeClient(), answer(), h_.levelNo(), HID, ComeId);
     else
-        pay->deductHintPuzzleCoins(h_.chargeClient(), answer, h_.levelNo(), zoomID, ComeId);
+        pay->deductHintPuzzleCoins(h_.chargeClient(), answer(), h_.levelNo(), zoomID, ComeId);
 }
 
 void HintEngine::funHintCallBackFunction(bool granted) {
@@ -223,9 +224,7 @@ void HintEngine::showHint() {
         BGHintGlow();
         break;
     case 2:
-        Runtime::current().scheduler().cancel(goBackDelay_);
-        goBackDelay_ = Runtime::current().scheduler().delay(h_.levelOwner(), 100, [this] {
-            goBackDelay_ = 0;
+        arm::redelay(goBackDelay_, h_.levelOwner(), 100, [this] {
             h_.hideMessage();
             h_.go(backGoLabel);
             // The view's handler runs first, so the glow outlasts its clearing.
@@ -339,7 +338,7 @@ void HintEngine::GlowInventory() {
     if (rest == handRest_.end()) rest = handRest_.emplace(restKey, std::make_pair(holder->x, holder->y)).first;
     IMX = rest->second.first;
     IMY = rest->second.second;
-    if (handTween_) Runtime::current().tweens().cancel(handTween_);
+    arm::cancelTween(handTween_);
     holder->x = IMX;
     holder->y = IMY;
     put(holder, hand_);
@@ -348,12 +347,12 @@ void HintEngine::GlowInventory() {
     TweenTo to;
     to.x = target ? double(target->x) : IMX;
     to.y = target ? double(target->y) : IMY;
-    handTween_ = Runtime::current().tweens().start(h_.levelOwner(), holder->shared_from_this(), to, 900, Ease::Linear,
-                                                   [this] { TYROncompleteFunction(); });
+    handTween_ = arm::tween(h_.levelOwner(), holder->shared_from_this(), to, 900, [this] { TYROncompleteFunction(); },
+                            Ease::Linear);
 }
 
 bool HintEngine::handMoving() const {
-    return handTween_ && Runtime::current().tweens().isActive(handTween_);
+    return arm::tweening(handTween_);
 }
 
 void HintEngine::TYROncompleteFunction() {
@@ -423,11 +422,7 @@ void HintEngine::showTextPanel(int frame, bool localise) {
 
 void HintEngine::scrolled() {
     if (!HEnterCom123 || !reomvFin) return;
-    Runtime::current().scheduler().cancel(scrollDelay_);
-    scrollDelay_ = Runtime::current().scheduler().delay(h_.levelOwner(), 300, [this] {
-        scrollDelay_ = 0;
-        scrollfun();
-    });
+    arm::redelay(scrollDelay_, h_.levelOwner(), 300, [this] { scrollfun(); });
 }
 
 void HintEngine::scrollfun() {

@@ -84,6 +84,7 @@ private:
     void put(Clip* holder, const ClipPtr& glow);
     bool act(const HintChoice& c);
     void payScene();
+    std::function<void(bool)> answer();
     void wireHintButton(bool on);
     ClipPtr glow(const ClipPtr& made, const char* name);
 

@@ -68,6 +68,15 @@ public:
     virtual void setMusicOn(bool on) = 0;
     virtual void startMusic() = 0;  // soundBg from its start, looped, volume 0.4
     virtual void stopMusic() = 0;
+    // The music as its flag says: soundBg while on, else every sound off.
+    void levelMusic() {
+        if (musicOn()) {
+            startMusic();
+        } else {
+            stopMusic();
+            soundoff();
+        }
+    }
     virtual bool paused() const = 0;   // pausevar
     virtual void setPaused(bool on) = 0;  // Menupausegame / funpausegame
     // The sliding block puzzle's first solve in this level: appends the key to

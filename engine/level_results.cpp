@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/scene/runtime.h"
+#include "engine/arming.h"
 
 namespace vella {
 
@@ -155,18 +155,15 @@ void LevelResults::congHandler() {
     }
     h_.playsound("congs");
     h_.enablefalse();
-    auto& sched = Runtime::current().scheduler();
-    sched.cancel(congDelay_);
     // Owned by the level: leaving within the delay cancels it.
-    congDelay_ = sched.delay(h_.levelOwner(), 500, [this] {
-        congDelay_ = 0;
+    arm::redelay(congDelay_, h_.levelOwner(), 500, [this] {
         h_.enabletrue();
         finishCong();
     });
 }
 
 bool LevelResults::congDelayPending() const {
-    return congDelay_ && Runtime::current().scheduler().isActive(congDelay_);
+    return arm::active(congDelay_);
 }
 
 void LevelResults::finishCong() {

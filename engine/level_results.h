@@ -53,6 +53,7 @@ public:
     int lastStars = -1;
     double scoreValue = 0;
     bool congDelayPending() const;
+    Clip* panel() const { return mcGameCong.get(); }  // the results panel, null before "cong"
 
 private:
     Clip* hudPart(const std::string& path) const;

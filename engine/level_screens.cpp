@@ -119,7 +119,7 @@ void LevelScreens::startgame() {
         card->visible = false;
     }
     frame(g_.mc("_tween"), 1);
-    if (g_.objCommon) g_.objCommon->pausevar = false;
+    g_.setPaused(false);
     g_.strip.inventaryitemcount = InventoryStrip::kSlots;
     interaction();
     g_.gamesound();
@@ -159,11 +159,11 @@ void LevelScreens::clearClock() {
     id = 0;
 }
 
-bool LevelScreens::clockRunning() const { return id != 0 && Runtime::current().scheduler().isActive(id); }
+bool LevelScreens::clockRunning() const { return arm::active(id); }
 
 void LevelScreens::timerfun() {
     if (!g_.gameMc || g_.gameMc->currentLabel() == "cong") return;
-    if (g_.objCommon && g_.objCommon->pausevar) return;
+    if (g_.paused()) return;
     int64_t t = g_.state.num("timeCount") + 1;
     g_.state.set("timeCount", t);
     g_.state.markSaved();
@@ -176,6 +176,17 @@ void LevelScreens::removel() {
     g_.soundoff();
     clearClock();
     detachInput();
+}
+
+void LevelScreens::attachInput() {
+    arm::listen(g_.gameMc, PointerType::Release, "upFun", g_.levelOwner(), [this](PointerEvent&) {
+        g_.drag.upFun();
+        g_.hints.pointerReleased();
+    });
+    arm::listen(g_.gameMc, PointerType::Click, "zoomFun", g_.levelOwner(), [this](PointerEvent& e) { g_.nav.zoomFun(e); });
+    // The pointer leaving the stage cancels a drag.
+    arm::listen(&Runtime::current().stage(), PointerType::StageLeave, "upFun1", g_.levelOwner(),
+                [this](PointerEvent&) { g_.drag.upFun1(); });
 }
 
 void LevelScreens::detachInput() {

@@ -38,6 +38,10 @@ public:
     void startClock();
     void clearClock();
     bool clockRunning() const;
+    // The three input listeners, added and removed as one pair: release ->
+    // upFun, tap -> zoomFun, the pointer leaving the stage -> upFun1.
+    void attachInput();
+    void detachInput();
 
     TimerId id = 0;
     std::string min, sec;
@@ -45,7 +49,6 @@ public:
     ClipPtr sharedPopup, titleMc;
 
 private:
-    void detachInput();
     GameMc& g_;
     Owner owner;
     bool objectivesArmed_ = false;

@@ -99,14 +99,7 @@ void LevelSettings::Bgsoundfun() {
     gamesound();
 }
 
-void LevelSettings::gamesound() {
-    if (h_.musicOn()) {
-        h_.startMusic();
-    } else {
-        h_.stopMusic();
-        h_.soundoff();
-    }
-}
+void LevelSettings::gamesound() { h_.levelMusic(); }
 
 void LevelSettings::soundreset() { h_.setPaused(false); }
 

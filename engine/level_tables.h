@@ -184,9 +184,15 @@ inline PuzzleViews defaultPuzzleViews() {
              {"zoom42", "puz42", 2, "main1", "puzzle8", 1, 0, "main1"},
              {"zoom43", "puz43", 3, "main3", "puzzle12", 3, 2, "zoom12"}}};
 }
+inline bool isPuzzleView(const std::string& label) {
+    for (const auto& v : defaultPuzzleViews())
+        if (v.label == label) return true;
+    return false;
+}
 // The puzzle skip panel's help text: the frame of mcHintContainer by puzzle
 // number 1 to 3 (index 0 unused).
 using PuzzleHelpFrames = std::array<int, 4>;
+inline constexpr PuzzleHelpFrames kPuzzleHelpFrames{0, 1, 3, 5};
 
 // --- story screens and objectives
 
@@ -278,7 +284,7 @@ struct LevelTables {
     ProgressSettings progress;
     CompletionSettings completion;
     PuzzleViews puzzles = defaultPuzzleViews();
-    PuzzleHelpFrames puzzleHelpFrames{0, 1, 3, 5};
+    PuzzleHelpFrames puzzleHelpFrames = kPuzzleHelpFrames;
     // Pagers, cutscenes and the objectives screen "zoom45".
     StorySettings story;
 };

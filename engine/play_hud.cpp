@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/hint_engine.h"
+#include "engine/level_tables.h"
 #include "engine/puzzle_skip.h"
-#include "platform/scene/runtime.h"
+#include "engine/arming.h"
 #include "shell/charging.h"
 
 namespace vella {
 
 namespace {
-bool isPuzzleView(const std::string& l) { return l == "zoom41" || l == "zoom42" || l == "zoom43"; }
 ClipPtr into(Clip* holder, ClipPtr made, const char* name = nullptr) {
     if (!made) return made;
     if (name) made->name = name;
@@ -131,10 +131,7 @@ void PlayHud::starfun1() {
 
 void PlayHud::starfun2() {
     if (Clip* a = game("starAnim")) a->stop();
-    auto& sched = Runtime::current().scheduler();
-    sched.cancel(starDelay_);
-    starDelay_ = sched.delay(h_.levelOwner(), 1000, [this] {
-        starDelay_ = 0;
+    arm::redelay(starDelay_, h_.levelOwner(), 1000, [this] {
         h_.enabletrue();
         if (Clip* s = game("SIn")) s->visible = false;
         Star_Visiblefun();
@@ -176,7 +173,7 @@ void PlayHud::HideGame() {
     if (!pauseMc) return;
     pauseMc->removeEventListener(PointerType::Press, "HideGame");
     h_.setPaused(false);
-    if (h_.musicOn()) h_.startMusic();
+    h_.levelMusic();
     pauseMc->gotoAndStop(1);
     pauseMc->visible = false;
 }

@@ -5,10 +5,6 @@
 
 namespace vella {
 
-namespace {
-bool isPuzzleView(const std::string& l) { return l == "zoom41" || l == "zoom42" || l == "zoom43"; }
-}  // namespace
-
 void PuzzleSkip::skipCount1(const std::string& label) {
     if (!isPuzzleView(label)) return;
     Clip* g = h_.gameClip();
@@ -49,6 +45,11 @@ void PuzzleSkip::skipcountfalse() {
     if (!skippanels) return;
     skippanels->visible = false;
     if (Clip* c = skippanels->find("Bg_hint")) c->removeEventListener(PointerType::Press, "BghintFun");
+}
+
+void PuzzleSkip::leaveView() {
+    skipcountfalse();
+    if (skippanels) skippanels->removeFromParent();
 }
 
 void PuzzleSkip::unbindReset() {

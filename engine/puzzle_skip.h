@@ -15,7 +15,7 @@ namespace vella {
 class HintEngine;
 
 class PuzzleSkip {
-    PuzzleHelpFrames ownHelp_{0, 1, 3, 5};
+    PuzzleHelpFrames ownHelp_ = kPuzzleHelpFrames;
 
 public:
     // Reads the level's help frames when given them, else its own.
@@ -32,6 +32,8 @@ public:
 
     void skipCount1(const std::string& label);
     void skipcountfalse();
+    // The view is left: its panel goes with it (a new entry makes a new one).
+    void leaveView();
     void add_skip1fun();
     void yes_Skip1();
     void PuzzleSkip1Fun(int puzzle, bool granted);

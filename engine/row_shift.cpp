@@ -1,6 +1,6 @@
 #include "engine/row_shift.h"
 
-#include "platform/scene/runtime.h"
+#include "engine/arming.h"
 
 namespace vella {
 
@@ -122,8 +122,7 @@ void RowShift::leg(const std::vector<int>& stops, size_t i) {
     TweenTo to;
     to.x = home_[static_cast<size_t>(stops[i])].first;
     to.y = home_[static_cast<size_t>(stops[i])].second;
-    Runtime::current().tweens().start(owner_, mover->shared_from_this(), to, kLegMs, Ease::Linear,
-                                      [this, stops, i] { leg(stops, i + 1); });
+    arm::tween(owner_, mover->shared_from_this(), to, kLegMs, [this, stops, i] { leg(stops, i + 1); }, Ease::Linear);
 }
 
 void RowShift::compleFun() {
@@ -140,7 +139,7 @@ void RowShift::compleFun() {
     if (content(3) && content(6) && content(9) && content(12)) {
         h_.enablefalse();
         stop();
-        Runtime::current().scheduler().delay(owner_, 20, [this] {
+        arm::delay(owner_, 20, [this] {
             if (solved_) {
                 auto done = solved_;
                 done();

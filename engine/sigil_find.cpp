@@ -1,7 +1,7 @@
 #include "engine/sigil_find.h"
 
 #include "engine/hint_engine.h"
-#include "platform/scene/runtime.h"
+#include "engine/arming.h"
 
 namespace vella {
 
@@ -66,11 +66,8 @@ void SigilFind::sigilfun2() {
         h_.enablefalse();
         if (Clip* p = panel()) p->visible = true;
         h_.addSigil(number);
-        auto& sched = Runtime::current().scheduler();
-        sched.cancel(panelDelay_);
         // Closing the panel early hides it; input waits for the delay.
-        panelDelay_ = sched.delay(h_.levelOwner(), 3000, [this] {
-            panelDelay_ = 0;
+        arm::redelay(panelDelay_, h_.levelOwner(), 3000, [this] {
             h_.enabletrue();
             if (Clip* p = panel()) p->visible = false;
         });

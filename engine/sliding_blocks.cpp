@@ -1,6 +1,6 @@
 #include "engine/sliding_blocks.h"
 
-#include "platform/scene/runtime.h"
+#include "engine/arming.h"
 
 namespace vella {
 
@@ -83,13 +83,13 @@ void SlidingBlocks::z41listen(Clip* b) {
     b->glow.color = {0, 255, 255, 255};
     b->glow.blur = 10;
     b->glow.alpha = 1;
-    if (!frame_) frame_ = Runtime::current().onEnterFrame(owner_, [this] { z41_enterfrm(); });
+    if (!frame_) frame_ = arm::everyFrame(owner_, [this] { z41_enterfrm(); });
 }
 
 void SlidingBlocks::z41nav(int d) {
     if (z41_mc.expired()) return;
     z41_navnum = d;
-    if (!frame_) frame_ = Runtime::current().onEnterFrame(owner_, [this] { z41_enterfrm(); });
+    if (!frame_) frame_ = arm::everyFrame(owner_, [this] { z41_enterfrm(); });
 }
 
 void SlidingBlocks::z41_enterfrm() {
@@ -139,8 +139,7 @@ bool SlidingBlocks::z41checkhitfun() {
 }
 
 void SlidingBlocks::z41remove() {
-    Runtime::current().removeEnterFrame(frame_);
-    frame_ = 0;
+    arm::stopEveryFrame(frame_);
     z41_navnum = 0;
     h_.enabletrue();
 }
@@ -166,8 +165,7 @@ bool SlidingBlocks::allLit() const {
 }
 
 void SlidingBlocks::stop() {
-    if (frame_) Runtime::current().removeEnterFrame(frame_);
-    frame_ = 0;
+    arm::stopEveryFrame(frame_);
     z41_navnum = 0;
     bind(false);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene/runtime.h"
+#include "engine/arming.h"
 
 namespace vella {
 
@@ -60,7 +60,7 @@ void StoryScreens::listen(Clip* t, void (StoryScreens::*fn)(Clip*)) {
 void StoryScreens::leave(int delayMs, const std::string& label) {
     // Owned by the level: a level left within the delay goes nowhere. A
     // second end within the delay leads to the same label.
-    Runtime::current().scheduler().delay(h_.levelOwner(), delayMs, [this, label] {
+    arm::delay(h_.levelOwner(), delayMs, [this, label] {
         h_.enabletrue();
         h_.go(label);
     });
@@ -81,20 +81,18 @@ void StoryScreens::zoom55Handler() {
     listen(t, &StoryScreens::starttextFun);
 }
 
-void StoryScreens::starttextFun(Clip* pressed) {
-    Clip* t = game("starttext");
+void StoryScreens::pagerButton(Clip* t, Clip* pressed, void (StoryScreens::*next)(), void (StoryScreens::*prev)(),
+                               void (StoryScreens::*skip)()) {
     if (!t) return;
     const std::string b = pressedChild(t, pressed);
-    if (b == "nxtbtn") {
-        h_.playsound("clicknew1");
-        nextFun();
-    } else if (b == "prevbtn") {
-        h_.playsound("clicknew1");
-        prevFun();
-    } else if (b == "skipbtn") {
-        h_.playsound("clicknew1");
-        skipFun();
-    }
+    auto fn = b == "nxtbtn" ? next : b == "prevbtn" ? prev : b == "skipbtn" ? skip : nullptr;
+    if (!fn) return;
+    h_.playsound("clicknew1");
+    (this->*fn)();
+}
+
+void StoryScreens::starttextFun(Clip* pressed) {
+    pagerButton(game("starttext"), pressed, &StoryScreens::nextFun, &StoryScreens::prevFun, &StoryScreens::skipFun);
 }
 
 void StoryScreens::nextFun() {
@@ -133,19 +131,7 @@ void StoryScreens::endTextEntry(const std::string& label, const char* clip) {
 }
 
 void StoryScreens::endtextFun(Clip* pressed) {
-    Clip* t = text();
-    if (!t) return;
-    const std::string b = pressedChild(t, pressed);
-    if (b == "nxtbtn") {
-        h_.playsound("clicknew1");
-        endnextFun();
-    } else if (b == "prevbtn") {
-        h_.playsound("clicknew1");
-        endprevFun();
-    } else if (b == "skipbtn") {
-        h_.playsound("clicknew1");
-        endskipFun();
-    }
+    pagerButton(text(), pressed, &StoryScreens::endnextFun, &StoryScreens::endprevFun, &StoryScreens::endskipFun);
 }
 
 void StoryScreens::endnextFun() {

@@ -58,6 +58,9 @@ private:
     Clip* text() const;  // the text clip of the current label
     void showPage(Clip* t, int p);
     void listen(Clip* t, void (StoryScreens::*fn)(Clip*));
+    // A pager's next, previous and skip buttons, each with its click.
+    void pagerButton(Clip* t, Clip* pressed, void (StoryScreens::*next)(), void (StoryScreens::*prev)(),
+                     void (StoryScreens::*skip)());
     void endTextEntry(const std::string& label, const char* clip);
     void cutscene(const std::string& label);
     void leave(int delayMs, const std::string& label);

@@ -1,6 +1,6 @@
 #include "engine/tile_swap.h"
 
-#include "platform/scene/runtime.h"
+#include "engine/arming.h"
 #include "platform/scene/tween.h"
 
 namespace vella {
@@ -37,7 +37,7 @@ Clip* TileSwap::tile(int k) const {
 void TileSwap::later(int ms, std::function<void()> fn) {
     // Dies with the level and with the next set-up of the board.
     auto alive = owner_.token();
-    Runtime::current().scheduler().delay(h_.levelOwner(), ms, [alive, fn = std::move(fn)] {
+    arm::delay(h_.levelOwner(), ms, [alive, fn = std::move(fn)] {
         if (!alive.expired()) fn();
     });
 }
@@ -117,10 +117,9 @@ void TileSwap::slide() {
     Clip* b = tile(second_);
     if (!a || !b) return;
     slid_ = 0;
-    auto& tw = Runtime::current().tweens();
     const double ax = a->x, ay = a->y, bx = b->x, by = b->y;
-    tw.start(owner_, a->shared_from_this(), TweenTo{.x = bx, .y = by}, settings.slideMs, Ease::Linear, [this] { slid(); });
-    tw.start(owner_, b->shared_from_this(), TweenTo{.x = ax, .y = ay}, settings.slideMs, Ease::Linear, [this] { slid(); });
+    arm::tween(owner_, a->shared_from_this(), TweenTo{.x = bx, .y = by}, settings.slideMs, [this] { slid(); }, Ease::Linear);
+    arm::tween(owner_, b->shared_from_this(), TweenTo{.x = ax, .y = ay}, settings.slideMs, [this] { slid(); }, Ease::Linear);
 }
 
 void TileSwap::slid() {

@@ -47,6 +47,9 @@ public:
     virtual void dropSave() {}
     // The level clock as last shown: `min` ":" `sec`, two digits each.
     virtual std::string clockTime() const { return "00:00"; }
+    // The results panel `mcGameCong` its results screen made, wherever the
+    // level placed it; null before the results.
+    virtual Clip* resultsPanel() const { return nullptr; }
 };
 
 // The document class of a level package (its symbol has the package's name).

@@ -366,7 +366,7 @@ void LevelHosting::returnFromLevel() {
 void LevelHosting::shared_object(int i, int /*score*/) {
     AppShell& s = shell();
     LevelApi* lv = level();
-    Clip* panel = lv && lv->levelClip() ? lv->levelClip()->find("mcGameCong") : nullptr;
+    Clip* panel = lv ? lv->resultsPanel() : nullptr;
     if (s.levelComplete && panel)
         if (Clip* t = panel->find("score1")) t->setText("0");
     s.LevelVar = false;

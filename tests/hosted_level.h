@@ -128,6 +128,7 @@ public:
         note("objCommon");
     }
     Clip* levelClip() const override { return gameMc; }
+    Clip* resultsPanel() const override { return gameMc ? gameMc->find("mcGameCong") : nullptr; }
     void clearSave() override {
         note("clear");
         clean();

@@ -3,10 +3,14 @@
 // leaving and continuing in the middle, the story order's edge cases, the
 // hint button on each stage, the sigil across restarts and a bag tool whose
 // flight was cut short by leaving.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "game_harness.h"
@@ -114,6 +118,104 @@ TEST(Level2Program, TheWalkthroughRunsHeadlessAndExitsZero) {
     EXPECT_NE(r.output.find("> expect level cong"), std::string::npos) << r.output;
     EXPECT_GT(std::filesystem::file_size(shots.file("l2-results.png")), 1000u);
 }
+
+// --- what the player sees
+
+// How much of a picture each colour covers, by share of its pixels.
+std::vector<double> colourShares(const std::string& png) {
+    std::vector<double> out;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return out;
+    SDL_Surface* px = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!px) return out;
+    std::map<uint32_t, int> seen;
+    for (int y = 0; y < px->h; ++y)
+        for (int x = 0; x < px->w; ++x) ++seen[static_cast<uint32_t*>(px->pixels)[size_t(y) * px->pitch / 4 + x]];
+    const double all = double(px->w) * px->h;
+    SDL_FreeSurface(px);
+    for (const auto& [c, n] : seen) out.push_back(n / all);
+    std::sort(out.rbegin(), out.rend());
+    return out;
+}
+
+std::string twoDigits(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+struct Look {
+    const char* language;
+    const char* button;  // its button on the first start's language screen, or nullptr
+    friend void PrintTo(const Look& l, std::ostream* os) { *os << l.language; }
+};
+
+// The walkthrough in a language, every screenshot looked at as it is taken.
+// VELLA_KEEP_SCREENSHOTS=DIR keeps them as LANGUAGE-NAME.png.
+struct Level2Looks : Level2Play, ::testing::WithParamInterface<Look> {};
+
+TEST_P(Level2Looks, EveryScreenOfTheWalkthroughIsDrawnWithItsHudAndTheResultsTellTheRealTime) {
+    const Look look = GetParam();
+    if (look.button) {
+        auto close = std::find(script.begin(), script.end(), "press LanguagePanel.close_btn");
+        ASSERT_NE(close, script.end());
+        script.insert(close, std::string("tap LanguagePanel.") + look.button);
+    }
+    const char* keep = std::getenv("VELLA_KEEP_SCREENSHOTS");
+    int pictures = 0;
+    for (; next < script.size(); ++next) {
+        const std::string& l = script[next];
+        line(l);
+        if (l.rfind("screenshot ", 0) != 0) continue;
+        const std::string name = l.substr(11);
+        SCOPED_TRACE(name + " on " + label());
+        ++pictures;
+        // Not blank: no colour covers most of the stage, and a few colours
+        // each cover a fair part of it.
+        const std::vector<double> shares = colourShares(shots.file(name));
+        ASSERT_FALSE(shares.empty()) << IMG_GetError();
+        int broad = 0;  // colours of at least 1 percent
+        double covered = 0;
+        for (double c : shares)
+            if (c >= 0.01) ++broad, covered += c;
+        EXPECT_LT(shares[0], 0.7);
+        EXPECT_GE(broad, 3);
+        EXPECT_GT(covered, 0.6);
+        if (keep)
+            std::filesystem::copy_file(shots.file(name), std::string(keep) + "/" + look.language + "-" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        // The HUD, on every screen of the room: this level and its clock.
+        const std::string at = label();
+        if (at == "main1" || at.rfind("zoom", 0) == 0 || at.rfind("iner", 0) == 0) {
+            Clip* hud = level()->mc("mcGamePlayUiContainer.mcGamePlayUI");
+            ASSERT_NE(hud, nullptr);
+            EXPECT_EQ(hud->find("ProgressMc.LTxt")->text(), std::to_string(kLevel));
+            const int64_t t = counter("timeCount");
+            EXPECT_EQ(hud->find("timeText")->text(), t == 0 ? "0:0" : twoDigits(t / 60) + ":" + twoDigits(t % 60));
+        }
+    }
+    EXPECT_EQ(shell().Language, look.language);
+    EXPECT_GE(pictures, 25);
+    // The results: the time played, the stars and the score.
+    ASSERT_EQ(label(), "cong");
+    Clip* panel = level()->resultsPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->currentFrame(), 2);
+    const int64_t played = shell().timeValue;
+    EXPECT_GT(played, 20) << "the walkthrough takes half a minute";
+    EXPECT_EQ(level()->clockTime(), twoDigits(played / 60) + ":" + twoDigits(played % 60));
+    EXPECT_EQ(panel->find("timeText")->text(), twoDigits(played / 60) + ":" + twoDigits(played % 60));
+    EXPECT_EQ(panel->find("txtCoins")->text(), std::to_string(shell().totalCoins));
+    EXPECT_EQ(panel->find("score1")->text(), "10000");
+    EXPECT_TRUE(panel->find("congMc.star")->visible);
+    for (const char* st : {"st1", "st2", "st3"}) EXPECT_TRUE(panel->find(std::string("congMc.star.") + st)->visible) << st;
+    // Its next button leads on to level 3.
+    line("wait 600");
+    line("tap mcGameCong.next_btn");
+    line("wait 4000");
+    EXPECT_EQ(shell().ssst, kLevel + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Level2Looks,
+                         ::testing::Values(Look{"english", nullptr}, Look{"russian", "l9"}),
+                         [](const auto& info) { return std::string(info.param.language); });
 
 // --- leave and continue
 

@@ -4,6 +4,8 @@
 // level in the middle of what it armed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/level_root.h"
 #include "game_harness.h"
 #include "platform/content/package.h"
@@ -622,6 +624,89 @@ TEST_F(LevelEngine, LeavingMidwayLeavesNothingBehind) {
     }
 }
 
+TEST_F(LevelEngine, LeavingInTheMiddleOfATimedStepOfPlayLeavesNothingBehind) {
+    StandInCharging pay;
+    struct Case {
+        const char* name;
+        std::function<void(LevelEngine&)> midway;
+    } cases[] = {
+        {"hint hand", [](LevelEngine& t) {
+             t.takeRope();
+             t.rt().handle([&] {
+                 HintEngine& h = t.level->hints;
+                 h.FHitHHno = 1;
+                 h.GetFinNo = 1;
+                 t.at("InvenHintpath_mc")->gotoAndStop(11);
+                 h.GlowInventory();
+             });
+             t.rt().advance(400);
+             ASSERT_TRUE(t.level->hints.handMoving());
+         }},
+        {"star animation", [](LevelEngine& t) {
+             t.rt().handle([&] {
+                 t.level->enablefalse();
+                 t.level->hud.starfun2();
+             });
+             t.rt().advance(500);
+         }},
+        {"results", [](LevelEngine& t) {
+             t.rt().handle([&] { t.level->go("cong"); });
+             t.rt().advance(200);
+             ASSERT_TRUE(t.level->results.congDelayPending());
+         }},
+        {"pager end", [](LevelEngine& t) {
+             t.level->tables.story.endActions["zoom55"] = {"puzzlesolved2", 300, "zoom90"};
+             t.rt().handle([&] {
+                 t.level->go("zoom55");
+                 t.level->enablefalse();
+                 t.level->story.endskipFun();
+             });
+             t.rt().advance(100);
+         }},
+        {"puzzle skip", [&pay](LevelEngine& t) {
+             pay.mode = StandInCharging::Mode::GrantLater;
+             t.rt().handle([&] { t.level->go("zoom42"); });
+             t.tap("scont.skippanels.skipbtn");
+             ASSERT_TRUE(pay.pending());
+         }},
+        {"sigil panel", [](LevelEngine& t) {
+             t.tap("zoom2");
+             t.tap("sigil");
+             t.rt().advance(1000);
+             ASSERT_TRUE(t.at("sigil_panel")->visible);
+         }},
+    };
+    for (const auto& c : cases) {
+        pay.mode = StandInCharging::Mode::GrantAtOnce;
+        level->payment = &pay;
+        play();
+        c.midway(*this);
+        std::weak_ptr<Clip> gone = root;
+        reenter();
+        EXPECT_TRUE(gone.expired()) << c.name;
+        const int coins = pay.coins;
+        rt().handle([&] { pay.grantPending(); });  // a grant for the level that went
+        EXPECT_EQ(pay.coins, coins) << c.name;
+        rt().advance(5000);  // whatever the first visit armed is long due
+        EXPECT_EQ(label(), "start") << c.name;
+        EXPECT_FALSE(level->inputLocked()) << c.name;
+        ASSERT_NE(level->screens.titleMc, nullptr) << c.name;
+        tap(level->screens.titleMc->find("btnContinue")->visible ? "titleMc.btnContinue" : "titleMc.btnPlay");
+        rt().advance(5000);
+        EXPECT_FALSE(level->inputLocked()) << c.name;
+        EXPECT_FALSE(level->results.congDelayPending()) << c.name;
+        EXPECT_FALSE(level->hints.handMoving()) << c.name;
+        EXPECT_EQ(counter("puzzle8"), 0) << c.name;  // the late skip finished nothing here
+        EXPECT_NE(label(), "zoom90") << c.name;
+        EXPECT_NE(label(), "cong") << c.name;
+        rt().handle([&] {
+            level->state.data = Value::newMap();
+            level->clean();
+        });
+        reenter();
+    }
+}
+
 // --- the whole template: a hint, a puzzle and the results
 
 TEST_F(LevelEngine, AHintIsChargedOnceAPuzzleIsSolvedAndTheResultsGiveStarsAndScore) {
@@ -682,6 +767,64 @@ TEST_F(LevelEngine, AHintIsChargedOnceAPuzzleIsSolvedAndTheResultsGiveStarsAndSc
     EXPECT_FALSE(shard().has("saved"));
     // Charged once in the whole play.
     EXPECT_EQ(std::count(pay.asked.begin(), pay.asked.end(), "hint 12 1 0"), 1);
+}
+
+// --- the puzzle views
+
+TEST_F(LevelEngine, APuzzleViewLeftByItsBackButtonTakesItsSkipPanelAlong) {
+    StandInCharging pay;
+    level->payment = &pay;
+    play();
+    for (const char* view : {"zoom41", "zoom42", "zoom43"}) {
+        rt().handle([&] { level->go(view); });
+        ClipPtr panel = level->skip.skippanels;
+        ASSERT_NE(panel, nullptr) << view;
+        tap("scont.skippanels.downbtn");
+        ASSERT_EQ(label(), "main1") << view;
+        EXPECT_EQ(panel->parent(), nullptr) << view;
+        // Where the skip button stood, the hub takes the tap: nothing is charged.
+        Rect r = panel->find("skipbtn")->stageBounds();
+        rt().pointerDown(r.x + r.w / 2, r.y + r.h / 2);
+        rt().pointerUp(r.x + r.w / 2, r.y + r.h / 2);
+        EXPECT_TRUE(pay.asked.empty()) << view;
+        EXPECT_EQ(pay.coins, 30) << view;
+    }
+}
+
+// --- how the puzzle views and the results look
+
+TEST_F(LevelEngine, ThePuzzleViewsAndTheResultsAreDrawnInEnglishAndArabic) {
+    TempFolder shots;
+    const char* keep = std::getenv("VELLA_KEEP_SCREENSHOTS");
+    for (const char* language : {"english", "arabic"}) {
+        shell().Language = language;
+        shell().commonObj->Language = language;
+        play();
+        rt().advance(65000);  // a time to read on the results
+        auto shoot = [&](const std::string& what) {
+            rt().advance(40);
+            std::string path = shots.file(std::string(language) + "-level-" + what + ".png"), error;
+            ASSERT_TRUE(game->screenshot(path, error)) << error;
+            EXPECT_GT(std::filesystem::file_size(path), 5000u) << path;
+            if (keep)
+                std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        };
+        for (const char* view : {"zoom41", "zoom42", "zoom43"}) {
+            rt().handle([&] { level->go(view); });
+            ASSERT_EQ(label(), view);
+            EXPECT_EQ(at("scont.skippanels.sicon.txt")->text(), "5") << view;
+            EXPECT_EQ(at("scont.skippanels.skipbtn")->currentLabel(), language) << view;
+            shoot(view);
+            rt().handle([&] { level->go("main1"); });
+        }
+        rt().handle([&] { level->go("cong"); });
+        rt().advance(600);
+        EXPECT_EQ(at("congUI.mcGameCong.score1")->text(), "10000");
+        EXPECT_EQ(at("congUI.mcGameCong.title")->currentLabel(), language);
+        shoot("results");
+        reenter();
+    }
 }
 
 // --- the tables and the package

@@ -350,46 +350,89 @@ TEST_F(Render, ScreenshotsKeepEveryPixel) {
     EXPECT_FALSE(r->savePng(tmp.file("no such folder/frame.png")));
 }
 
-// The quick paths (opaque cores copied, text cut to its ink, no clear under
-// a backdrop) look like everything drawn whole through the blender.
+// The quick paths (opaque cores copied, text cut to its ink, the clear left
+// out where opaque parts land) look like everything drawn whole through the
+// blender: under a backdrop and on the bare background, with clips that move
+// and hide between frames (nothing of the last frame may stay behind),
+// shapes hanging off the output's edges and pictures with a soft rim.
 TEST_F(Render, QuickPathsLookLikeThePlainWay) {
-    add({shape(Drawing::Kind::Rect, {0, 0, 1220, 868}, {30, 40, 60, 255})});  // a backdrop
-    for (int i = 0; i < 12; ++i) {
-        const double x = 20 + i * 100, y = 60 + (i % 3) * 40;
-        Clip* c = add({shape(Drawing::Kind::RoundRect, {x, y, 80, 60}, {60, 90, 140, 255}, {255, 255, 255, 255}, 1),
-                       shape(Drawing::Kind::Ellipse, {x + 10, y + 200, 70, 90}, {200, 80, 40, 255},
-                             {250, 250, 0, 255}, 3),
-                       shape(Drawing::Kind::RoundRect, {x, y + 350, 90, 40}, {0, 160, 90, 140})});
-        c->alpha = i % 4 == 3 ? 0.6 : 1.0;
-        c->glow.on = i % 5 == 0;
-        c->makeTextField({.size = 13 + i, .align = TextAlign::Center}, {x, y + 20, 80, 30});
-        c->setText("Item " + std::to_string(i));
-    }
-    Clip* scaled = add({});
-    scaled->x = 600;
-    scaled->y = 600;
-    scaled->scaleX = 1.5;
-    scaled->scaleY = 0.8;
-    add({shape(Drawing::Kind::Ellipse, {0, 0, 200, 200}, kRed, {0, 0, 0, 255}, 2)}, scaled)
-        ->makeTextField({.size = 30, .wrap = false}, {0, 210, 400, 60});
-    scaled->children().back()->setText("Stretched words");
-    for (auto [w, h] : {std::pair{kStageWidth, kStageHeight}, {610, 434}, {900, 868}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        auto quick = Renderer::offscreen(w, h), plain = Renderer::offscreen(w, h);
-        plain->setQuickPaths(false);
-        for (int pass = 0; pass < 2; ++pass) {  // freshly made textures, then cached ones
-            quick->draw(rt.stage());
-            plain->draw(rt.stage());
+    vella::testing::TempFolder dir;
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < pic->h; ++y)
+        for (int x = 0; x < pic->w; ++x) {
+            const int rim = std::min({x, y, pic->w - 1 - x, pic->h - 1 - y});
+            const Uint8 a = rim < 3 ? 0 : rim < 12 ? Uint8(20 * rim) : 255;
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(pic->pixels) + y * pic->pitch)[x] =
+                SDL_MapRGBA(pic->format, Uint8(x), Uint8(2 * y), 160, a);
         }
-        int off = 0, worst = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Color a = quick->pixel(x, y), b = plain->pixel(x, y);
-                int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
-                worst = std::max(worst, d);
-                off += d > 2;
+    ASSERT_EQ(IMG_SavePNG(pic, dir.file("art.png").c_str()), 0);
+    SDL_FreeSurface(pic);
+    auto space = std::make_shared<ClassSpace>("test");
+    space->setBaseDir("pkg", dir.path());
+    SymbolDef art;
+    art.linkage = "Art";
+    art.package = "pkg";
+    for (Rect box : {Rect{310, 470, 0, 0}, Rect{760, 480, 150, 70}}) {  // as it is, and stretched
+        Drawing d;
+        d.kind = Drawing::Kind::Image;
+        d.text = "art.png";
+        d.box = box;
+        art.drawings.push_back(d);
+    }
+    space->define(art);
+    for (bool backdrop : {true, false}) {
+        SCOPED_TRACE(backdrop ? "backdrop" : "bare background");
+        rt.stage().removeChildren();
+        if (backdrop) add({shape(Drawing::Kind::Rect, {0, 0, 1220, 868}, {30, 40, 60, 255})});
+        std::vector<Clip*> tiles;
+        for (int i = 0; i < 12; ++i) {
+            const double x = 20 + i * 100, y = 60 + (i % 3) * 40;
+            Clip* c = add({shape(Drawing::Kind::RoundRect, {x, y, 80, 60}, {60, 90, 140, 255}, {255, 255, 255, 255}, 1),
+                           shape(Drawing::Kind::Ellipse, {x + 10, y + 200, 70, 90}, {200, 80, 40, 255},
+                                 {250, 250, 0, 255}, 3),
+                           shape(Drawing::Kind::RoundRect, {x, y + 350, 90, 40}, {0, 160, 90, 140}),
+                           shape(Drawing::Kind::Rect, {x + 5, y + 420, 60, 30}, {220, 220, 220, 255})});
+            c->alpha = i % 4 == 3 ? 0.6 : 1.0;
+            c->glow.on = i % 5 == 0;
+            c->makeTextField({.size = 13 + i, .align = TextAlign::Center}, {x, y + 20, 80, 30});
+            c->setText("Item " + std::to_string(i));
+            tiles.push_back(c);
+        }
+        rt.stage().addChild(space->create("Art", rt));
+        add({shape(Drawing::Kind::Ellipse, {-60, 700, 200, 220}, {90, 200, 90, 255}, kBlack, 2),
+             shape(Drawing::Kind::RoundRect, {1150, -30, 120, 100}, {200, 200, 60, 255})});
+        Clip* scaled = add({});
+        scaled->x = 600;
+        scaled->y = 600;
+        scaled->scaleX = 1.5;
+        scaled->scaleY = 0.8;
+        add({shape(Drawing::Kind::Ellipse, {0, 0, 200, 200}, kRed, {0, 0, 0, 255}, 2)}, scaled)
+            ->makeTextField({.size = 30, .wrap = false}, {0, 210, 400, 60});
+        scaled->children().back()->setText("Stretched words");
+        for (auto [w, h] : {std::pair{kStageWidth, kStageHeight}, {610, 434}, {900, 868}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            auto quick = Renderer::offscreen(w, h), plain = Renderer::offscreen(w, h);
+            plain->setQuickPaths(false);
+            for (auto* out : {quick.get(), plain.get()}) out->setBackground({120, 20, 70, 255});
+            for (int pass = 0; pass < 2; ++pass) {  // freshly made textures, then cached ones, moved
+                for (size_t i = 0; i < tiles.size(); ++i) {
+                    tiles[i]->x = pass * (17.0 + 9 * (i % 3));
+                    tiles[i]->y = pass * -23.0;
+                    tiles[i]->visible = pass == 0 || i != 4;
+                }
+                quick->draw(rt.stage());
+                plain->draw(rt.stage());
             }
-        EXPECT_LE(worst, 2) << off << " pixels differ by more";
+            int off = 0, worst = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    Color a = quick->pixel(x, y), b = plain->pixel(x, y);
+                    int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+                    worst = std::max(worst, d);
+                    off += d > 2;
+                }
+            EXPECT_LE(worst, 2) << off << " pixels differ by more";
+        }
     }
 }
 

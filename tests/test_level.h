@@ -2,10 +2,13 @@
 // tests/data/TestLevel.pkg. A hub with two hotspots, a scene clip of four
 // stages on "zoom1" (tap, take the rope, tap, then a key to take), a drop
 // target on "zoom2" that takes the rope, an examinable note, the row shift
-// puzzle on "zoom42" behind a third hotspot, and two progress milestones.
+// puzzle on "zoom42" behind a third hotspot, the sliding blocks on "zoom41"
+// and the third puzzle view on "zoom43" (both back to the hub once solved),
+// two progress milestones, and a sigil on "zoom2".
 #pragma once
 
 #include "engine/game_mc.h"
+#include "engine/sigil_find.h"
 
 namespace vella::testing {
 
@@ -15,6 +18,7 @@ public:
     static constexpr int kRope = 8, kKey = 9, kNote = 11;
 
     int fourthArmed = 0;  // times the fourth stage of mc1 was armed
+    SigilFind sigil{*this, hints, 1};
 
     TestLevelMc() {
         tables.levelNumber = kLevel;
@@ -30,6 +34,8 @@ public:
         tables.hints.main1Arr = {"", "2", "1", "42"};
         tables.progress.slots = 2;
         tables.progress.step = 50;
+        tables.puzzles[0] = {"zoom41", "puz41", 1, "main1", "puzzle41", 1, 0, "main1"};
+        tables.puzzles[2] = {"zoom43", "puz43", 3, "main1", "puzzle43", 1, 0, "main1"};
         tables.progress.milestones = {[this] { return state.num("puzzle1") >= 2; },
                                       [this] { return state.num("puzzle8") >= 1; }};
     }
@@ -66,6 +72,7 @@ public:
         });
         handle("zoom2", [this] {
             nav.plainView("main1");
+            sigil.setUp();
             Clip* mc2 = mc("mc2");
             nav.bindStates(mc2, {{"a1", [this, mc2] {
                                       mc2->stop();

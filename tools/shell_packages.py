@@ -1279,17 +1279,19 @@ def build_cui():
     s = p.sym("cui_walk")
     s.add(rrect(0, 0, 120, 48, fill="00000066", r=24, line=GOLD, width=2), coin_icon(6, 6, 36))
     s.field("_txt", 44, 4, 70, 40, "0", size=26, bold=True, nowrap=True)
+    # On the left, between the HUD bar and the strip: the HUD's hint, tasks
+    # and bag buttons stay in sight on the right.
     s = p.sym("skippanel", note="skippanel: the column of a puzzle view: skip, help, reset, hint and back.")
-    s.add(rrect(1046, 96, 168, 690, fill="0d1128b0", r=20, line=GOLD, width=2))
-    s.child("walk", symbol="cui_walk", x=1070, y=110)
-    cui_button(s, "skipbtn", "skip", 1056, 180, 148, 70, fill=ORANGE, size=20)
-    s.child("sicon", symbol="cui_sicon", x=1096, y=256)
-    cui_button(s, "hintbtn", "help", 1056, 320, 148, 70, fill=BLUE, size=20)
-    cui_button(s, "resetbtn", "reset", 1056, 420, 148, 70, fill=GREY, size=20)
-    s.child("Bg_hint", x=1086, y=520, draw=[ellipse(0, 4, 88, 88, fill="00000055"),
-                                             ellipse(0, 0, 88, 88, fill=COIN, line=WHITE, width=3),
-                                             ctext(0, 0, 88, 88, "?", size=52, bold=True, color=NIGHT)])
-    round_button(s, "downbtn", 1086, 650, 88, "‹", fill=BLUE, size=60)
+    s.add(rrect(8, 98, 168, 636, fill="0d1128e0", r=20, line=GOLD, width=2))
+    s.child("walk", symbol="cui_walk", x=32, y=110)
+    cui_button(s, "skipbtn", "skip", 18, 172, 148, 70, fill=ORANGE, size=20)
+    s.child("sicon", symbol="cui_sicon", x=58, y=246)
+    cui_button(s, "hintbtn", "help", 18, 296, 148, 70, fill=BLUE, size=20)
+    cui_button(s, "resetbtn", "reset", 18, 386, 148, 70, fill=GREY, size=20)
+    s.child("Bg_hint", x=48, y=494, draw=[ellipse(0, 4, 88, 88, fill="00000055"),
+                                           ellipse(0, 0, 88, 88, fill=COIN, line=WHITE, width=3),
+                                           ctext(0, 0, 88, 88, "?", size=52, bold=True, color=NIGHT)])
+    round_button(s, "downbtn", 48, 620, 88, "‹", fill=BLUE, size=60)
 
     # --- chapter cube and level complete
     s = p.sym("cube_mc", frames=30, note="cube_mc: the chapter cube appears; \"a1\" starts it, \"a2\" ends it.")

@@ -12,8 +12,13 @@
 #include <cstring>
 #include <filesystem>
 #include <list>
+#include <unordered_map>
 #include <optional>
 #include <set>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
@@ -291,6 +296,106 @@ SDL_Rect inkBox(SDL_Surface* s) {
     return x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
 }
 
+// --- drawing straight into the offscreen surface
+
+// One source pixel over one output pixel, exactly as SDL's own blender
+// rounds (colour times alpha and output times the rest, each shifted down),
+// so a frame looks the same whichever way its parts were drawn.
+inline uint32_t over(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 255) return s;
+    if (a == 0) return d;
+    const uint32_t na = 255 - a;
+    const uint32_t rb = (((s & 0xff00ff) * a) >> 8) & 0xff00ff;
+    const uint32_t g = (((s & 0xff00) * a) >> 8) & 0xff00;
+    const uint32_t dag = ((((d >> 8) & 0xff00ff) * na) & 0xff00ff00);
+    const uint32_t drb = (((d & 0xff00ff) * na) >> 8) & 0xff00ff;
+    return (((255 * a) >> 8) << 24) + rb + g + dag + drb;
+}
+
+// GCC dropped the builtin hints here as work without effect; asm stays.
+inline void prefetch(const char* p) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
+void blendRow(const uint32_t* src, uint32_t* dst, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    // Four at a time in 16-bit lanes, without branches: the ink of a text
+    // flips between clear, opaque and partial from one pixel to the next.
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), top = _mm_set1_epi32(int(0xff000000u));
+    const __m128i full = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i a32 = _mm_srli_epi32(s, 24);
+        const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16)), na16 = _mm_xor_si128(a16, ff);
+        // The source's own alpha counts as 255 times a, as SDL's blender has it.
+        const __m128i sf = _mm_or_si128(s, top);
+        auto half = [&](__m128i sp, __m128i dp, __m128i am, __m128i nam) {
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sp, am), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(dp, nam), 8));
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(sf, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a16, a16),
+                                _mm_unpacklo_epi32(na16, na16));
+        const __m128i hi = half(_mm_unpackhi_epi8(sf, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a16, a16),
+                                _mm_unpackhi_epi32(na16, na16));
+        const __m128i opaque = _mm_cmpeq_epi32(a32, full), clear = _mm_cmpeq_epi32(a32, zero);
+        __m128i v = _mm_andnot_si128(_mm_or_si128(opaque, clear), _mm_packus_epi16(lo, hi));
+        v = _mm_or_si128(v, _mm_or_si128(_mm_and_si128(s, opaque), _mm_and_si128(d, clear)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = over(src[i], dst[i]);
+}
+
+// A row of a cached picture cut into runs: opaque ones are copied, the rest
+// blended, wide transparent gaps skipped.
+struct Span {
+    int x0, x1;
+    bool copy;
+};
+
+void cutRows(SDL_Surface* s, std::vector<Span>& spans, std::vector<int>& rowStart) {
+    spans.clear();
+    rowStart.assign(size_t(s->h) + 1, 0);
+    constexpr int kMinCopy = 16, kMinGap = 8;
+    for (int y = 0; y < s->h; ++y) {
+        rowStart[y] = int(spans.size());
+        const uint32_t* px = row(s, y);
+        int x = 0;
+        while (x < s->w) {
+            const uint32_t a = px[x] >> 24;
+            int end = x + 1;
+            if (a == 0) {
+                while (end < s->w && (px[end] >> 24) == 0) ++end;
+                // A narrow gap inside the ink is cheaper blended than split.
+                if (end - x < kMinGap && end < s->w && int(spans.size()) > rowStart[y] && spans.back().x1 == x &&
+                    !spans.back().copy)
+                    spans.back().x1 = end;
+                x = end;
+                continue;
+            }
+            if (a == 255) {
+                while (end < s->w && (px[end] >> 24) == 255) ++end;
+            } else {
+                while (end < s->w && (px[end] >> 24) != 0 && (px[end] >> 24) != 255) ++end;
+            }
+            const bool copy = a == 255 && end - x >= kMinCopy;
+            if (int(spans.size()) > rowStart[y] && spans.back().x1 == x && !copy && !spans.back().copy)
+                spans.back().x1 = end;
+            else
+                spans.push_back({x, end, copy});
+            x = end;
+        }
+    }
+    rowStart[s->h] = int(spans.size());
+}
+
 // An 8-bit PNG of an ARGB8888 surface, compressed lightly and without alpha
 // when every pixel is opaque: a screenshot is written in a few milliseconds
 // instead of tens, with the same pixels.
@@ -372,6 +477,24 @@ struct Renderer::Entry {
     // need the blender. Texts: the box of their ink. Empty: use it all.
     SDL_Rect core{0, 0, 0, 0};
     SDL_Rect ink{0, 0, 0, 0};
+    static Entry named(std::string key, int margin = 0) {
+        Entry e;
+        e.key = std::move(key);
+        e.margin = margin;
+        return e;
+    }
+    // Offscreen: the pixels themselves, cut into runs, drawn without SDL
+    // (the texture is then made only when SDL must scale or tint them).
+    SDL_Surface* pixels = nullptr;
+    std::vector<Span> spans;
+    std::vector<int> rowStart;
+    bool blank() const { return !texture && !pixels; }
+    void release() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (pixels) SDL_FreeSurface(pixels);
+        texture = nullptr;
+        pixels = nullptr;
+    }
 };
 
 // Least recently used go first once there are too many or they weigh too much.
@@ -402,15 +525,14 @@ struct Renderer::Cache {
     void trim() {
         while (lru.size() > 1 && (lru.size() > maxEntries || bytes > maxBytes)) {
             Entry& old = lru.back();
-            if (old.texture) SDL_DestroyTexture(old.texture);
+            old.release();
             bytes -= size_t(old.w) * old.h * 4;
             index.erase(old.key);
             lru.pop_back();
         }
     }
     void clear() {
-        for (auto& e : lru)
-            if (e.texture) SDL_DestroyTexture(e.texture);
+        for (auto& e : lru) e.release();
         lru.clear();
         index.clear();
         bytes = 0;
@@ -420,7 +542,8 @@ struct Renderer::Cache {
 Renderer::Renderer()
     : texts_(std::make_unique<Cache>(512, 64u << 20)),
       shapes_(std::make_unique<Cache>(256, 32u << 20)),
-      tiles_(std::make_unique<Cache>(64, 64u * kTile * kTile * 4)) {}
+      tiles_(std::make_unique<Cache>(64, 64u * kTile * kTile * 4)),
+      images_(std::make_unique<Cache>(size_t(-1), size_t(-1))) {}
 
 std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool vsync, std::string* error) {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -459,8 +582,7 @@ Renderer::~Renderer() {
     texts_.reset();
     shapes_.reset();
     tiles_.reset();
-    for (auto& [path, tex] : images_)
-        if (tex) SDL_DestroyTexture(tex);
+    images_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -481,6 +603,73 @@ SDL_Texture* Renderer::texture(SDL_Surface* s) {
     SDL_FreeSurface(s);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
+}
+
+void Renderer::adopt(Entry& e, SDL_Surface* s) {
+    if (!s) return;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (!argb) return;
+        s = argb;
+    }
+    e.w = s->w;
+    e.h = s->h;
+    e.core = opaqueCore(s);
+    if (!surface_) {
+        e.texture = texture(s);
+        return;
+    }
+    e.pixels = s;
+    cutRows(s, e.spans, e.rowStart);
+}
+
+SDL_Texture* Renderer::textureOf(Entry& e) {
+    if (!e.texture && e.pixels) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, e.pixels);
+        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    return e.texture;
+}
+
+// The part `src` of a cached picture with its corner at (dx, dy), unscaled:
+// opaque runs copied, the rest blended, all clipped to the output.
+void Renderer::blit(const Entry& e, SDL_Rect src, int dx, int dy) {
+    SDL_Rect all{0, 0, e.w, e.h};
+    if (!e.pixels || !SDL_IntersectRect(&src, &all, &src)) return;
+    SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
+    const int y0 = std::max(src.y, src.y - dy), y1 = std::min(src.y + src.h, outH_ - dy + src.y);
+    const int xl = std::max(src.x, src.x - dx), xr = std::min(src.x + src.w, outW_ - dx + src.x);
+    if (xl >= xr) return;
+    // Each row starts in another cache line of the output: ask for the
+    // lines a few rows ahead (and the picture's), or every edge pixel waits
+    // on memory.
+    constexpr int kAhead = 4;
+    auto ask = [&](int y) {
+        if (y >= y1) return;
+        const char* to = reinterpret_cast<const char*>(row(surface_, dy + y - src.y) + dx - src.x + xl);
+        const char* from = reinterpret_cast<const char*>(row(e.pixels, y) + xl);
+        const int bytes = (xr - xl) * 4;
+        for (int x = 0; x < bytes; x += 64) {
+            prefetch(to + x);
+            prefetch(from + x);
+        }
+        prefetch(to + bytes - 1);
+        prefetch(from + bytes - 1);
+    };
+    for (int y = y0; y < std::min(y1, y0 + kAhead); ++y) ask(y);
+    for (int y = y0; y < y1; ++y) {
+        ask(y + kAhead);
+        const uint32_t* from = row(e.pixels, y);
+        uint32_t* to = row(surface_, dy + y - src.y) + dx - src.x;
+        for (int i = e.rowStart[y]; i < e.rowStart[y + 1]; ++i) {
+            const Span& sp = e.spans[i];
+            const int a = std::max(sp.x0, xl), b = std::min(sp.x1, xr);
+            if (a >= b) continue;
+            if (sp.copy) std::memcpy(to + a, from + a, size_t(b - a) * 4);
+            else blendRow(from + a, to + a, b - a);
+        }
+    }
 }
 
 void Renderer::draw(Runtime& rt) {
@@ -505,9 +694,7 @@ void Renderer::deviceReset() {
     texts_->clear();
     shapes_->clear();
     tiles_->clear();
-    for (auto& [path, tex] : images_)
-        if (tex) SDL_DestroyTexture(tex);
-    images_.clear();
+    images_->clear();
     invalidate();
 }
 
@@ -523,8 +710,13 @@ void Renderer::draw(const Clip& root) {
     drawnValid_ = true;
     ++framesDrawn_;
     Xf stage{0, 0, double(outW_) / kStageWidth, double(outH_) / kStageHeight};
-    // Under an opaque full-stage backdrop the clear would be drawn over anyway.
-    if (!quick_ || !coversOutput(root, stage, 1.0)) {
+    // What opaque parts cover would be drawn over anyway: offscreen only the
+    // rest is cleared, through SDL nothing under a full-stage backdrop.
+    if (direct()) {
+        std::vector<SDL_Rect> parts;
+        opaqueParts(root, stage, 1.0, parts);
+        clearAround(parts);
+    } else if (!quick_ || !coversOutput(root, stage, 1.0)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
         SDL_RenderClear(renderer_);
@@ -573,18 +765,105 @@ void Renderer::drawClip(const Clip& c, const Xf& parent, double alpha) {
     for (const auto& child : c.children()) drawClip(*child, xf, a);
 }
 
+SDL_Rect Renderer::pixelBox(double l, double t, double r, double b) const {
+    const int x0 = std::max(0, int(std::lround(l))), y0 = std::max(0, int(std::lround(t)));
+    const int x1 = std::min(outW_, int(std::lround(r))), y1 = std::min(outH_, int(std::lround(b)));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// What the frame draws opaque, as drawClip would draw it: no clear needed there.
+void Renderer::opaqueParts(const Clip& c, const Xf& parent, double alpha, std::vector<SDL_Rect>& out) {
+    if (!c.visible) return;
+    const double a = alpha * std::clamp(c.alpha.get(), 0.0, 1.0);
+    if (a <= 0) return;
+    const Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
+    for (const Drawing* d : c.activeDrawings()) {
+        if (d->kind == Drawing::Kind::Rect) {
+            if (d->box.empty()) continue;
+            if (withAlpha(d->fill, a).a != 255) continue;
+            const FRect r = xf.rect(d->box);
+            const SDL_Rect box = pixelBox(r.x, r.y, r.x + r.w, r.y + r.h);
+            if (box.w > 0 && box.h > 0) out.push_back(box);
+        } else if ((d->kind == Drawing::Kind::RoundRect || d->kind == Drawing::Kind::Ellipse) &&
+                   toByte(a) == 255 && d->fill.a == 255) {
+            int ox = 0, oy = 0;
+            const Entry* e = shapeEntry(*d, xf, ox, oy);
+            if (!e || !e->pixels || e->core.w <= 0 || e->core.h <= 0) continue;
+            const SDL_Rect core{ox + e->core.x, oy + e->core.y, e->core.w, e->core.h};
+            const SDL_Rect box = pixelBox(core.x, core.y, core.x + core.w, core.y + core.h);
+            if (box.w > 0 && box.h > 0) out.push_back(box);
+        } else if (d->kind == Drawing::Kind::Image && toByte(a) == 255 && xf.sx > 0 && xf.sy > 0) {
+            SDL_FRect dst;
+            const Entry* e = imageEntry(c, *d, xf, dst);
+            if (!e || !e->pixels || e->w != int(dst.w) || e->h != int(dst.h) || e->core.w <= 0) continue;
+            const int x = int(dst.x) + e->core.x, y = int(dst.y) + e->core.y;
+            const SDL_Rect box = pixelBox(x, y, x + e->core.w, y + e->core.h);
+            if (box.w > 0 && box.h > 0) out.push_back(box);
+        }
+    }
+    for (const auto& child : c.children()) opaqueParts(*child, xf, a, out);
+}
+
+// Fills the output with the background where no opaque part lands: band by
+// band between the parts' top and bottom edges, the gaps along each band.
+void Renderer::clearAround(const std::vector<SDL_Rect>& parts) {
+    const uint32_t v = SDL_MapRGBA(surface_->format, background_.r, background_.g, background_.b, background_.a);
+    std::vector<int> ys{0, outH_};
+    for (const SDL_Rect& p : parts) {
+        ys.push_back(p.y);
+        ys.push_back(p.y + p.h);
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::vector<std::pair<int, int>> runs;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        const int top = ys[i], bottom = ys[i + 1];
+        runs.clear();
+        for (const SDL_Rect& p : parts)
+            if (p.y <= top && p.y + p.h >= bottom) runs.push_back({p.x, p.x + p.w});
+        std::sort(runs.begin(), runs.end());
+        int x = 0;
+        auto gap = [&](int to) {
+            if (to <= x) return;
+            SDL_Rect r{x, top, to - x, bottom - top};
+            SDL_FillRect(surface_, &r, v);
+        };
+        for (auto [l, r] : runs) {
+            gap(l);
+            x = std::max(x, r);
+        }
+        gap(outW_);
+    }
+}
+
 // Solid rectangles are blits from a tile of their colour, pixel aligned.
 void Renderer::fillRect(double l, double t, double r, double b, Color c) {
     if (c.a == 0) return;
-    int x0 = std::max(0, int(std::lround(l))), y0 = std::max(0, int(std::lround(t)));
-    int x1 = std::min(outW_, int(std::lround(r))), y1 = std::min(outH_, int(std::lround(b)));
-    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect box = pixelBox(l, t, r, b);
+    if (box.w <= 0 || box.h <= 0) return;
+    const int x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
+    if (direct()) {
+        SDL_RenderFlush(renderer_);
+        const uint32_t v = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        if (c.a == 255) {
+            SDL_FillRect(surface_, &box, v);
+            return;
+        }
+        uint32_t run[64];
+        std::fill(std::begin(run), std::end(run), v);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; x += 64) blendRow(run, row(surface_, y) + x, std::min(64, x1 - x));
+        return;
+    }
     std::string key = colorKey(c);
     Entry* e = tiles_->find(key);
     if (!e) {
         SDL_Surface* s = newSurface(kTile, kTile);
         if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-        e = tiles_->insert({key, texture(s), kTile, kTile, 0, {}});
+        Entry fresh = Entry::named(key);
+        fresh.texture = texture(s);
+        fresh.w = fresh.h = kTile;
+        e = tiles_->insert(std::move(fresh));
         if (e->texture && c.a == 255) SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_NONE);
     }
     if (!e->texture) return;
@@ -617,35 +896,16 @@ void Renderer::drawShape(const Drawing& d, const Xf& xf, double alpha) {
         }
         return;
     }
-    if (d.fill.a == 0 && d.line.a == 0) return;
-    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
-    const int w = std::max(1, int(std::lround(r.x + r.w)) - x), h = std::max(1, int(std::lround(r.y + r.h)) - y);
-    if (w > 16384 || h > 16384) return;
-    auto half = [](double v) { return std::round(v * 2) / 2; };
-    double rx = w / 2.0, ry = h / 2.0;
-    if (d.kind == Drawing::Kind::RoundRect) {
-        rx = std::min(rx, half(std::abs(d.radius * xf.sx)));
-        ry = std::min(ry, half(std::abs(d.radius * xf.sy)));
-    }
-    const double lwq = d.line.a ? half(lw) : 0;
-    std::string key;
-    key.reserve(64);
-    for (long v : {long(d.kind), long(w), long(h), std::lround(rx * 2), std::lround(ry * 2), std::lround(lwq * 2)})
-        appendInt(key, v);
-    appendColor(key, d.fill);
-    appendColor(key, d.line);
-    Entry* e = shapes_->find(key);
-    if (!e) {
-        int margin = 0;
-        SDL_Surface* s = rasterShape(w, h, rx, ry, lwq, d.fill, d.line, margin);
-        int tw = s ? s->w : 0, th = s ? s->h : 0;
-        SDL_Rect core = s ? opaqueCore(s) : SDL_Rect{0, 0, 0, 0};
-        e = shapes_->insert({key, texture(s), tw, th, margin, {}, core, {}});
-    }
-    if (!e->texture) return;
+    int ox = 0, oy = 0;
+    Entry* e = shapeEntry(d, xf, ox, oy);
+    if (!e || e->blank()) return;
     const uint8_t a = toByte(alpha);
+    if (direct() && a == 255) {
+        blit(*e, {0, 0, e->w, e->h}, ox, oy);
+        return;
+    }
+    if (!textureOf(*e)) return;
     SDL_SetTextureAlphaMod(e->texture, a);
-    const int ox = x - e->margin, oy = y - e->margin;
     const SDL_Rect& c = e->core;
     if (!quick_ || a != 255 || c.w * c.h < 64) {
         SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_BLEND);
@@ -667,6 +927,41 @@ void Renderer::drawShape(const Drawing& d, const Xf& xf, double alpha) {
     copy({c.x + c.w, c.y, e->w - c.x - c.w, c.h}, SDL_BLENDMODE_BLEND);
 }
 
+// A rounded rectangle or ellipse rasterised at its size on the output, and
+// where its picture's corner goes; null when there is nothing to draw.
+Renderer::Entry* Renderer::shapeEntry(const Drawing& d, const Xf& xf, int& ox, int& oy) {
+    if (d.box.empty() || (d.fill.a == 0 && d.line.a == 0)) return nullptr;
+    const FRect r = xf.rect(d.box);
+    const double lw = std::max(1.0, d.lineWidth * (std::abs(xf.sx) + std::abs(xf.sy)) / 2);
+    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+    const int w = std::max(1, int(std::lround(r.x + r.w)) - x), h = std::max(1, int(std::lround(r.y + r.h)) - y);
+    if (w > 16384 || h > 16384) return nullptr;
+    auto half = [](double v) { return std::round(v * 2) / 2; };
+    double rx = w / 2.0, ry = h / 2.0;
+    if (d.kind == Drawing::Kind::RoundRect) {
+        rx = std::min(rx, half(std::abs(d.radius * xf.sx)));
+        ry = std::min(ry, half(std::abs(d.radius * xf.sy)));
+    }
+    const double lwq = d.line.a ? half(lw) : 0;
+    std::string key;
+    key.reserve(64);
+    for (long v : {long(d.kind), long(w), long(h), std::lround(rx * 2), std::lround(ry * 2), std::lround(lwq * 2)})
+        appendInt(key, v);
+    appendColor(key, d.fill);
+    appendColor(key, d.line);
+    Entry* e = shapes_->find(key);
+    if (!e) {
+        int margin = 0;
+        SDL_Surface* s = rasterShape(w, h, rx, ry, lwq, d.fill, d.line, margin);
+        Entry fresh = Entry::named(key, margin);
+        adopt(fresh, s);
+        e = shapes_->insert(std::move(fresh));
+    }
+    ox = x - e->margin;
+    oy = y - e->margin;
+    return e;
+}
+
 void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
     Rect local = shownBounds(c);
     if (local.empty()) return;
@@ -685,82 +980,105 @@ void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
     appendColor(key, col);
     Entry* e = shapes_->find(key);
     if (!e) {
-        SDL_Surface* s = rasterGlow(w, h, bx, by, col);
-        int tw = s ? s->w : 0, th = s ? s->h : 0;
-        e = shapes_->insert({key, texture(s), tw, th, 0, {}});
+        Entry fresh = Entry::named(key);
+        adopt(fresh, rasterGlow(w, h, bx, by, col));
+        e = shapes_->insert(std::move(fresh));
     }
-    if (!e->texture) return;
+    if (direct()) {
+        blit(*e, {0, 0, e->w, e->h}, x - bx, y - by);
+        return;
+    }
+    if (!textureOf(*e)) return;
     SDL_SetTextureAlphaMod(e->texture, 255);
     SDL_Rect dst{x - bx, y - by, e->w, e->h};
     SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
 }
 
-SDL_Texture* Renderer::image(const std::string& path) {
-    if (auto it = images_.find(path); it != images_.end()) return it->second;
-    SDL_Texture* tex = IMG_LoadTexture(renderer_, path.c_str());
-    if (!tex) warnOnce("cannot load image " + path + ": " + IMG_GetError());
-    else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    images_[path] = tex;
-    return tex;
+Renderer::Entry* Renderer::image(const std::string& path) {
+    if (Entry* e = images_->find(path)) return e;
+    Entry fresh = Entry::named(path);
+    if (surface_) {
+        SDL_Surface* s = IMG_Load(path.c_str());
+        if (!s) warnOnce("cannot load image " + path + ": " + IMG_GetError());
+        adopt(fresh, s);
+    } else {
+        fresh.texture = IMG_LoadTexture(renderer_, path.c_str());
+        if (!fresh.texture) warnOnce("cannot load image " + path + ": " + IMG_GetError());
+        else SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
+        if (fresh.texture) SDL_QueryTexture(fresh.texture, nullptr, nullptr, &fresh.w, &fresh.h);
+    }
+    return images_->insert(std::move(fresh));  // a failed one too: not tried again
 }
 
-void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha) {
+// The picture an image drawing shows and the output box it fills; null when
+// there is none.
+Renderer::Entry* Renderer::imageEntry(const Clip& c, const Drawing& d, const Xf& xf, SDL_FRect& dst) {
     if (!safeRelative(d.text)) {
         warnOnce("image \"" + d.text + "\" of " + c.path() + " is not a file inside its package");
-        return;
+        return nullptr;
     }
     std::string folder = imageFolder(c);
     if (folder.empty()) {
         warnOnce("image \"" + d.text + "\" of " + c.path() + " has no package folder");
-        return;
+        return nullptr;
     }
     const std::string path = folder + "/" + d.text;
     const bool vector = isSvg(d.text);
-    SDL_Texture* tex = nullptr;
+    Entry* bitmap = nullptr;
     Rect box = d.box;
     if (!vector || box.w <= 0 || box.h <= 0) {
-        tex = image(path);
-        if (!tex) return;
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        if (box.w <= 0 || box.h <= 0) box = {box.x, box.y, double(tw), double(th)};
+        bitmap = image(path);
+        if (bitmap->blank()) return nullptr;
+        if (box.w <= 0 || box.h <= 0) box = {box.x, box.y, double(bitmap->w), double(bitmap->h)};
     }
     const FRect r = xf.rect(box);
-    SDL_FRect dst{float(std::round(r.x)), float(std::round(r.y)), float(std::round(r.w)), float(std::round(r.h))};
-    if (vector) {
-        // Drawn from its vectors at the size it takes on the output, so it
-        // stays sharp at any scale; each size is kept like a shape.
-        const int w = int(dst.w), h = int(dst.h);
-        if (w < 1 || h < 1 || w > 16384 || h > 16384) return;
-        std::string key = "svg:";
-        appendInt(key, w);
-        appendInt(key, h);
-        key += path;
-        Entry* e = shapes_->find(key);
-        if (!e) {
-            auto load = [&](int lw, int lh) -> SDL_Surface* {
-                SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-                if (!in) return nullptr;
-                SDL_Surface* got = IMG_LoadSizedSVG_RW(in, lw, lh);
-                SDL_RWclose(in);
-                return got;
-            };
-            // The loader keeps the art's shape; a box of another shape gets
-            // it at the size that covers the box, squeezed on the other axis.
-            SDL_Surface* s = load(w, h);
-            if (s && (s->w < w - 1 || s->h < h - 1)) {
-                SDL_Surface* cover = s->w < w - 1 ? load(w, 0) : load(0, h);
-                if (cover) SDL_FreeSurface(s), s = cover;
-            }
-            if (!s) warnOnce("cannot load image " + path + ": " + IMG_GetError());
-            int sw = s ? s->w : 0, sh = s ? s->h : 0;
-            e = shapes_->insert({key, texture(s), sw, sh, 0, {}});
+    dst = {float(std::round(r.x)), float(std::round(r.y)), float(std::round(r.w)), float(std::round(r.h))};
+    if (!vector) return bitmap;
+    // Drawn from its vectors at the size it takes on the output, so it
+    // stays sharp at any scale; each size is kept like a shape.
+    const int w = int(dst.w), h = int(dst.h);
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return nullptr;
+    std::string key = "svg:";
+    appendInt(key, w);
+    appendInt(key, h);
+    key += path;
+    Entry* e = shapes_->find(key);
+    if (!e) {
+        auto load = [&](int lw, int lh) -> SDL_Surface* {
+            SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+            if (!in) return nullptr;
+            SDL_Surface* got = IMG_LoadSizedSVG_RW(in, lw, lh);
+            SDL_RWclose(in);
+            return got;
+        };
+        // The loader keeps the art's shape; a box of another shape gets
+        // it at the size that covers the box, squeezed on the other axis.
+        SDL_Surface* s = load(w, h);
+        if (s && (s->w < w - 1 || s->h < h - 1)) {
+            SDL_Surface* cover = s->w < w - 1 ? load(w, 0) : load(0, h);
+            if (cover) SDL_FreeSurface(s), s = cover;
         }
-        tex = e->texture;
-        if (!tex) return;
+        if (!s) warnOnce("cannot load image " + path + ": " + IMG_GetError());
+        Entry fresh = Entry::named(key);
+        adopt(fresh, s);
+        e = shapes_->insert(std::move(fresh));
     }
+    return e;
+}
+
+void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha) {
+    SDL_FRect dst;
+    Entry* e = imageEntry(c, d, xf, dst);
+    if (!e || e->blank()) return;
     const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureAlphaMod(tex, toByte(alpha));
+    const uint8_t a = toByte(alpha);
+    if (direct() && !flip && a == 255 && e->w == int(dst.w) && e->h == int(dst.h)) {
+        blit(*e, {0, 0, e->w, e->h}, int(dst.x), int(dst.y));
+        return;
+    }
+    SDL_Texture* tex = textureOf(*e);
+    if (!tex) return;
+    SDL_SetTextureAlphaMod(tex, a);
     if (flip) SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
     else SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
@@ -788,7 +1106,8 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
     Entry* e = texts_->find(key);
     if (!e) {
         RenderedText rt = text_->render(text, style, px, widthPx, language_);
-        Entry fresh{key, nullptr, 0, 0, 0, std::move(rt.lineBottoms)};
+        Entry fresh = Entry::named(key);
+        fresh.lineBottoms = std::move(rt.lineBottoms);
         if (SDL_Surface* surf = rt.surface) {
             // The colour goes into the pixels: tinting at each blit is slow.
             SDL_LockSurface(surf);
@@ -799,14 +1118,12 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
                     p[i] = (uint32_t(((p[i] >> 24) * style.color.a + 127) / 255) << 24) | rgb;
             }
             SDL_UnlockSurface(surf);
-            fresh.w = surf->w;
-            fresh.h = surf->h;
             fresh.ink = inkBox(surf);
-            fresh.texture = texture(surf);
+            adopt(fresh, surf);
         }
         e = texts_->insert(std::move(fresh));
     }
-    if (!e->texture) return;
+    if (e->blank()) return;
     // A box shows the lines that start inside it, whole.
     int srcH = e->h;
     if (box.h > 0 && !e->lineBottoms.empty()) {
@@ -817,8 +1134,15 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
     const double x0 = xf.tx + box.x * xf.sx, y0 = xf.ty + box.y * xf.sy;
     const double dw = e->w * std::abs(xf.sx) / s, dh = srcH;
     SDL_Rect src{0, 0, e->w, srcH};
-    SDL_SetTextureAlphaMod(e->texture, toByte(alpha));
     const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (direct() && !flip && std::lround(dw) == e->w && toByte(alpha) == 255) {
+        SDL_Rect ink;
+        if (SDL_IntersectRect(&src, &e->ink, &ink))
+            blit(*e, ink, int(std::round(x0)) + ink.x, int(std::round(y0)) + ink.y);
+        return;
+    }
+    if (!textureOf(*e)) return;
+    SDL_SetTextureAlphaMod(e->texture, toByte(alpha));
     if (quick_ && !flip && std::lround(dw) == e->w) {
         // Only the ink: most of a text's box is transparent. (A stretched
         // text is drawn whole: the scaler would sample a cut one differently.)

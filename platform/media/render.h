@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/media/text.h"
@@ -18,6 +17,8 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
+struct SDL_FRect;
+struct SDL_Rect;
 
 namespace vella {
 
@@ -84,11 +85,22 @@ private:
     bool coversOutput(const Clip& c, const Xf& parent, double alpha) const;
     void drawGlow(const Clip& c, const Xf& xf, double alpha);
     void drawShape(const Drawing& d, const Xf& xf, double alpha);
+    Entry* shapeEntry(const Drawing& d, const Xf& xf, int& ox, int& oy);
+    SDL_Rect pixelBox(double l, double t, double r, double b) const;
+    void opaqueParts(const Clip& c, const Xf& parent, double alpha, std::vector<SDL_Rect>& out);
+    void clearAround(const std::vector<SDL_Rect>& parts);
     void drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha);
     void drawText(const std::string& text, const TextStyle& style, const Rect& box, const Xf& xf, double alpha);
     void fillRect(double l, double t, double r, double b, Color c);
-    SDL_Texture* image(const std::string& path);
+    Entry* image(const std::string& path);
+    Entry* imageEntry(const Clip& c, const Drawing& d, const Xf& xf, SDL_FRect& dst);
     SDL_Texture* texture(SDL_Surface* s);  // frees s
+    // Takes s into e: a texture for a window, the pixels themselves offscreen.
+    void adopt(Entry& e, SDL_Surface* s);
+    SDL_Texture* textureOf(Entry& e);
+    // Offscreen with the quick paths: drawn straight into the surface.
+    bool direct() const { return surface_ && quick_; }
+    void blit(const Entry& e, SDL_Rect src, int dx, int dy);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -102,7 +114,7 @@ private:
     // Textures with their colours baked in: the software renderer blits
     // plain textures many times faster than tinted ones or filled shapes.
     std::unique_ptr<Cache> texts_, shapes_, tiles_;
-    std::unordered_map<std::string, SDL_Texture*> images_;  // null: failed once, not retried
+    std::unique_ptr<Cache> images_;  // by path, kept; a blank one failed once, not retried
     // What the last frame showed, to tell whether the next would differ.
     bool drawnValid_ = false;
     uint64_t drawnRevision_ = 0;
