@@ -58,11 +58,13 @@ void sayLastWords() {
     std::fflush(stderr);
 }
 
+#ifndef VELLA_MONKEY_SANITIZER
 extern "C" void onFatalSignal(int sig) {
     sayLastWords();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
+#endif
 
 class Monkey : public GameTest {
 protected:
@@ -79,20 +81,22 @@ protected:
     bool inLevel = false;
     std::set<std::string> levelLabels;
 
+    // The last events go out before the process dies: through the
+    // sanitizer's death callback in its build (its own signal handlers stay),
+    // through signal handlers elsewhere.
     void SetUp() override {
         dyingWords = &recent;
-        std::signal(SIGSEGV, onFatalSignal);
-        std::signal(SIGABRT, onFatalSignal);
-        std::signal(SIGFPE, onFatalSignal);
 #ifdef VELLA_MONKEY_SANITIZER
         __sanitizer_set_death_callback(sayLastWords);
+#else
+        for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS}) std::signal(sig, onFatalSignal);
 #endif
     }
     void TearDown() override {
         dyingWords = nullptr;
-        std::signal(SIGSEGV, SIG_DFL);
-        std::signal(SIGABRT, SIG_DFL);
-        std::signal(SIGFPE, SIG_DFL);
+#ifndef VELLA_MONKEY_SANITIZER
+        for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS}) std::signal(sig, SIG_DFL);
+#endif
     }
 
     double uniform() { return std::uniform_real_distribution<double>(0, 1)(rng); }
