@@ -4,8 +4,8 @@
 // background and foreground, waits. It must never crash and never leave the
 // input locked with nothing animating for more than 10 s of game time.
 //
-//   VELLA_MONKEY_SEEDS=N    seeds 1..N (default 2)
-//   VELLA_MONKEY_EVENTS=N   events a seed (default 1000)
+//   VELLA_MONKEY_SEEDS=N    seeds 1..N (default 3)
+//   VELLA_MONKEY_EVENTS=N   events a seed (default 2000)
 //   VELLA_MONKEY_SEED=S     only seed S, to replay a failure
 //   VELLA_MONKEY_TRACE=1    every event on stderr as it happens
 #include <gtest/gtest.h>
@@ -144,14 +144,14 @@ protected:
     }
     // A point on the stage where a touch lands on c or inside it: a few
     // random ones, then the centre and a grid as the driver tries them.
-    std::optional<Point> landing(Clip* c, int randomTries) {
+    std::optional<Point> landing(Clip* c, int randomTries, bool grid = true) {
         Rect r = c->stageBounds();
         if (r.empty()) return std::nullopt;
         for (int i = 0; i < randomTries; ++i) {
             Point p{r.x + r.w * uniform(), r.y + r.h * uniform()};
             if (lands(c, p)) return p;
         }
-        for (int step = 0; step < 49; ++step) {
+        for (int step = 0; step < (grid ? 49 : 1); ++step) {
             double fx = step == 0 ? 0.5 : (1 + (step - 1) % 7) / 8.0;
             double fy = step == 0 ? 0.5 : (1 + (step - 1) / 7 % 7) / 8.0;
             Point p{r.x + r.w * fx, r.y + r.h * fy};
@@ -182,11 +182,15 @@ protected:
         if (due >= 0 && due - now() <= kStuckMs) return false;
         return !anyPlaying(&rt().stage());
     }
-    // The level's lock is on, or no shown clip anywhere takes a touch.
+    // The level's lock is on, or no shown clip anywhere takes a touch. The
+    // topmost clips' centres first: they are the likeliest to take one.
     bool inputLocked() {
         if (GameMc* l = level(); l && l->inputLocked()) return true;
-        for (Clip* c : targets())
-            if (landing(c, 0)) return false;
+        auto all = targets();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (landing(*it, 0, false)) return false;
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (landing(*it, 0)) return false;
         return true;
     }
     // Sets `dead` once the input has been locked with nothing animating for
@@ -242,7 +246,7 @@ protected:
         auto all = targets();
         for (int tries = 0; tries < 8 && !all.empty(); ++tries) {
             Clip* c = all[below(static_cast<int>(all.size()))];
-            if (auto p = landing(c, 6)) {
+            if (auto p = landing(c, 4, false)) {
                 int hold = below(4) == 0 ? 1 + below(20) : 0;
                 note("tap " + c->path() + " at " + std::to_string(int(p->x)) + "," + std::to_string(int(p->y)) +
                      (hold ? " held " + std::to_string(hold) + " frames" : ""));
@@ -384,12 +388,12 @@ protected:
 };
 
 TEST_F(Monkey, RandomPlayOverTheMapAndLevel2NeverLeavesTheInputDead) {
-    const int events = envInt("VELLA_MONKEY_EVENTS", 1000);
+    const int events = envInt("VELLA_MONKEY_EVENTS", 2000);
     std::vector<uint64_t> seeds;
     if (int one = envInt("VELLA_MONKEY_SEED", 0); one > 0) {
         seeds.push_back(static_cast<uint64_t>(one));
     } else {
-        for (int s = 1; s <= envInt("VELLA_MONKEY_SEEDS", 2); ++s) seeds.push_back(static_cast<uint64_t>(s));
+        for (int s = 1; s <= envInt("VELLA_MONKEY_SEEDS", 3); ++s) seeds.push_back(static_cast<uint64_t>(s));
     }
     int entries = 0;
     for (uint64_t s : seeds) {
