@@ -418,8 +418,11 @@ TEST_F(Monkey, SeesADeadScreenAndOnlyThat) {
         ASSERT_TRUE(reachTitle());
         if (cut) rt().stage().mouseChildren = false;
         waitChecked(kStuckMs + 2000);
-        if (cut) EXPECT_NE(dead.find("nothing takes a touch"), std::string::npos) << "no report";
-        else EXPECT_EQ(dead, "");
+        if (cut) {
+            EXPECT_NE(dead.find("nothing takes a touch"), std::string::npos) << "no report";
+        } else {
+            EXPECT_EQ(dead, "");
+        }
         game.reset();
     }
     dataFolder = &data;
