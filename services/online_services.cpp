@@ -530,17 +530,21 @@ void OnlineServices::swapAccountButtons(bool signedIn) {
     if (Clip* b = find("SMmc1.settingPanels.switchAcc1")) b->visible = signedIn;
 }
 
+GameServices* OnlineServices::signedInServices(int popupFrame) {
+    GameServices* gs = games();
+    if (!gs || gs->isSignedIn()) return gs;
+    // Not signed in: the sign-in pop-up, on the face that says why.
+    if (Clip* p = find("loginpopup")) {
+        p->gotoAndStop(popupFrame);
+        p->visible = true;
+    }
+    return nullptr;
+}
+
 void OnlineServices::SwitchBetweenAccounts() {
     core().api().btnSoundFun();
-    GameServices* gs = games();
+    GameServices* gs = signedInServices(1);
     if (!gs) return;
-    if (!gs->isSignedIn()) {
-        if (Clip* p = find("loginpopup")) {
-            p->gotoAndStop(1);
-            p->visible = true;
-        }
-        return;
-    }
     gs->signOut(owner, [this](const ServiceResult& r) {
         if (!r.ok()) return;
         isConnectedToGames = false;
@@ -552,15 +556,8 @@ void OnlineServices::SwitchBetweenAccounts() {
 
 void OnlineServices::showLeaderBoard() {
     core().api().btnSoundFun();
-    GameServices* gs = games();
+    GameServices* gs = signedInServices(2);
     if (!gs) return;
-    if (!gs->isSignedIn()) {
-        if (Clip* p = find("loginpopup")) {
-            p->gotoAndStop(2);
-            p->visible = true;
-        }
-        return;
-    }
     gs->showLeaderboard(owner, core().context().settings.leaderboardId, [this](const ServiceResult& r) {
         if (!r.ok()) core().notify("leaderboard: " + r.message);
     });

@@ -157,6 +157,9 @@ public:
 
 private:
     GameServices* games() const;  // null when not supported
+    // The services when signed in; otherwise null, and the sign-in pop-up
+    // shows on its frame `popupFrame` (1: to switch account, 2: for the leaderboard).
+    GameServices* signedInServices(int popupFrame);
     Clip* find(const std::string& path) const { return core().timeline().find(path); }
     void checkNetBefore(ReachabilityMonitor* m, Owner& check, std::function<void()> then);
     void open(const std::string& url, bool clickSound);

@@ -8,6 +8,7 @@
 #include "platform/phone/analytics.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/sound.h"
+#include "shell/charging.h"
 #include "shell/common_code.h"
 #include "shell/level_api.h"
 #include "shell/level_hosting.h"
@@ -381,6 +382,11 @@ void AppShell::TweetQel1c() {
 }
 void AppShell::WatsappQel1c() {
     if (auto* online = findPart<OnlineApi>()) online->WatsappQel1c();
+}
+
+// The common UI's store button and the in-level settings: the coins part.
+void AppShell::store_reset() {
+    if (Charging* coins = charging()) coins->earnCoins(0);
 }
 
 // --- leaving and completing a level: the level host's

@@ -39,6 +39,21 @@ TEST(Scheduler, IntervalRepeatsUntilCancelled) {
     EXPECT_EQ(ticks, 3);
 }
 
+TEST(Scheduler, NextOneShotDueLeavesOutIntervals) {
+    VirtualClock clock;
+    Scheduler s(clock);
+    Owner owner, gone;
+    s.interval(owner, 100, [] {});
+    EXPECT_EQ(s.nextDue(), 100);
+    EXPECT_EQ(s.nextOneShotDue(), -1);
+    s.delay(gone, 200, [] {});
+    TimerId cancelled = s.delay(owner, 300, [] {});
+    s.delay(owner, 400, [] {});
+    gone.cancelAll();
+    s.cancel(cancelled);
+    EXPECT_EQ(s.nextOneShotDue(), 400);
+}
+
 TEST(Scheduler, DestroyedOwnerNeverCallsBack) {
     VirtualClock clock;
     Scheduler s(clock);

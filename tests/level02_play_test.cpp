@@ -215,7 +215,7 @@ TEST_P(Level2Looks, EveryScreenOfTheWalkthroughIsDrawnWithItsHudAndTheResultsTel
 
 INSTANTIATE_TEST_SUITE_P(Languages, Level2Looks,
                          ::testing::Values(Look{"english", nullptr}, Look{"russian", "l9"}),
-                         [](const auto& info) { return std::string(info.param.language); });
+                         [](const auto& param) { return std::string(param.param.language); });
 
 // --- leave and continue
 
@@ -240,7 +240,9 @@ TEST_F(Level2Play, LeftInTheHubAViewAndACloseUpItResumesWithItsStripAndCounters)
         EXPECT_EQ(label(), s.resumes);
         EXPECT_EQ(strip(), items);
         for (const auto& [c, v] : counters) EXPECT_EQ(counter(c), v) << c;
-        if (s.resumes == "zoom1") EXPECT_EQ(level()->mc("mc1")->currentLabel(), "a2") << "the patch stays open";
+        if (s.resumes == "zoom1") {
+            EXPECT_EQ(level()->mc("mc1")->currentLabel(), "a2") << "the patch stays open";
+        }
         if (s.marker == "drag i2 imc2") line("press i1"), line("release");  // back into the close-up
     }
     playTo();
@@ -346,14 +348,24 @@ TEST_F(Level2Play, TheHintButtonGivesEachStageItsHintAndPaysEachKeyOnce) {
         for (int twice = 0; twice < 2; ++twice) {
             line("tap Bg_hint");
             line("wait 100");
-            if (a.kind == K::Text) EXPECT_TRUE(l.mc("mcHintContainer")->visible);
+            if (a.kind == K::Text) {
+                EXPECT_TRUE(l.mc("mcHintContainer")->visible);
+            }
             if (l.mc("mcHintContainer")->visible) line("press mcHintContainer.but"), line("release");
         }
         HintEngine& h = l.hints;
-        if (a.kind == K::TapPointer) EXPECT_EQ(h.DummyNo, a.frame);
-        if (a.kind == K::Item) EXPECT_EQ(h.ComeId, 1);
-        if (a.kind == K::Text) EXPECT_EQ(h.ComeId, 4);
-        if (a.kind == K::HubScan) EXPECT_EQ(h.HID, 1);
+        if (a.kind == K::TapPointer) {
+            EXPECT_EQ(h.DummyNo, a.frame);
+        }
+        if (a.kind == K::Item) {
+            EXPECT_EQ(h.ComeId, 1);
+        }
+        if (a.kind == K::Text) {
+            EXPECT_EQ(h.ComeId, 4);
+        }
+        if (a.kind == K::HubScan) {
+            EXPECT_EQ(h.HID, 1);
+        }
         if (a.number) {
             const std::string key = std::to_string(a.number);
             const std::string list = a.kind == K::HubScan ? "SarrShownHint" : "ZSarrShownHint";

@@ -740,7 +740,9 @@ TEST_F(LevelEngine, AHintIsChargedOnceAPuzzleIsSolvedAndTheResultsGiveStarsAndSc
         tap("puz42.a" + std::to_string(moves[i].first));
         tap("puz42.a" + std::to_string(moves[i].second));
         rt().advance(1000);
-        if (i + 1 < moves.size()) ASSERT_EQ(label(), "zoom42") << "solved early at move " << i;
+        if (i + 1 < moves.size()) {
+            ASSERT_EQ(label(), "zoom42") << "solved early at move " << i;
+        }
     }
     rt().advance(200);
     EXPECT_EQ(label(), "main1");
@@ -843,7 +845,7 @@ TEST_F(LevelEngine, TheTestLevelsTablesAndPackageAreRight) {
     for (const auto& p : checkPackages(pkgs, needs))
         if (p.find("TestLevel") != std::string::npos) ADD_FAILURE() << p;
     // A table's typo is caught.
-    level->tables.dropRules.push_back({"zoom2", "mc2", "a1", 9, "puzle2", 1, ""});
+    level->tables.dropRules.push_back({"zoom2", "mc2", "a1", 9, "puzle2", 1, "", true, true, {}});
     level->tables.examinable[10] = "iner9";
     level->tables.hints.main1Arr.push_back("7");
     level->tables.puzzles[1].counter = "puzle8";

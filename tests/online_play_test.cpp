@@ -115,10 +115,10 @@ struct Online : GameTest {
         online().setLeaderValue(levels);
         shell().MainStorage();
     }
-    void writeCloud(const std::string& data) {
+    void writeCloud(const std::string& bytes) {
         bool done = false;
         game->games().writeSavedGame(shell().owner, OnlineServices::kCloudSaveName, OnlineServices::kCloudSaveDescription,
-                                     data, [&](const ServiceResult&) { done = true; });
+                                     bytes, [&](const ServiceResult&) { done = true; });
         ASSERT_TRUE(until([&] { return done; }));
     }
     std::shared_ptr<StandInLevel> enterStandInLevel() {
@@ -241,7 +241,7 @@ TEST_F(Online, AutoSaveComparesProgressAsNumbersAndAsksBeforeReplacingMore) {
         SCOPED_TRACE(c.cloudValue);
         writeCloud(std::string("{\"tcoin\": 70, \"data\": {}, \"LearderValue\": ") + c.cloudValue + "}");
         online().AutoSave();
-        ASSERT_TRUE(until([&] { return online().choiceOpen() || !online().LoadAndSave && (*cloudRecord())["tcoin"] == 60; }));
+        ASSERT_TRUE(until([&] { return online().choiceOpen() || (!online().LoadAndSave && (*cloudRecord())["tcoin"] == 60); }));
         EXPECT_EQ(online().choiceOpen(), c.asks);
         if (!c.asks) continue;
         EXPECT_EQ((*cloudRecord())["tcoin"], 70) << "the cloud copy stays until the player answers";
@@ -452,8 +452,9 @@ TEST_F(Online, EveryServiceInEveryModeGetsThroughStartUpAndALevel) {
             tap("earnmc1.mcEarnCoins.videobtn");
             rt().advance(game->ads().showMs + game->ads().loadMs + 300);
             EXPECT_EQ(shell().totalCoins, coins + (videoPays ? 2 : 0));
-            if (std::string(service) == "ads" && mode != ServiceMode::Working && mode != ServiceMode::Refuse)
+            if (std::string(service) == "ads" && mode != ServiceMode::Working && mode != ServiceMode::Refuse) {
                 EXPECT_EQ(shell().find("earnmc1.mcEarnCoins")->currentFrame(), 2) << "the panel says no video is ready";
+            }
             shell().find("earnmc1.mcEarnCoins")->visible = false;
 
             // Sign-in, then the leaderboard: without sign-in it asks for one.
@@ -478,8 +479,9 @@ TEST_F(Online, EveryServiceInEveryModeGetsThroughStartUpAndALevel) {
             settle(300);
             EXPECT_EQ(cloudSave().has_value(), gamesOn);
             EXPECT_FALSE(online().LoadAndSave || online().isSaving) << "nothing hangs";
-            if (std::string(service) == "push" && mode == ServiceMode::Refuse)
+            if (std::string(service) == "push" && mode == ServiceMode::Refuse) {
                 EXPECT_GE(game->push().settingsOpened(), 1) << "denied: the device's settings are offered";
+            }
             std::filesystem::remove_all(cloud.path() + "/saves");
         }
     }
@@ -499,12 +501,12 @@ TEST_F(Online, NoKeyIdOrDeviceTokenReachesTheLogInFull) {
     signIn();
     online().AutoSave();
     settle(300);
-    const std::string log = ::testing::internal::GetCapturedStderr() + this->log.str();
+    const std::string printed = ::testing::internal::GetCapturedStderr() + log.str();
     auto push = parseJson(game->storage().readBytes("push.json").value_or("{}"));
     ASSERT_TRUE(push && push->is_object());
     const std::string token = push->value("token", "");
     ASSERT_GT(token.size(), 8u) << "the device registered";
-    for (const std::string& secret : {apiKey, clientId, token}) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    for (const std::string& secret : {apiKey, clientId, token}) EXPECT_EQ(printed.find(secret), std::string::npos) << secret;
 }
 
 }  // namespace

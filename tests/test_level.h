@@ -24,7 +24,7 @@ public:
         tables.levelNumber = kLevel;
         tables.main2Arr = {"", "zoom2", "zoom1", "zoom42"};
         tables.examinable = {{kNote, "iner1"}};
-        tables.dropRules = {{"zoom2", "mc2", "a1", kRope, "puzzle2", 1, "sword"}};
+        tables.dropRules = {{"zoom2", "mc2", "a1", kRope, "puzzle2", 1, "sword", true, true, {}}};
         tables.itemNames = {{"", "Phone", "Trowel", "Knife", "Brush", "Glue", "Magnifier", "Coin", "Rope", "Key", "Lamp",
                              "Note"},
                             {"", "Téléphone", "Truelle", "Couteau", "Brosse", "Colle", "Loupe", "Pièce", "Corde", "Clé",

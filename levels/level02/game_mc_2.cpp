@@ -48,7 +48,7 @@ GameMc_2::GameMc_2() : sigilFind(*this, hints, l2::sigil().number), tiles(*this)
     tables.firstScreens = l2::story().firstScreens;
     tables.main2Arr = l2::main2Arr();
     for (const auto& e : l2::examinables()) tables.examinable[e.item] = e.closeUp;
-    for (const auto& r : l2::dropRules()) tables.dropRules.push_back({r.view, r.target, r.stateLabel, r.item, r.counter, r.newValue, r.sound});
+    for (const auto& r : l2::dropRules()) tables.dropRules.push_back({r.view, r.target, r.stateLabel, r.item, r.counter, r.newValue, r.sound, true, true, {}});
     for (const auto& names : l2::strInventoryObject()) tables.itemNames.emplace_back(names.begin(), names.end());
     for (const auto& t : l2::bagTools()) {
         tables.bag.toolFlags[t.tool] = {t.flag};
@@ -98,10 +98,10 @@ GameMc_2::GameMc_2() : sigilFind(*this, hints, l2::sigil().number), tiles(*this)
 // The start text, the mid and ending texts and the two objectives; the
 // objectives always lead back to the hub.
 void GameMc_2::fillStory(StorySettings& s) {
-    const l2::Story& story = l2::story();
+    const l2::Story& texts = l2::story();
     s.endPages.clear();
     s.endActions.clear();
-    for (const auto& t : story.texts) {
+    for (const auto& t : texts.texts) {
         if (t.label == "zoom55") {
             s.startPages = t.pages;
             continue;
@@ -111,9 +111,9 @@ void GameMc_2::fillStory(StorySettings& s) {
     }
     s.ticks.clear();
     const l2::FieldReader read = [this](const std::string& f) { return value(f); };
-    for (const auto& t : story.ticks)
+    for (const auto& t : texts.ticks)
         s.ticks.push_back({[read, when = t.when] { return l2::holds(when, read); }, t.counter, t.clip, 1});
-    s.objectiveTexts = static_cast<int>(story.ticks.size());
+    s.objectiveTexts = static_cast<int>(texts.ticks.size());
 }
 
 int GameMc_2::value(const std::string& field) const {

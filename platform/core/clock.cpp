@@ -81,6 +81,13 @@ int64_t Scheduler::nextDue() const {
     return best;
 }
 
+int64_t Scheduler::nextOneShotDue() const {
+    int64_t best = -1;
+    for (const auto& e : entries_)
+        if (e.period == 0 && e.fn && !e.owner.expired() && (best < 0 || e.due < best)) best = e.due;
+    return best;
+}
+
 size_t Scheduler::liveCount() const {
     size_t n = 0;
     for (const auto& e : entries_)

@@ -78,6 +78,9 @@ public:
     int runDue();
     // Due time of the earliest live callback, or -1.
     int64_t nextDue() const;
+    // Due time of the earliest live one-shot callback (a delay or a post), or
+    // -1: what repeats for ever (a clock, a poll) is left out.
+    int64_t nextOneShotDue() const;
     size_t liveCount() const;
 
     // Called after each callback returns (the runtime flushes frame scripts).

@@ -1,0 +1,431 @@
+// A seeded monkey on the whole program, from a first start on an empty data
+// folder through the map into level 2, out and in again: taps on shown clips
+// that take input, drags of strip items onto random clips, the back key,
+// background and foreground, waits. It must never crash and never leave the
+// input locked with nothing animating for more than 10 s of game time.
+//
+//   VELLA_MONKEY_SEEDS=N    seeds 1..N (default 3)
+//   VELLA_MONKEY_EVENTS=N   events a seed (default 2000)
+//   VELLA_MONKEY_SEED=S     only seed S, to replay a failure
+//   VELLA_MONKEY_TRACE=1    every event on stderr as it happens
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "engine/game_mc.h"
+#include "game_harness.h"
+#include "platform/scene/tween.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#define VELLA_MONKEY_SANITIZER 1
+#endif
+
+using namespace vella;
+using namespace vella::testing;
+
+namespace {
+
+constexpr int64_t kStuckMs = 10000;  // the longest a player may face a dead screen
+constexpr size_t kRecent = 30;       // events shown with a failure
+constexpr double kStageW = 1220, kStageH = 868;
+
+int envInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+struct Point {
+    double x, y;
+};
+
+// The events of the seed that runs now, for the last words of a crash.
+std::deque<std::string>* dyingWords = nullptr;
+uint64_t dyingSeed = 0;
+
+void sayLastWords() {
+    if (!dyingWords) return;
+    std::fprintf(stderr, "\nmonkey seed %llu died; its last events:\n", static_cast<unsigned long long>(dyingSeed));
+    for (const auto& e : *dyingWords) std::fprintf(stderr, "  %s\n", e.c_str());
+    std::fflush(stderr);
+}
+
+#ifndef VELLA_MONKEY_SANITIZER
+extern "C" void onFatalSignal(int sig) {
+    sayLastWords();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+#endif
+
+class Monkey : public GameTest {
+protected:
+    uint64_t seed = 0;
+    std::mt19937_64 rng;
+    std::unique_ptr<TempFolder> folder;
+    std::deque<std::string> recent;
+    int eventNo = 0;
+    int64_t stuckSince = -1;
+    bool trace = envInt("VELLA_MONKEY_TRACE", 0) != 0;
+    // What the seed reached, for its summary line.
+    int levelEntries = 0, relaunches = 0;
+    int64_t gameMs = 0;
+    bool inLevel = false;
+    std::set<std::string> levelLabels;
+
+    // The last events go out before the process dies: through the
+    // sanitizer's death callback in its build (its own signal handlers stay),
+    // through signal handlers elsewhere.
+    void SetUp() override {
+        dyingWords = &recent;
+#ifdef VELLA_MONKEY_SANITIZER
+        __sanitizer_set_death_callback(sayLastWords);
+#else
+        for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS}) std::signal(sig, onFatalSignal);
+#endif
+    }
+    void TearDown() override {
+        dyingWords = nullptr;
+#ifndef VELLA_MONKEY_SANITIZER
+        for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS}) std::signal(sig, SIG_DFL);
+#endif
+    }
+
+    double uniform() { return std::uniform_real_distribution<double>(0, 1)(rng); }
+    int below(int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); }
+
+    GameMc* level() { return dynamic_cast<GameMc*>(shell().runningLevel()); }
+
+    std::string where() {
+        std::string s = "shell \"" + shell().currentLabel() + "\"";
+        if (GameMc* l = level(); l && l->gameMc) s += ", level \"" + l->gameMc->currentLabel() + "\"";
+        return s;
+    }
+    void note(const std::string& event) {
+        std::string line = "#" + std::to_string(eventNo) + " t=" + std::to_string(now()) + " " + event + "  (" + where() + ")";
+        recent.push_back(line);
+        if (recent.size() > kRecent) recent.pop_front();
+        if (trace) std::cerr << "monkey " << seed << " " << line << std::endl;
+    }
+
+    // --- what takes input, by the runtime's pick rule
+
+    static bool listens(const Clip* c) {
+        return c->hasEventListener(PointerType::Press) || c->hasEventListener(PointerType::Release) ||
+               c->hasEventListener(PointerType::Click);
+    }
+    // Shown clips a touch can land on (every parent passes touches on to its
+    // children) and that it or a parent listens for: a level handles the
+    // taps on its whole clip in one listener, by their target.
+    void gather(Clip* c, bool heard, std::vector<Clip*>& out) {
+        if (!c->visible) return;
+        heard = heard || listens(c);
+        if (c != &rt().stage() && heard && c->mouseEnabled) out.push_back(c);
+        if (!c->mouseChildren) return;
+        for (const auto& k : c->children()) gather(k.get(), heard, out);
+    }
+    std::vector<Clip*> targets() {
+        std::vector<Clip*> out;
+        gather(&rt().stage(), false, out);
+        return out;
+    }
+    bool lands(Clip* c, Point p) {
+        if (p.x < 0 || p.y < 0 || p.x >= kStageW || p.y >= kStageH) return false;
+        Clip* t = rt().pick(p.x, p.y);
+        return t && c->contains(t);
+    }
+    // A point on the stage where a touch lands on c or inside it: a few
+    // random ones, then the centre and a grid as the driver tries them.
+    std::optional<Point> landing(Clip* c, int randomTries, bool grid = true) {
+        Rect r = c->stageBounds();
+        if (r.empty()) return std::nullopt;
+        for (int i = 0; i < randomTries; ++i) {
+            Point p{r.x + r.w * uniform(), r.y + r.h * uniform()};
+            if (lands(c, p)) return p;
+        }
+        for (int step = 0; step < (grid ? 49 : 1); ++step) {
+            double fx = step == 0 ? 0.5 : (1 + (step - 1) % 7) / 8.0;
+            double fy = step == 0 ? 0.5 : (1 + (step - 1) / 7 % 7) / 8.0;
+            Point p{r.x + r.w * fx, r.y + r.h * fy};
+            if (lands(c, p)) return p;
+        }
+        return std::nullopt;
+    }
+    Clip* shownNamed(const std::string& path) {
+        for (Clip* c : driver().matches(path))
+            if (c->isShown()) return c;
+        return nullptr;
+    }
+
+    // --- the dead screen: input locked with nothing animating
+
+    static bool anyPlaying(const Clip* c) {
+        if (c->isPlaying() && c->totalFrames() > 1) return true;
+        for (const auto& k : c->children())
+            if (anyPlaying(k.get())) return true;
+        return false;
+    }
+    // Nothing moves on by itself within the window: no tween runs, no clip
+    // on the stage plays, no one-shot timer is due (clocks and polls repeat
+    // for ever and do not count).
+    bool quiet() {
+        if (rt().tweens().activeCount() > 0) return false;
+        int64_t due = rt().scheduler().nextOneShotDue();
+        if (due >= 0 && due - now() <= kStuckMs) return false;
+        return !anyPlaying(&rt().stage());
+    }
+    // The level's lock is on, or no shown clip anywhere takes a touch. The
+    // topmost clips' centres first: they are the likeliest to take one.
+    bool inputLocked() {
+        if (GameMc* l = level(); l && l->inputLocked()) return true;
+        auto all = targets();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (landing(*it, 0, false)) return false;
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (landing(*it, 0)) return false;
+        return true;
+    }
+    // Sets `dead` once the input has been locked with nothing animating for
+    // longer than the window.
+    void check() {
+        if (!quiet() || !inputLocked()) {
+            stuckSince = -1;
+            return;
+        }
+        if (stuckSince < 0) stuckSince = now();
+        if (now() - stuckSince <= kStuckMs || !dead.empty()) return;
+        std::ostringstream o;
+        o << "monkey seed " << seed << ": the input has been locked with nothing animating since t=" << stuckSince
+          << " (now t=" << now() << ", event " << eventNo << ", " << where()
+          << (level() && level()->inputLocked() ? ", the level's lock on" : ", nothing takes a touch") << ")\n"
+          << "replay: VELLA_MONKEY_SEED=" << seed << " VELLA_MONKEY_EVENTS=" << eventNo
+          << " VELLA_MONKEY_TRACE=1 vella_tests --gtest_filter='Monkey.Random*'\nlast events:\n";
+        for (const auto& e : recent) o << "  " << e << "\n";
+        dead = o.str();
+    }
+    std::string dead;
+
+    // --- moving the game on
+
+    void frames(int n) { rt().advance(rt().frameMs() * n); }
+    void waitChecked(int64_t ms) {
+        for (int64_t left = ms; left > 0 && dead.empty(); left -= 250) {
+            rt().advance(std::min<int64_t>(left, 250));
+            check();
+        }
+    }
+    void tapAt(Point p, int holdFrames) {
+        rt().pointerMove(p.x, p.y);
+        rt().pointerDown(p.x, p.y);
+        if (holdFrames > 0) frames(holdFrames);
+        rt().pointerUp(p.x, p.y);
+        frames(1);
+    }
+    void dragAlong(Point a, Point b) {
+        rt().pointerMove(a.x, a.y);
+        rt().pointerDown(a.x, a.y);
+        frames(1);
+        const int steps = 6;
+        for (int i = 1; i <= steps; ++i) {
+            rt().pointerMove(a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps);
+            frames(1);
+        }
+        rt().pointerUp(b.x, b.y);
+        frames(1);
+    }
+
+    bool tapSomething() {
+        auto all = targets();
+        for (int tries = 0; tries < 8 && !all.empty(); ++tries) {
+            Clip* c = all[below(static_cast<int>(all.size()))];
+            if (auto p = landing(c, 4, false)) {
+                int hold = below(4) == 0 ? 1 + below(20) : 0;
+                note("tap " + c->path() + " at " + std::to_string(int(p->x)) + "," + std::to_string(int(p->y)) +
+                     (hold ? " held " + std::to_string(hold) + " frames" : ""));
+                tapAt(*p, hold);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool dragStripItem() {
+        GameMc* l = level();
+        if (!l) return false;
+        std::vector<Clip*> items;
+        for (int k = 1; k <= InventoryStrip::kSlots; ++k)
+            if (Clip* s = l->strip.slot(k); s && l->strip.placed(k) && s->isShown()) items.push_back(s);
+        if (items.empty()) return false;
+        Clip* item = items[below(static_cast<int>(items.size()))];
+        auto from = landing(item, 6);
+        if (!from) return false;
+        auto all = targets();
+        Clip* onto = all.empty() ? nullptr : all[below(static_cast<int>(all.size()))];
+        std::optional<Point> to = onto ? landing(onto, 6) : std::nullopt;
+        if (!to) to = Point{kStageW * uniform(), kStageH * uniform()};
+        note("drag " + item->path() + " onto " + (onto ? onto->path() : std::string("the stage")) + " at " +
+             std::to_string(int(to->x)) + "," + std::to_string(int(to->y)));
+        dragAlong(*from, *to);
+        return true;
+    }
+    void wait() {
+        int64_t ms = below(10) == 0 ? 3000 + below(12000) : 50 + below(1500);
+        note("wait " + std::to_string(ms));
+        waitChecked(ms);
+    }
+
+    void step() {
+        // The way to level 2 (the title's start button, the map's level-2
+        // button) weighs heavily, so the monkey gets into the level often.
+        for (const auto& [path, weight] : {std::pair{"start_mc", 0.3}, std::pair{"lpan.a2", 0.4}}) {
+            Clip* c = shownNamed(path);
+            if (!c || uniform() >= weight) continue;
+            if (auto p = landing(c, 4)) {
+                note(std::string("tap ") + path);
+                tapAt(*p, 0);
+                return;
+            }
+        }
+        // Items in the strip are few and far between: when there are some,
+        // a good share of the events drag them somewhere.
+        if (uniform() < 0.25 && dragStripItem()) return;
+        double r = uniform();
+        if (r < 0.70) {
+            if (tapSomething()) return;
+        } else if (r < 0.72) {
+            note("back");
+            rt().back();
+            frames(1);
+            return;
+        } else if (r < 0.74) {
+            int64_t away = below(3000);
+            note("background for " + std::to_string(away) + " ms, then foreground");
+            rt().deactivate();
+            rt().advance(away);
+            rt().activate();
+            frames(1);
+            return;
+        } else if (r < 0.80) {
+            Point p{kStageW * uniform(), kStageH * uniform()};
+            note("tap at " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+            tapAt(p, 0);
+            return;
+        }
+        wait();
+    }
+
+    void relaunchIfClosed() {
+        if (!rt().closeRequested()) return;
+        note("the game closed itself: start it again on the same data folder");
+        ++relaunches;
+        gameMs += now();
+        inLevel = false;
+        boot();
+    }
+    void track() {
+        GameMc* l = level();
+        if (l && !inLevel) ++levelEntries;
+        inLevel = l != nullptr;
+        if (l && l->gameMc) levelLabels.insert(l->gameMc->currentLabel());
+    }
+
+    // Half the seeds first play level 2's walkthrough for a stretch of random
+    // length, so the monkey also starts from deep in the level: items in the
+    // strip, a puzzle begun, a close-up open.
+    void headStart() {
+        if (below(2) != 0) return;
+        std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/level02/walkthrough.play");
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("screenshot", 0) != 0) lines.push_back(l);
+        ASSERT_FALSE(lines.empty());
+        const int upTo = below(static_cast<int>(lines.size()) + 1);
+        for (int i = 0; i < upTo; ++i) {
+            if (lines[i].empty() || lines[i][0] == '#') continue;
+            note("walkthrough: " + lines[i]);
+            ASSERT_TRUE(driver().runLine(lines[i])) << "walkthrough line \"" << lines[i] << "\": " << driver().error();
+        }
+    }
+
+    void play(uint64_t s, int events) {
+        seed = s;
+        dyingSeed = s;
+        rng.seed(s);
+        recent.clear();
+        stuckSince = -1;
+        dead.clear();
+        levelEntries = relaunches = 0;
+        gameMs = 0;
+        inLevel = false;
+        levelLabels.clear();
+        folder = std::make_unique<TempFolder>();
+        dataFolder = folder.get();
+        std::cerr << "monkey seed " << s << ": " << events << " events" << std::endl;
+        boot();
+        headStart();
+        for (eventNo = 1; eventNo <= events && dead.empty() && !HasFatalFailure(); ++eventNo) {
+            step();
+            check();
+            track();
+            relaunchIfClosed();
+        }
+        if (!dead.empty()) ADD_FAILURE() << dead;
+        gameMs += now();
+        std::string screens;
+        for (const auto& l : levelLabels) screens += " " + l;
+        std::cerr << "monkey seed " << s << ": " << levelEntries << " entries into level 2, " << relaunches
+                  << " relaunches, " << gameMs / 1000 << " s of game time; level screens:" << screens << std::endl;
+        game.reset();
+        dataFolder = &data;
+    }
+};
+
+TEST_F(Monkey, RandomPlayOverTheMapAndLevel2NeverLeavesTheInputDead) {
+    const int events = envInt("VELLA_MONKEY_EVENTS", 2000);
+    std::vector<uint64_t> seeds;
+    if (int one = envInt("VELLA_MONKEY_SEED", 0); one > 0) {
+        seeds.push_back(static_cast<uint64_t>(one));
+    } else {
+        for (int s = 1; s <= envInt("VELLA_MONKEY_SEEDS", 3); ++s) seeds.push_back(static_cast<uint64_t>(s));
+    }
+    int entries = 0;
+    for (uint64_t s : seeds) {
+        play(s, events);
+        entries += levelEntries;
+        if (HasFatalFailure()) return;
+    }
+    // A monkey that never got in tested only the map.
+    EXPECT_GT(entries, 0) << "no seed entered level 2";
+}
+
+// The watch itself: the title with every touch cut off is seen as dead once
+// the window has passed, and the same title left alone is not.
+TEST_F(Monkey, SeesADeadScreenAndOnlyThat) {
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "touches cut off" : "left alone");
+        dead.clear();
+        stuckSince = -1;
+        folder = std::make_unique<TempFolder>();
+        dataFolder = folder.get();
+        boot();
+        ASSERT_TRUE(reachTitle());
+        if (cut) rt().stage().mouseChildren = false;
+        waitChecked(kStuckMs + 2000);
+        if (cut) {
+            EXPECT_NE(dead.find("nothing takes a touch"), std::string::npos) << "no report";
+        } else {
+            EXPECT_EQ(dead, "");
+        }
+        game.reset();
+    }
+    dataFolder = &data;
+}
+
+}  // namespace
