@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/keep_screenshot.h"
 #include "economy/coins_and_rewards.h"
 #include "game_harness.h"
 #include "shell/charging_stand_in.h"
@@ -530,8 +531,7 @@ TEST(ChargingStandIn, GrantsAtOnceLaterOrNeverAndOnlyToALiveCaller) {
 // ---- pictures
 
 TEST_F(Economy, ScreenshotsOfThePanelsInEnglishAndHindi) {
-    const char* keep = std::getenv("VELLA_SHOTS_DIR");
-    const std::string dir = keep ? keep : data.file("shots");
+    const std::string dir = data.file("shots");
     for (const char* language : {"english", "Hindi"}) {
         SCOPED_TRACE(language);
         game.reset();
@@ -546,6 +546,7 @@ TEST_F(Economy, ScreenshotsOfThePanelsInEnglishAndHindi) {
             const std::string path = dir + "/" + name + "-" + language + ".png";
             ASSERT_TRUE(game->screenshot(path, error)) << error;
             EXPECT_GT(std::filesystem::file_size(path), 5000u) << name;
+            keepScreenshot(path);
         };
         shot("gift");
         c.earnCoins(0);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/keep_screenshot.h"
 #include "levels/level02/level02_data.h"
 #include "platform/content/package.h"
 #include "platform/media/render.h"
@@ -352,7 +353,6 @@ TEST_F(Level2Package, EveryViewDraws) {
     auto out = Renderer::offscreen(kStageWidth, kStageHeight, &error);
     if (!out) GTEST_SKIP() << error;
     vella::testing::TempFolder shots;
-    const char* keep = std::getenv("VELLA_KEEP_SCREENSHOTS");
     struct Shot {
         const char* name;
         const char* label;
@@ -396,9 +396,7 @@ TEST_F(Level2Package, EveryViewDraws) {
             const std::string file = std::string(language) + "-level2-" + s.name + ".png";
             ASSERT_TRUE(out->savePng(shots.file(file))) << file;
             EXPECT_GT(std::filesystem::file_size(shots.file(file)), 5000u) << file;
-            if (keep)
-                std::filesystem::copy_file(shots.file(file), std::string(keep) + "/" + file,
-                                           std::filesystem::copy_options::overwrite_existing);
+            vella::testing::keepScreenshot(shots.file(file));
         }
     }
 }

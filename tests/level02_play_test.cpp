@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "tests/keep_screenshot.h"
 #include "game_harness.h"
 #include "levels/level02/game_mc_2.h"
 #include "levels/level02/level02_data.h"
@@ -158,7 +159,6 @@ TEST_P(Level2Looks, EveryScreenOfTheWalkthroughIsDrawnWithItsHudAndTheResultsTel
         ASSERT_NE(close, script.end());
         script.insert(close, std::string("tap LanguagePanel.") + look.button);
     }
-    const char* keep = std::getenv("VELLA_KEEP_SCREENSHOTS");
     int pictures = 0;
     for (; next < script.size(); ++next) {
         const std::string& l = script[next];
@@ -178,9 +178,7 @@ TEST_P(Level2Looks, EveryScreenOfTheWalkthroughIsDrawnWithItsHudAndTheResultsTel
         EXPECT_LT(shares[0], 0.7);
         EXPECT_GE(broad, 3);
         EXPECT_GT(covered, 0.6);
-        if (keep)
-            std::filesystem::copy_file(shots.file(name), std::string(keep) + "/" + look.language + "-" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        vella::testing::keepScreenshot(shots.file(name), std::string(look.language) + "-" + name);
         // The HUD, on every screen of the room: this level and its clock.
         const std::string at = label();
         if (at == "main1" || at.rfind("zoom", 0) == 0 || at.rfind("iner", 0) == 0) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/level_root.h"
+#include "tests/keep_screenshot.h"
 #include "game_harness.h"
 #include "platform/content/package.h"
 #include "row_shift_solution.h"
@@ -797,7 +798,6 @@ TEST_F(LevelEngine, APuzzleViewLeftByItsBackButtonTakesItsSkipPanelAlong) {
 
 TEST_F(LevelEngine, ThePuzzleViewsAndTheResultsAreDrawnInEnglishAndArabic) {
     TempFolder shots;
-    const char* keep = std::getenv("VELLA_KEEP_SCREENSHOTS");
     for (const char* language : {"english", "arabic"}) {
         shell().Language = language;
         shell().commonObj->Language = language;
@@ -808,9 +808,7 @@ TEST_F(LevelEngine, ThePuzzleViewsAndTheResultsAreDrawnInEnglishAndArabic) {
             std::string path = shots.file(std::string(language) + "-level-" + what + ".png"), error;
             ASSERT_TRUE(game->screenshot(path, error)) << error;
             EXPECT_GT(std::filesystem::file_size(path), 5000u) << path;
-            if (keep)
-                std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
-                                           std::filesystem::copy_options::overwrite_existing);
+            vella::testing::keepScreenshot(path);
         };
         for (const char* view : {"zoom41", "zoom42", "zoom43"}) {
             rt().handle([&] { level->go(view); });

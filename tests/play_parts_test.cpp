@@ -12,6 +12,7 @@
 #include "engine/sigil_find.h"
 #include "engine/story_screens.h"
 #include "engine/tile_swap.h"
+#include "tests/keep_screenshot.h"
 #include "game_harness.h"
 #include "platform/content/package.h"
 #include "platform/scene/library.h"
@@ -759,7 +760,6 @@ TEST_F(SettingsInShell, WithThePanelClosedTheShellsContinueRestartsThePlay) {
 
 TEST_F(SettingsInShell, TheHudAndThePanelAreDrawnInEnglishAndArabic) {
     TempFolder shots;
-    const char* keep = std::getenv("VELLA_KEEP_SCREENSHOTS");
     for (const char* language : {"english", "arabic"}) {
         shell().Language = language;
         shell().commonObj->Language = language;
@@ -774,9 +774,7 @@ TEST_F(SettingsInShell, TheHudAndThePanelAreDrawnInEnglishAndArabic) {
             std::string path = shots.file(std::string(language) + "-level-" + what + ".png"), error;
             ASSERT_TRUE(game->screenshot(path, error)) << error;
             EXPECT_GT(std::filesystem::file_size(path), 5000u) << path;
-            if (keep)
-                std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
-                                           std::filesystem::copy_options::overwrite_existing);
+            vella::testing::keepScreenshot(path);
         }
         EXPECT_EQ(hud("bag_btn.txt")->currentLabel(), language);
         EXPECT_EQ(level->settings.mcSettings->find("close_sound")->currentLabel(), language);

@@ -14,6 +14,7 @@
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/tween.h"
+#include "tests/keep_screenshot.h"
 #include "tests/language_samples.h"
 #include "tests/temp_folder.h"
 
@@ -81,7 +82,7 @@ TEST_F(Render, ScreenshotShowsEveryLanguageWithRealGlyphs) {
     const std::string png = tmp.file("languages.png");
     ASSERT_TRUE(r->savePng(png));
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
-    if (const char* keep = std::getenv("VELLA_KEEP_SCREENSHOTS")) std::filesystem::copy_file(png, std::string(keep) + "/languages.png", std::filesystem::copy_options::overwrite_existing);
+    vella::testing::keepScreenshot(png, "languages.png");
 
     for (size_t i = 0; i < samples.size(); ++i) {
         SCOPED_TRACE(samples[i].language);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "economy/coins_and_rewards.h"
+#include "tests/keep_screenshot.h"
 #include "game_harness.h"
 #include "services/online_services.h"
 #include "platform/scene/runtime.h"
@@ -396,7 +397,6 @@ TEST_F(ShellScreens, RatingPromptFollowsTheLevelListAndItsPanelsWiring) {
 TEST_F(ShellScreens, ScreensAreDrawnInLatinArabicAndDevanagari) {
     startOnTitle();
     TempFolder shots;
-    const char* keep = std::getenv("VELLA_KEEP_SCREENSHOTS");
     struct Lang {
         const char* button;
         const char* name;
@@ -410,8 +410,7 @@ TEST_F(ShellScreens, ScreensAreDrawnInLatinArabicAndDevanagari) {
             std::string path = shots.file(prefix + what + ".png"), error;
             ASSERT_TRUE(game->screenshot(path, error)) << error;
             EXPECT_GT(std::filesystem::file_size(path), 5000u) << path;
-            if (keep) std::filesystem::copy_file(path, std::string(keep) + "/" + prefix + what + ".png",
-                                                 std::filesystem::copy_options::overwrite_existing);
+            keepScreenshot(path);
         };
         shot("language");
         ASSERT_TRUE(run("press LanguagePanel.close_btn\nrelease\nexpect shell settingpanel\n"));
