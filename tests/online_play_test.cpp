@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "game_harness.h"
+#include "tests/stand_in_level.h"
 #include "loopback_server.h"
 #include "platform/core/json.h"
 #include "platform/net/signing.h"
@@ -22,29 +23,6 @@ using namespace vella;
 using namespace vella::testing;
 
 namespace {
-
-// A level root that records what the shell asks of it.
-struct StandInLevel : Clip, LevelApi {
-    std::string trace;
-    int clocks = 1;  // the level's own start armed one
-    int levelNumber() const override { return 2; }
-    std::string screenLabel() const override { return "main1"; }
-    Value levelSave() const override { return Value::newMap({{"saved", "saved"}}); }
-    void stopLevelMusic() override {}
-    void clearClock() override {
-        if (clocks > 0) --clocks;
-        trace += "clock-off ";
-    }
-    void startClock() override {
-        ++clocks;
-        trace += "clock-on ";
-    }
-    void removel() override { trace += "removel "; }
-    void attachInput() override { trace += "input "; }
-    void soundreset() override {}
-    void gamesound() override {}
-    bool settingsPanelOpen() const override { return false; }
-};
 
 std::string percentDecode(const std::string& s) {
     std::string out;
@@ -123,6 +101,7 @@ struct Online : GameTest {
     }
     std::shared_ptr<StandInLevel> enterStandInLevel() {
         auto level = std::make_shared<StandInLevel>();
+        level->clocks = 1;  // the level's own start armed one
         shell().ctx.levelOf = [](Clip* c) { return dynamic_cast<LevelApi*>(c); };
         shell().ssst = 2;
         rt().handle([&] { shell().gotoAndStop("game page"); });

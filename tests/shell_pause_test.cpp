@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "game_harness.h"
+#include "tests/stand_in_level.h"
 #include "shell/common_code.h"
 #include "shell/level_api.h"
 
@@ -13,35 +14,8 @@ using namespace vella::testing;
 
 namespace {
 
-// A level root that records what the shell asks of it.
-struct FakeLevel : Clip, LevelApi {
-    std::string label = "main1";
-    bool panelOpen = false;
-    Value save = Value::newMap({{"saved", "saved"}, {"labelname", "main1"}});
-    std::string trace;
-    int clocks = 0;  // running clock intervals
-
-    int levelNumber() const override { return 2; }
-    std::string screenLabel() const override { return label; }
-    Value levelSave() const override { return save; }
-    void stopLevelMusic() override { trace += "music-off "; }
-    void clearClock() override {
-        if (clocks > 0) --clocks;
-        trace += "clock-off ";
-    }
-    void startClock() override {
-        ++clocks;
-        trace += "clock-on ";
-    }
-    void removel() override { trace += "removel "; }
-    void attachInput() override { trace += "input "; }
-    void soundreset() override { trace += "soundreset "; }
-    void gamesound() override { trace += "gamesound "; }
-    bool settingsPanelOpen() const override { return panelOpen; }
-};
-
 struct LevelPause : GameTest {
-    std::shared_ptr<FakeLevel> level = std::make_shared<FakeLevel>();
+    std::shared_ptr<StandInLevel> level = std::make_shared<StandInLevel>();
 
     void SetUp() override {
         boot();
