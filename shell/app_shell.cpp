@@ -15,6 +15,7 @@
 #include "shell/level_map.h"
 #include "shell/online_api.h"
 #include "shell/pause_control.h"
+#include "shell/screen_calls.h"
 #include "shell/shell_events.h"
 #include "shell/title_screen.h"
 
@@ -366,22 +367,22 @@ void AppShell::rateusFun() {
 }
 
 void AppShell::ContactDetails() {
-    if (auto* online = findPart<OnlineApi>()) online->ContactDetails();
+    onlineOf(*this).ContactDetails();
 }
 void AppShell::EmailQel1c() {
-    if (auto* online = findPart<OnlineApi>()) online->EmailQel1c();
+    onlineOf(*this).EmailQel1c();
 }
 void AppShell::FbQel1c() {
-    if (auto* online = findPart<OnlineApi>()) online->FbQel1c();
+    onlineOf(*this).FbQel1c();
 }
 void AppShell::InstaQel1c() {
-    if (auto* online = findPart<OnlineApi>()) online->InstaQel1c();
+    onlineOf(*this).InstaQel1c();
 }
 void AppShell::TweetQel1c() {
-    if (auto* online = findPart<OnlineApi>()) online->TweetQel1c();
+    onlineOf(*this).TweetQel1c();
 }
 void AppShell::WatsappQel1c() {
-    if (auto* online = findPart<OnlineApi>()) online->WatsappQel1c();
+    onlineOf(*this).WatsappQel1c();
 }
 
 // The common UI's store button and the in-level settings: the coins part.
