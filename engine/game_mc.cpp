@@ -172,6 +172,25 @@ void GameMc::bagSetUp() {
     for (int k = 1; k <= ItemBag::kTools; ++k) owned.push(k);
 }
 
+// A tool is taken out of the bag at the tap but reaches the strip only when
+// its flight lands: a level left in between would come back with the tool
+// neither in the bag nor in the strip. So every tool this level took out
+// that is not in the strip and has not been used by a drop rule goes back in.
+void GameMc::stripRestored() {
+    if (strip.flying()) return;
+    const Value taken = state.list("UseBagobj_Arr");
+    for (int tool = 1; tool <= ItemBag::kTools; ++tool) {
+        if (!taken.contains(Value(tool))) continue;
+        bool inStrip = false;
+        for (int k = 1; k <= InventoryStrip::kSlots; ++k) inStrip = inStrip || strip.itemIn(k) == tool;
+        bool used = false;
+        for (const auto& r : tables.dropRules) used = used || (r.item == tool && state.num(r.counter) >= r.newValue);
+        if (inStrip || used || strip.count() >= InventoryStrip::kSlots) continue;
+        strip.setSlot(strip.count() + 1, tool);
+        strip.restore();
+    }
+}
+
 void GameMc::sharedfun() { state.sharedfun(); }
 
 void GameMc::clean() {

@@ -147,8 +147,9 @@ public:
     virtual void bagSetUp();
     // After every landing; must release the input lock.
     virtual void OncompleteFunction1() { enabletrue(); }
-    // At the start of play, once the strip is rebuilt from the save.
-    virtual void stripRestored() {}
+    // At the start of play, once the strip is rebuilt from the save: tools
+    // lost in flight by a level left mid-take go back into the strip.
+    virtual void stripRestored();
     // Progress refresh: milestones from tables.progress, then the meter.
     virtual void loaderinc() { results.loaderinc(); }
     virtual void hintloadfun() { results.hintloadfun(); }

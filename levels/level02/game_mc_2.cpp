@@ -152,24 +152,6 @@ void GameMc_2::OncompleteFunction1() {
     if (endingDue()) nav.go("zoom50");
 }
 
-// A bag tool whose flight was cut short by leaving the level is in the
-// level's taken list but never reached the strip; nothing could give it
-// again, so a continued game puts back every such tool not yet used.
-void GameMc_2::stripRestored() {
-    if (strip.flying()) return;
-    const Value taken = state.list("UseBagobj_Arr");
-    for (const auto& t : l2::bagTools()) {
-        if (!taken.contains(Value(t.tool))) continue;
-        bool inStrip = false;
-        for (int k = 1; k <= InventoryStrip::kSlots; ++k) inStrip = inStrip || strip.itemIn(k) == t.tool;
-        bool used = false;
-        for (const auto& r : l2::dropRules()) used = used || (r.item == t.tool && state.num(r.counter) >= r.newValue);
-        if (inStrip || used || strip.count() >= InventoryStrip::kSlots) continue;
-        strip.setSlot(strip.count() + 1, t.tool);
-        strip.restore();
-    }
-}
-
 // --- scenes
 
 void GameMc_2::setUpScenes() {

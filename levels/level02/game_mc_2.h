@@ -19,7 +19,6 @@ public:
 
     void setUpScenes() override;
     void OncompleteFunction1() override;
-    void stripRestored() override;
 
     // The story conditions: the mid text is due (M), the ending text is due
     // (E), the room is done (F).
