@@ -105,7 +105,7 @@ void SceneNavigation::bindStates(Clip* clip, std::map<std::string, std::function
         };
     }
     for (const auto& [label, fn] : scripts)
-        if (clip->hasLabel(label)) clip->addFrameScript(label, fn);
+        if (clip->hasLabel(label)) clip->addFrameScript(label, g_.levelOwner(), fn);
     // The clip was placed before the scene's handler ran, so its own frame
     // has not run a script yet.
     auto it = scripts.find(clip->currentFrameLabel());
