@@ -31,7 +31,7 @@ Clip* LevelResults::hudPart(const std::string& path) const {
 void LevelResults::loaderinc() {
     if (seeHintArr4.size() < progress.milestones.size() + 1) seeHintArr4.resize(progress.milestones.size() + 1, 0);
     for (size_t k = 0; k < progress.milestones.size(); ++k)
-        if (progress.milestones[k] && progress.milestones[k]()) seeHintArr4[k + 1] = 1;
+        if (h_.holds(progress.milestones[k])) seeHintArr4[k + 1] = 1;
 }
 
 void LevelResults::hintloadfun() {
@@ -44,7 +44,7 @@ void LevelResults::hintloadfun() {
     h_.setField("incval", progress.step);
     if (Clip* t = hudPart("ProgressMc.Txt")) t->setText(std::to_string(pcount));
     if (Clip* bar = hudPart("ProgressMc.lbar")) bar->gotoAndStop(pcount > 0 ? pcount : 1);
-    if (progress.finalState && progress.finalState()) showFull();
+    if (h_.holds(progress.finalState)) showFull();
 }
 
 void LevelResults::showFull() {
@@ -66,17 +66,17 @@ void LevelResults::zoom90Handler() {
     holder->addChild(Levelfinish);
     Clip* clip = Levelfinish.get();
     if (Clip* t = clip->find("txt")) t->localise(h_.language());
-    clip->addFrameScript("a1", [this, clip] {
+    clip->addFrameScript("a1", h_.levelOwner(), [this, clip] {
         clip->stop();
         h_.enablefalse();
         h_.playsound("clap");
         clip->gotoAndPlay("a1");
     });
     if (completion.levelFinishCue && clip->hasLabel("s1"))
-        clip->addFrameScript("s1", [this, clip] {
+        clip->addFrameScript("s1", h_.levelOwner(), [this, clip] {
             if (Clip* t = clip->find("txt")) t->localise(h_.language());
         });
-    clip->addFrameScript("a2", [this, clip] {
+    clip->addFrameScript("a2", h_.levelOwner(), [this, clip] {
         clip->stop();
         h_.enabletrue();
         if (!completion.keepLevelFinishClip) clip->removeFromParent();
@@ -102,12 +102,12 @@ void LevelResults::zoom91Handler() {
     }
     holder->addChild(cubeLevel);
     Clip* clip = cubeLevel.get();
-    clip->addFrameScript("a1", [this, clip] {
+    clip->addFrameScript("a1", h_.levelOwner(), [this, clip] {
         clip->stop();
         h_.enablefalse();
         clip->gotoAndPlay("a1");
     });
-    clip->addFrameScript("a2", [clip, award] {
+    clip->addFrameScript("a2", h_.levelOwner(), [clip, award] {
         clip->stop();
         award();
     });

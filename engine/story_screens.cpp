@@ -7,12 +7,6 @@
 namespace vella {
 
 namespace {
-const char* textClipOf(const std::string& label) {
-    if (label == "zoom55") return "starttext";
-    if (label == "zoom52") return "endtext2";
-    if (label == "zoom50") return "endtext";
-    return nullptr;
-}
 // The child of `top` that holds the pressed clip (the pressed clip may be a
 // drawing or text inside a button).
 std::string pressedChild(Clip* top, Clip* pressed) {
@@ -36,7 +30,7 @@ Clip* StoryScreens::game(const std::string& path) const {
 
 Clip* StoryScreens::text() const {
     Clip* g = h_.gameClip();
-    const char* n = g ? textClipOf(g->currentLabel()) : nullptr;
+    const char* n = g ? pagerClip(g->currentLabel()) : nullptr;
     return n ? g->find(n) : nullptr;
 }
 
@@ -70,7 +64,7 @@ void StoryScreens::leave(int delayMs, const std::string& label) {
 
 void StoryScreens::zoom55Handler() {
     h_.enabletrue();
-    Clip* t = game("starttext");
+    Clip* t = game(pagerClip("zoom55"));
     if (!t) return;
     if (h_.flag("puzzlesolved1")) {
         t->visible = false;
@@ -92,23 +86,23 @@ void StoryScreens::pagerButton(Clip* t, Clip* pressed, void (StoryScreens::*next
 }
 
 void StoryScreens::starttextFun(Clip* pressed) {
-    pagerButton(game("starttext"), pressed, &StoryScreens::nextFun, &StoryScreens::prevFun, &StoryScreens::skipFun);
+    pagerButton(game(pagerClip("zoom55")), pressed, &StoryScreens::nextFun, &StoryScreens::prevFun, &StoryScreens::skipFun);
 }
 
 void StoryScreens::nextFun() {
-    Clip* t = game("starttext");
+    Clip* t = game(pagerClip("zoom55"));
     if (!t) return;
     if (t->currentFrame() < story.startPages) showPage(t, t->currentFrame() + 1);
     else skipFun();
 }
 
 void StoryScreens::prevFun() {
-    if (Clip* t = game("starttext")) showPage(t, std::max(1, t->currentFrame() - 1));
+    if (Clip* t = game(pagerClip("zoom55"))) showPage(t, std::max(1, t->currentFrame() - 1));
 }
 
 void StoryScreens::skipFun() {
     h_.setField("puzzlesolved1", true);
-    if (Clip* t = game("starttext")) {
+    if (Clip* t = game(pagerClip("zoom55"))) {
         t->visible = false;
         t->removeEventListener(PointerType::Press, "storyPager");
     }
@@ -119,11 +113,11 @@ void StoryScreens::skipFun() {
 
 // --- later texts
 
-void StoryScreens::endTextEntry(const std::string& label, const char* clip) {
+void StoryScreens::endTextEntry(const std::string& label) {
     h_.recordLabel(label);
     h_.setBackFrame("main1");
     h_.enabletrue();
-    Clip* t = game(clip);
+    Clip* t = game(pagerClip(label));
     if (!t) return;
     t->visible = true;
     showPage(t, 1);
@@ -195,8 +189,8 @@ void StoryScreens::cutscene(const std::string& label) {
             h_.go(cs.exit);
         }
     };
-    c->addFrameScript("a1", a1);
-    c->addFrameScript("a2", a2);
+    c->addFrameScript("a1", h_.levelOwner(), a1);
+    c->addFrameScript("a2", h_.levelOwner(), a2);
     // The clip was placed with the screen, before this handler: the frame it
     // stands on has run no script of ours yet.
     if (c->currentFrameLabel() == "a1") a1();
@@ -217,9 +211,9 @@ void StoryScreens::zoom51Handler() {
         if (Clip* t = b->find("txt")) t->localise(lang);
         b->addEventListener(PointerType::Press, "skipcut", o, [this](PointerEvent&) { skipcut(); });
     }
-    s->addFrameScript(1, [s] { s->gotoAndPlay(2); });
+    s->addFrameScript(1, o, [s] { s->gotoAndPlay(2); });
     if (s->currentFrame() == 1) s->gotoAndPlay(2);
-    s->addFrameScript(story.dialogueFrame, [this, s, o = &o] {
+    s->addFrameScript(story.dialogueFrame, o, [this, s, o = &o] {
         s->stop();
         const std::string l = h_.language();
         for (const char* n : {"Txt1", "accept1"})
@@ -227,7 +221,7 @@ void StoryScreens::zoom51Handler() {
         if (Clip* b = s->find("nxtbtn"))
             b->addEventListener(PointerType::Press, "sceeu", *o, [this](PointerEvent&) { sceeu(); });
     });
-    s->addFrameScript(story.pagesFrame, [this, s, o = &o] {
+    s->addFrameScript(story.pagesFrame, o, [this, s, o = &o] {
         s->stop();
         h_.enabletrue();
         h_.playsound("clicknew1");
@@ -237,7 +231,7 @@ void StoryScreens::zoom51Handler() {
         if (Clip* b = t->find("nxtbtn"))
             b->addEventListener(PointerType::Press, "mytfun1", *o, [this](PointerEvent&) { mytfun(1); });
     });
-    s->addFrameScript(s->totalFrames(), [this, s] {
+    s->addFrameScript(s->totalFrames(), o, [this, s] {
         s->stop();
         h_.enabletrue();
         h_.go("zoom54");
@@ -294,7 +288,7 @@ void StoryScreens::zoom45Handler() {
     for (const TickRule& r : story.ticks)
         if (Clip* tick = game(r.tick)) tick->gotoAndStop(1);
     for (const TickRule& r : story.ticks)
-        if (r.when && r.when()) {
+        if (h_.holds(r.when)) {
             h_.setField(r.counter, r.value);
             if (Clip* tick = game(r.tick)) tick->gotoAndStop(2);
         }

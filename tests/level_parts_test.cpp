@@ -149,10 +149,10 @@ struct LevelParts : ::testing::Test {
         results = std::make_unique<LevelResults>(*level);
         skip->onGranted = [this](int p) { puzzles->PuzzleSkip1Fun(p); };
         Clip* g = level->game;
-        g->addFrameScript("zoom41", [this] { puzzles->zoom41Handler(); });
-        g->addFrameScript("zoom42", [this] { puzzles->zoom42Handler(); });
-        g->addFrameScript("zoom43", [this] { puzzles->zoom43Handler(); });
-        g->addFrameScript("cong", [this] { results->congHandler(); });
+        g->addFrameScript("zoom41", level->owner, [this] { puzzles->zoom41Handler(); });
+        g->addFrameScript("zoom42", level->owner, [this] { puzzles->zoom42Handler(); });
+        g->addFrameScript("zoom43", level->owner, [this] { puzzles->zoom43Handler(); });
+        g->addFrameScript("cong", level->owner, [this] { results->congHandler(); });
         rt.flushScripts();
         hints->setUp();
         HintScript& s = hints->script;
@@ -202,7 +202,7 @@ TEST_F(LevelParts, AVisitedHotspotsSceneHintIsFree) {
 
 TEST_F(LevelParts, HiddenOrNotNeededHotspotsAreSkippedAndNoneLeftGivesTheBackGlow) {
     at("zoom4")->visible = false;
-    hints->script.hubUpdates = [](std::vector<int>& see) { see[2] = 1; };
+    hints->script.hubUpdates = {{{}, 2}};
     ask();
     EXPECT_EQ(hints->HID, 3);
     at("zoom1")->visible = false;

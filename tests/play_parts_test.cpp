@@ -12,6 +12,8 @@
 #include "engine/sigil_find.h"
 #include "engine/story_screens.h"
 #include "engine/tile_swap.h"
+#include "levels/level02/level02_data.h"
+#include "levels/level09/level09_tiles.h"
 #include "tests/keep_screenshot.h"
 #include "game_harness.h"
 #include "platform/content/package.h"
@@ -202,7 +204,7 @@ struct PlayParts : ::testing::Test {
                  {"zoom52", [&s] { s.zoom52Handler(); }}, {"zoom50", [&s] { s.zoom50Handler(); }},
                  {"zoom51", [&s] { s.zoom51Handler(); }}, {"zoom54", [&s] { s.zoom54Handler(); }},
                  {"zoom53", [&s] { s.zoom53Handler(); }}})
-            g->addFrameScript(label, fn);
+            g->addFrameScript(label, level->owner, fn);
     }
     void go(const std::string& label) {
         rt.handle([&] { level->game->gotoAndStop(label); });
@@ -553,7 +555,7 @@ TEST_F(PlayParts, TheObjectivesTickWhatHoldsEachTimeAndKeepTheResumeLabel) {
 
 TEST_F(PlayParts, TheSigilIsFoundOnceWithItsPanelForThreeSeconds) {
     SigilFind sigil(*level, level->hints, 1);
-    level->game->addFrameScript("zoom2", [&] { sigil.setUp(); });
+    level->game->addFrameScript("zoom2", level->owner, [&] { sigil.setUp(); });
     go("zoom2");
     Clip* s = at("sigil");
     ASSERT_TRUE(s->visible);
@@ -600,7 +602,7 @@ TEST_F(PlayParts, EachLevelsTileBoardIsSolvedByExchanges) {
         TileSwapSettings settings;
         const char* first;
     };
-    for (Case c : {Case{TileSwapSettings::level2(), "q"}, Case{TileSwapSettings::level9(), "a"}}) {
+    for (Case c : {Case{level02::tileBoard(), "q"}, Case{level09::tileBoard(), "a"}}) {
         go("main1");
         go("zoom3");
         int solved = 0;
@@ -647,7 +649,7 @@ TEST_F(PlayParts, TheSameTileTwiceRestartsLevel2sBoardAndDropsLevel9sSelection) 
     go("zoom3");
     Clip* b = at("board");
     TileSwap two(*level);
-    two.settings = TileSwapSettings::level2();
+    two.settings = level02::tileBoard();
     rt.handle([&] { two.setUp(b); });
     tap(b->find("q1"));
     tap(b->find("q2"));
@@ -660,7 +662,7 @@ TEST_F(PlayParts, TheSameTileTwiceRestartsLevel2sBoardAndDropsLevel9sSelection) 
     EXPECT_EQ(two.selected(), 0);
 
     TileSwap nine(*level);
-    nine.settings = TileSwapSettings::level9();
+    nine.settings = level09::tileBoard();
     rt.handle([&] { nine.setUp(b); });
     tap(b->find("a2"));
     EXPECT_TRUE(b->find("a2")->glow.on);
@@ -678,7 +680,7 @@ TEST_F(PlayParts, ABoardLeftDuringAnExchangeStartsAfreshUnlocked) {
     go("zoom3");
     Clip* b = at("board");
     TileSwap board(*level);
-    board.settings = TileSwapSettings::level9();
+    board.settings = level09::tileBoard();
     rt.handle([&] { board.setUp(b); });
     tap(b->find("a2"));
     tap(b->find("a5"));
