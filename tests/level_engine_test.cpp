@@ -110,6 +110,16 @@ struct LevelEngine : GameTest {
         return out;
     }
     Value shard() { return shell().levelSaveInShard(kLevel); }
+    // The hint hand for the item in slot 1, along the path of frame 11.
+    void startHand() {
+        rt().handle([&] {
+            HintEngine& h = level->hints;
+            h.FHitHHno = 1;
+            h.GetFinNo = 1;
+            at("InvenHintpath_mc")->gotoAndStop(11);
+            h.GlowInventory();
+        });
+    }
     // Taps the rope up on "zoom1" and waits for it to land.
     void takeRope() {
         tap("zoom1");
@@ -507,13 +517,7 @@ TEST_F(LevelEngine, ADropDuringAHandsGlidePutsTheHandAwayAtItsEnd) {
     takeRope();
     tap("downbtn");
     tap("zoom2");
-    rt().handle([&] {
-        HintEngine& h = level->hints;
-        h.FHitHHno = 1;
-        h.GetFinNo = 1;
-        at("InvenHintpath_mc")->gotoAndStop(11);
-        h.GlowInventory();
-    });
+    startHand();
     Clip* hand = at("InvenHintpath_mc.ImcHintVis1");
     ASSERT_TRUE(hand->visible);
     ASSERT_TRUE(driver().drag("i1", "mc2")) << driver().error();
@@ -656,13 +660,7 @@ TEST_F(LevelEngine, LeavingInTheMiddleOfATimedStepOfPlayLeavesNothingBehind) {
     } cases[] = {
         {"hint hand", [](LevelEngine& t) {
              t.takeRope();
-             t.rt().handle([&] {
-                 HintEngine& h = t.level->hints;
-                 h.FHitHHno = 1;
-                 h.GetFinNo = 1;
-                 t.at("InvenHintpath_mc")->gotoAndStop(11);
-                 h.GlowInventory();
-             });
+             t.startHand();
              t.rt().advance(400);
              ASSERT_TRUE(t.level->hints.handMoving());
          }},
@@ -775,13 +773,7 @@ TEST_F(LevelEngine, EachFormALevelChoosesChangesItsOwnStepAlone) {
          [](LevelTables& t) { t.forms.pressEndsHandHint = true; },
          [](LevelEngine& t) {
              t.takeRope();
-             t.rt().handle([&] {
-                 HintEngine& h = t.level->hints;
-                 h.FHitHHno = 1;
-                 h.GetFinNo = 1;
-                 t.at("InvenHintpath_mc")->gotoAndStop(11);
-                 h.GlowInventory();
-             });
+             t.startHand();
              t.rt().advance(300);
              ASSERT_TRUE(t.level->hints.handMoving());
              ASSERT_TRUE(t.driver().press("i1"));
