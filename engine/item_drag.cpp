@@ -46,6 +46,7 @@ void ItemDrag::downFun(Clip* slot) {
         }
         return;
     }
+    if (g_.tables.forms.pressEndsHandHint) g_.hints.endHand();
     // Out of the strip's window it is still drawn.
     slot->escapesClip = true;
     Runtime::current().startDrag(slot);
@@ -105,6 +106,8 @@ void ItemDrag::upFun() {
         const DropRule r = *used;  // a follow-up may change the table
         g_.strip.setSlot(heldSlot_, 0);
         g_.state.set(r.counter, r.newValue);
+        // A hand still gliding towards the target is put away at its end.
+        g_.hints.reomvFin1 = true;
         if (r.lockInput) g_.enablefalse();
         else g_.enabletrue();
         if (Clip* card = g_.mc("Invbox")) card->gotoAndStop(InventoryStrip::LastFNo);
