@@ -22,6 +22,11 @@ public:
     void baginvfun_remove();
     // Places the hand from the level's table (BagSettings::hints).
     void placeHandFromTable();
+    // A tool lying in the room (a level that grants none at reset): hidden
+    // when owned already, else a tap puts it into the bag at once, saved in
+    // the record, and the item card names it.
+    void armFind(Clip* clip, int tool);
+    void findTool(Clip* clip, int tool);
 
     // Tool k was taken out in this level (the level's own record decides,
     // not the shell's list, which every level's reset empties).
@@ -36,6 +41,7 @@ private:
     GameMc& g_;
     Owner owner;
     ClipPtr panel_;
+    TimerId cardDelay_ = 0;
 };
 
 }  // namespace vella
