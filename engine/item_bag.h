@@ -10,6 +10,9 @@ namespace vella {
 
 class GameMc;
 
+// The ids of the six tools, the first items of every level's item table.
+enum BagTool : int { kPhone = 1, kTrowel, kKnife, kBrush, kGlue, kMagnifier };
+
 class ItemBag {
 public:
     static constexpr int kTools = 6;

@@ -15,7 +15,7 @@ bool onScreen(const Clip* c) {
 }
 }  // namespace
 
-Tutorial::Tutorial(GameMc& g, TutorialSettings* settings) : g_(g), s_(*settings) {
+Tutorial::Tutorial(GameMc& g) : g_(g) {
     g_.state.addField({kField, kField, LevelState::Kind::Int, Value(0)});
 }
 
@@ -71,15 +71,35 @@ void Tutorial::tick() {
     }
     // Every step already done by the player's own play is passed over.
     int k = step();
-    while (k <= static_cast<int>(s_.steps.size()) && s_.steps[static_cast<size_t>(k - 1)].done &&
-           s_.steps[static_cast<size_t>(k - 1)].done())
-        ++k;
+    while (k <= static_cast<int>(s_.steps.size()) && done(s_.steps[static_cast<size_t>(k - 1)])) ++k;
     if (k != step()) {
         g_.state.set(kField, k);
         g_.state.markSaved();
     }
     if (k > static_cast<int>(s_.steps.size())) return close(k);
     showStep(k);
+}
+
+bool Tutorial::done(const TutorialStep& st) const {
+    const std::string here = g_.gameMc ? g_.gameMc->currentLabel() : std::string();
+    if (st.doneAt.count(here) || g_.holds(st.done)) return true;
+    if (st.endsOnBag && g_.bag.panel()) return true;
+    // Counted from when the step was first shown in this visit.
+    return st.endsOnHint && begun_ == &st - s_.steps.data() + 1 && g_.hints.requestsMade() > hintsAt_;
+}
+
+Clip* Tutorial::target(const TutorialStep& st) const {
+    if (Clip* bag = g_.bag.panel()) return bag->find("close_btn");
+    const std::string here = g_.gameMc ? g_.gameMc->currentLabel() : std::string();
+    if (st.slotOf > 0 && (st.slotOn.empty() || st.slotOn.count(here)))
+        for (int k = 1; k <= InventoryStrip::kSlots; ++k)
+            if (g_.strip.itemIn(k) == st.slotOf) return g_.mc("mcContent.mcContainer.i" + std::to_string(k));
+    auto it = st.pointAt.find(here);
+    if (it == st.pointAt.end()) it = st.pointAt.find("");
+    if (it == st.pointAt.end()) return nullptr;
+    if (it->second != TutorialSettings::kBack) return g_.mc(it->second);
+    if (here.rfind("iner", 0) == 0) return g_.mc("closeBtn");
+    return here == s_.hub ? nullptr : g_.mc("downbtn");
 }
 
 void Tutorial::showOffer() {
@@ -100,7 +120,7 @@ void Tutorial::showStep(int k) {
     const TutorialStep& st = s_.steps[static_cast<size_t>(k - 1)];
     if (begun_ != k) {
         begun_ = k;
-        if (st.begin) st.begin();
+        hintsAt_ = g_.hints.requestsMade();
     }
     if (Clip* o = part(s_.offer)) o->visible = false;
     if (Clip* m = part(s_.message)) {
@@ -115,22 +135,22 @@ void Tutorial::showStep(int k) {
     }
     Clip* hand = part(s_.hand);
     if (!hand) return;
-    Clip* target = st.target ? st.target() : nullptr;
-    if (!target || !onScreen(target)) {
+    Clip* at = target(st);
+    if (!at || !onScreen(at)) {
         hand->visible = false;
         pointed_.reset();
         return;
     }
     // The fingertip on the middle of what the step names (the package puts
     // the hand above everything else).
-    const Rect b = target->stageBounds();
+    const Rect b = at->stageBounds();
     double px = b.x + b.w / 2, py = b.y + b.h / 2;
     if (Clip* parent = hand->parent()) parent->globalToLocal(px, py);
     hand->x = px;
     hand->y = py;
     hand->setInput(false);
     hand->visible = true;
-    pointed_ = target->weak_from_this();
+    pointed_ = at->weak_from_this();
 }
 
 void Tutorial::take() {

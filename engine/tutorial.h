@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/level_tables.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
@@ -23,14 +24,26 @@ namespace vella {
 
 class GameMc;
 
+// What the hand points at: the strip slot that holds `slotOf` when it is
+// there (on the views of `slotOn`, or on any when it is empty), else the path `pointAt` gives for the view the level stands on
+// ("" for any other view); the path kBack is the way back (a view's back
+// arrow, a close-up's close button). While the bag is open the hand points
+// at its close button. A step is done when the level stands on one of
+// `doneAt`, or `done` holds, or at the player's next tap of the hint button
+// (`endsOnHint`) or opening of the bag (`endsOnBag`).
 struct TutorialStep {
-    int frame = 1;                   // the message clip's frame (its line)
-    std::function<Clip*()> target;   // what the hand points at now; null hides it
-    std::function<bool()> done;      // the player's gesture has happened
-    std::function<void()> begin;     // when the step becomes the current one
+    int frame = 1;  // the message clip's frame (its line)
+    int slotOf = 0;
+    std::set<std::string> slotOn;
+    std::map<std::string, std::string> pointAt;
+    std::set<std::string> doneAt;
+    When done = When::neverHolds();
+    bool endsOnHint = false;
+    bool endsOnBag = false;
 };
 
 struct TutorialSettings {
+    static constexpr const char* kBack = "<back>";
     std::vector<TutorialStep> steps;
     std::string hub = "main1";            // the offer comes on the hub
     std::set<std::string> playScreens;    // where the tour shows; elsewhere it hides
@@ -45,7 +58,9 @@ public:
     // The saved step: 0 not begun, 1..N the current step, N + 1 over.
     static constexpr const char* kField = "tutorialStep";
 
-    Tutorial(GameMc& g, TutorialSettings* settings);
+    explicit Tutorial(GameMc& g);
+
+    TutorialSettings settings;
 
     // The children the package must carry for the tour.
     static std::vector<std::string> needs();
@@ -71,16 +86,19 @@ public:
 
 private:
     void tick();
+    bool done(const TutorialStep& st) const;
+    Clip* target(const TutorialStep& st) const;
     void hideAll();
     void showOffer();
     void showStep(int k);
     void close(int savedStep);
     Clip* part(const std::string& name) const;
     GameMc& g_;
-    TutorialSettings& s_;
+    TutorialSettings& s_ = settings;
     Owner owner_;
     TimerId frame_ = 0;
-    int begun_ = 0;  // the step whose begin() has run
+    int begun_ = 0;     // the step whose start was seen
+    int hintsAt_ = 0;   // the hint button's taps when it began
     std::weak_ptr<Clip> pointed_;
 };
 

@@ -14,6 +14,7 @@
 
 #include "game_harness.h"
 #include "levels/level01/game_mc_1.h"
+#include "levels/level01/level01_data.h"
 #include "run_command.h"
 #include "tests/keep_screenshot.h"
 
@@ -51,7 +52,7 @@ struct Level1Play : GameTest {
     void note() {
         GameMc_1* l = level();
         // The finished room's save is emptied: only the play screens count.
-        if (!l || !l->gameMc || !l->tour.playScreens.count(l->gameMc->currentLabel())) return;
+        if (!l || !l->gameMc || !l->tutorial.settings.playScreens.count(l->gameMc->currentLabel())) return;
         const int s = l->tutorial.step();
         if (steps.empty() || steps.back() != s) steps.push_back(s);
     }
@@ -220,7 +221,7 @@ TEST_F(Level1Play, LeftMidTourAndMidLockItResumesWhereItWas) {
     EXPECT_EQ(level()->mc("tutMsg")->currentFrame(), 4);
     ASSERT_TRUE(shown("tutHand"));
     EXPECT_EQ(tour().pointedAt()->name, "i1") << "the hand on the Key's slot again";
-    EXPECT_EQ(level()->strip.itemIn(1), GameMc_1::kKey);
+    EXPECT_EQ(level()->strip.itemIn(1), level01::kKey);
     // Mid-lock: two right presses, then away.
     playTo("tap b4");
     ASSERT_EQ(counter("puzzle4"), 2);
@@ -334,7 +335,7 @@ TEST_F(Level1Play, TheLockOpensOnTheNotesOrderAndAWrongPressStartsItAgain) {
     level()->state.set("puzzle4", 0);
     level()->door.setUp(level()->mc("mc3"));
     line("tap b2");
-    for (int b : GameMc_1::doorOrder()) line("tap b" + std::to_string(b)), line("wait 300");
+    for (int b : level01::doorLock().order) line("tap b" + std::to_string(b)), line("wait 300");
     EXPECT_EQ(counter("puzzle5"), 1);
     line("wait 2000");
     EXPECT_EQ(label(), "zoom90");
