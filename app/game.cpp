@@ -61,7 +61,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     }
     std::error_code ec;
     fs::create_directories(config_.dataDir, ec);
-    store_ = std::make_unique<ObjectStore>(config_.dataDir);
+    store_ = std::make_unique<ObjectStore>(config_.dataDir, config_.files ? *config_.files : realFileSystem());
     if (config_.cloudDir.empty()) {
         fs::path d = fs::absolute(config_.dataDir, ec);
         config_.cloudDir = (d.parent_path() / "cloud").string();
