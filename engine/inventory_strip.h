@@ -54,6 +54,9 @@ public:
     void setSlot(int k, int item);  // 0 empties it
     double homeX(int k) const { return homeX_[k]; }
     double homeY(int k) const { return homeY_[k]; }
+    // Where mcContainer stands when play starts (and after every add).
+    double startX() const { return startX_; }
+    double startY() const { return startY_; }
     // The window, in mcContent's coordinates; empty before play starts.
     Rect window() const { return window_; }
     bool vertical() const { return vertical_; }

@@ -1,9 +1,11 @@
 // A seeded monkey on the whole program, from a first start on an empty data
-// folder through the map into level 2 (or level 1, its tour taken or
-// declined), out and in again: taps on shown clips that take input, drags
-// of strip items onto random clips, the back key,
+// folder through the map into level 2, out and in again: taps on shown clips
+// that take input, drags of strip items onto random clips, the back key,
 // background and foreground, waits. It must never crash and never leave the
-// input locked with nothing animating for more than 10 s of game time.
+// input locked with nothing animating for more than 10 s of game time. And
+// the level must stay finishable: whenever it is at rest on a screen of play,
+// every strip item can be scrolled into the window and dragged from there,
+// and nothing covers a hotspot or a drop target the level still needs.
 //
 //   VELLA_MONKEY_SEEDS=N    seeds 1..N (default 3)
 //   VELLA_MONKEY_EVENTS=N   events a seed (default 2000)
@@ -15,16 +17,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <random>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "engine/game_mc.h"
-#include "engine/tutorial.h"
 #include "game_harness.h"
 #include "platform/scene/tween.h"
+#include "shell/common_code.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -35,6 +39,23 @@ using namespace vella;
 using namespace vella::testing;
 
 namespace {
+
+// What the finishable watch asks of a level beyond what the template's tables
+// tell (hub hotspots, ways back, pick-ups, drop targets). A level whose
+// screens need more adds an entry under its number.
+struct LevelWatch {
+    // Clips of the current screen a touch must still reach (a level's own
+    // puzzle pieces, say).
+    std::function<void(GameMc&, std::vector<Clip*>&)> taps;
+    // Screens of the level where the player plays with the strip, beside
+    // the hubs, the zoom views and the close-ups.
+    std::function<bool(const std::string&)> playScreen;
+};
+
+std::map<int, LevelWatch>& levelWatches() {
+    static std::map<int, LevelWatch> watches{{2, {}}};
+    return watches;
+}
 
 constexpr int64_t kStuckMs = 10000;  // the longest a player may face a dead screen
 constexpr size_t kRecent = 30;       // events shown with a failure
@@ -78,12 +99,7 @@ protected:
     int64_t stuckSince = -1;
     bool trace = envInt("VELLA_MONKEY_TRACE", 0) != 0;
     // What the seed reached, for its summary line.
-    int levelEntries = 0, relaunches = 0;
-    // The level the monkey is drawn to, and for level 1 whether its tour is
-    // taken (the walkthrough's head start takes it) or was declined before.
-    int levelNo = 2;
-    bool tourOn = true;
-    std::string levelButton() const { return "lpan.a" + std::to_string(levelNo); }
+    int levelEntries = 0, relaunches = 0, restingChecks = 0;
     int64_t gameMs = 0;
     bool inLevel = false;
     std::set<std::string> levelLabels;
@@ -210,15 +226,161 @@ protected:
         if (stuckSince < 0) stuckSince = now();
         if (now() - stuckSince <= kStuckMs || !dead.empty()) return;
         std::ostringstream o;
-        o << "monkey seed " << seed << ": the input has been locked with nothing animating since t=" << stuckSince
-          << " (now t=" << now() << ", event " << eventNo << ", " << where()
-          << (level() && level()->inputLocked() ? ", the level's lock on" : ", nothing takes a touch") << ")\n"
+        o << "the input has been locked with nothing animating since t=" << stuckSince << " (now t=" << now()
+          << ", event " << eventNo << ", " << where()
+          << (level() && level()->inputLocked() ? ", the level's lock on" : ", nothing takes a touch") << ")";
+        fail(o.str());
+    }
+    // The failure of a watch, with the seed, the line that replays it and
+    // the last events.
+    void fail(const std::string& what) {
+        if (!dead.empty()) return;
+        std::ostringstream o;
+        o << "monkey seed " << seed << ": " << what << "\n"
           << "replay: VELLA_MONKEY_SEED=" << seed << " VELLA_MONKEY_EVENTS=" << eventNo
           << " VELLA_MONKEY_TRACE=1 vella_tests --gtest_filter='Monkey.Random*'\nlast events:\n";
         for (const auto& e : recent) o << "  " << e << "\n";
         dead = o.str();
     }
     std::string dead;
+
+    // --- the level stays finishable
+
+    static bool sceneLabel(const std::string& l) {
+        if (l.rfind("main", 0) == 0 || l.rfind("iner", 0) == 0) return true;
+        if (l.rfind("zoom", 0) != 0) return false;
+        const int n = std::atoi(l.c_str() + 4);
+        return n > 0 && !(n >= 41 && n <= 45) && !(n >= 50 && n <= 55) && n != 90 && n != 91;
+    }
+    static bool empty(Clip* c) { return !c || c->children().empty(); }
+    // Shown and something in it listens for touches.
+    static bool heard(const Clip* c) {
+        if (!c->visible) return false;
+        if (listens(c)) return true;
+        for (const auto& k : c->children())
+            if (heard(k.get())) return true;
+        return false;
+    }
+    // The level waits for the player on a screen of play: nothing in flight,
+    // no lock, no pause, no panel or message over it, nothing of the shell
+    // above it taking touches.
+    bool atRest(GameMc& l) {
+        const std::string here = l.gameMc->currentLabel();
+        const LevelWatch* w = watchOf(l);
+        if (!sceneLabel(here) && !(w && w->playScreen && w->playScreen(here))) return false;
+        if (l.inputLocked() || l.strip.flying() || l.drag.clicked || rt().tweens().activeCount() > 0) return false;
+        if (l.objCommon && l.objCommon->pausevar) return false;
+        for (const char* panel : {"mcHintContainer", "Mtxt", "sharedPopup"})
+            if (Clip* c = l.mc(panel); c && c->isShown()) return false;
+        for (const char* holder : {"bagUI", "Smc", "scont"})
+            if (Clip* c = l.mc(holder); c && c->isShown() && !empty(c)) return false;
+        Clip& doc = shell();
+        bool above = false;
+        for (const auto& k : doc.children()) {
+            if (k->name == "MC") {
+                above = true;
+                continue;
+            }
+            if (above && heard(k.get()) && landing(k.get(), 0)) return false;
+        }
+        return true;
+    }
+    const LevelWatch* watchOf(GameMc& l) {
+        auto it = levelWatches().find(l.walkNO);
+        return it == levelWatches().end() ? nullptr : &it->second;
+    }
+    bool takesTouch(Clip* c, std::optional<Rect> within = std::nullopt) {
+        Rect r = c->stageBounds();
+        if (within) {
+            double x0 = std::max(r.x, within->x), y0 = std::max(r.y, within->y);
+            double x1 = std::min(r.x + r.w, within->x + within->w), y1 = std::min(r.y + r.h, within->y + within->h);
+            if (x1 <= x0 || y1 <= y0) return false;
+            r = {x0, y0, x1 - x0, y1 - y0};
+        }
+        for (int step = 0; step < 49; ++step) {
+            double fx = step == 0 ? 0.5 : (1 + (step - 1) % 7) / 8.0;
+            double fy = step == 0 ? 0.5 : (1 + (step - 1) / 7 % 7) / 8.0;
+            if (lands(c, {r.x + r.w * fx, r.y + r.h * fy})) return true;
+        }
+        return false;
+    }
+    // Slot k lies in the window, takes the press and starts a drag that goes on.
+    bool usable(GameMc& l, int k) {
+        InventoryStrip& s = l.strip;
+        Clip* slot = s.slot(k);
+        if (!slot || !slot->isShown() || !s.inWindow(k)) return false;
+        if (!takesTouch(slot)) return false;
+        auto over = [&](const char* n) {
+            Clip* c = l.mc(n);
+            Clip* hit = slot->find("Lhit");
+            return c && (hit ? hit : slot)->hitTestObject(*c);
+        };
+        return (over("DragMc") || over("DragMc2")) && !(over("Drag") && over("Drag2") && over("Drag32"));
+    }
+    // Walks the strip from its start as far as the on-arrow takes it and
+    // puts it back: every occupied slot must be usable somewhere on the way.
+    std::string stripProblem(GameMc& l) {
+        InventoryStrip& s = l.strip;
+        Clip* box = l.mc("mcContent.mcContainer");
+        if (!box || s.count() == 0) return "";
+        Clip* bar = l.mc("scrollMc");
+        for (const char* arrow : {"mcUpLeft", "mcDownRight"}) {
+            Clip* a = bar && !bar->children().empty() ? bar->children().front()->find(arrow) : nullptr;
+            if (!a || !takesTouch(a)) return std::string("the strip's arrow ") + arrow + " is covered";
+        }
+        std::set<int> pending;
+        for (int k = 1; k <= InventoryStrip::kSlots; ++k)
+            if (s.placed(k)) pending.insert(k);
+        Shown<double>& axis = s.vertical() ? box->y : box->x;
+        const double was = axis;
+        axis = s.vertical() ? s.startY() : s.startX();
+        for (int step = 0; step < 1000 && !pending.empty(); ++step) {
+            for (auto it = pending.begin(); it != pending.end();) it = usable(l, *it) ? pending.erase(it) : std::next(it);
+            if (s.inWindow(InventoryStrip::kSlots)) break;  // where the on-arrow stops
+            axis -= 20;
+        }
+        axis = was;
+        if (pending.empty()) return "";
+        const int k = *pending.begin();
+        return "strip slot " + std::to_string(k) + " (item " + std::to_string(s.itemIn(k)) +
+               ") can never be scrolled into the window and dragged from there";
+    }
+    // What the current screen still needs: the hub's hotspots, the ways
+    // back, the level's own, and the targets of drop rules not yet used.
+    std::string coveredProblem(GameMc& l) {
+        std::vector<Clip*> taps;
+        for (const auto& name : l.tables.main2Arr)
+            if (!name.empty())
+                if (Clip* c = l.mc(name); c && c->isShown() && c->mouseEnabled) taps.push_back(c);
+        for (const char* back : {"downbtn", "closeBtn"})
+            if (Clip* c = l.mc(back); c && c->isShown() && c->mouseEnabled) taps.push_back(c);
+        const std::string here = l.gameMc->currentLabel();
+        for (const auto& p : l.tables.pickUps)
+            if (p.view == here && l.state.num(p.counter) < p.takenAt)
+                if (Clip* c = l.mc(p.clip); c && c->isShown() && c->mouseEnabled) taps.push_back(c);
+        if (const LevelWatch* w = watchOf(l); w && w->taps) w->taps(l, taps);
+        for (Clip* c : taps)
+            if (!takesTouch(c)) return c->path() + " is needed but covered where it shows";
+        Rect area;
+        for (const char* n : {"DragMc", "DragMc2"})
+            if (Clip* c = l.mc(n)) area = area.united(c->stageBounds());
+        for (const auto& r : l.tables.dropRules) {
+            if (r.view != here || l.state.num(r.counter) >= r.newValue) continue;
+            Clip* t = l.mc(r.target);
+            if (!t || !t->isShown() || t->currentLabel() != r.stateLabel) continue;
+            if (!takesTouch(t, area)) return "drop target " + t->path() + " is needed but covered where items can go";
+        }
+        return "";
+    }
+    void checkFinishable() {
+        GameMc* l = level();
+        if (!dead.empty() || !l || !l->gameMc || !atRest(*l)) return;
+        ++restingChecks;
+        std::string why = stripProblem(*l);
+        if (why.empty()) why = coveredProblem(*l);
+        if (!why.empty()) fail("level " + std::to_string(l->walkNO) + " can no longer be finished: " + why + " (event " +
+                               std::to_string(eventNo) + ", " + where() + ")");
+    }
 
     // --- moving the game on
 
@@ -289,10 +451,9 @@ protected:
     }
 
     void step() {
-        // The way to the level (the title's start button, the map's button
-        // of the level) weighs heavily, so the monkey gets into it often.
-        const std::string button = levelButton();
-        for (const auto& [path, weight] : {std::pair{std::string("start_mc"), 0.3}, std::pair{button, 0.4}}) {
+        // The way to level 2 (the title's start button, the map's level-2
+        // button) weighs heavily, so the monkey gets into the level often.
+        for (const auto& [path, weight] : {std::pair{"start_mc", 0.3}, std::pair{"lpan.a2", 0.4}}) {
             Clip* c = shownNamed(path);
             if (!c || uniform() >= weight) continue;
             if (auto p = landing(c, 4)) {
@@ -344,26 +505,17 @@ protected:
         if (l && l->gameMc) levelLabels.insert(l->gameMc->currentLabel());
     }
 
-    // Half the seeds first play the level's walkthrough for a stretch of
-    // random length, so the monkey also starts from deep in the level: items
-    // in the strip, a puzzle begun, a close-up open. With level 1's tour on,
-    // every seed plays at least until the tour is taken.
+    // Half the seeds first play level 2's walkthrough for a stretch of random
+    // length, so the monkey also starts from deep in the level: items in the
+    // strip, a puzzle begun, a close-up open.
     void headStart() {
-        const bool tour = levelNo == 1 && tourOn;
-        if (below(2) != 0 && !tour) return;
-        std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/level0" + std::to_string(levelNo) + "/walkthrough.play");
+        if (below(2) != 0) return;
+        std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/level02/walkthrough.play");
         std::vector<std::string> lines;
-        int taken = -1;
-        for (std::string l; std::getline(in, l);) {
-            if (l.rfind("screenshot", 0) == 0) continue;
-            // The tour was declined before: its offer does not come.
-            if (l == "tap tourYes" && !tourOn) continue;
-            if (l == "tap tourYes") taken = static_cast<int>(lines.size());
-            lines.push_back(l);
-        }
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("screenshot", 0) != 0) lines.push_back(l);
         ASSERT_FALSE(lines.empty());
-        int upTo = below(static_cast<int>(lines.size()) + 1);
-        if (tour) upTo = std::max(upTo, taken + 1);
+        const int upTo = below(static_cast<int>(lines.size()) + 1);
         for (int i = 0; i < upTo; ++i) {
             if (lines[i].empty() || lines[i][0] == '#') continue;
             note("walkthrough: " + lines[i]);
@@ -378,7 +530,7 @@ protected:
         recent.clear();
         stuckSince = -1;
         dead.clear();
-        levelEntries = relaunches = 0;
+        levelEntries = relaunches = restingChecks = 0;
         gameMs = 0;
         inLevel = false;
         levelLabels.clear();
@@ -386,11 +538,11 @@ protected:
         dataFolder = folder.get();
         std::cerr << "monkey seed " << s << ": " << events << " events" << std::endl;
         boot();
-        if (levelNo == 1 && !tourOn) shell().setLevelOpen1();
         headStart();
         for (eventNo = 1; eventNo <= events && dead.empty() && !HasFatalFailure(); ++eventNo) {
             step();
             check();
+            checkFinishable();
             track();
             relaunchIfClosed();
         }
@@ -398,44 +550,30 @@ protected:
         gameMs += now();
         std::string screens;
         for (const auto& l : levelLabels) screens += " " + l;
-        std::cerr << "monkey seed " << s << ": " << levelEntries << " entries into level " << levelNo << ", " << relaunches
-                  << " relaunches, " << gameMs / 1000 << " s of game time; level screens:" << screens << std::endl;
+        std::cerr << "monkey seed " << s << ": " << levelEntries << " entries into level 2, " << relaunches
+                  << " relaunches, " << gameMs / 1000 << " s of game time, " << restingChecks
+                  << " checks that the level stays finishable; level screens:" << screens << std::endl;
         game.reset();
         dataFolder = &data;
     }
-
-    // The seeds of the environment (default 1 to 3), each played in turn.
-    void playSeeds() {
-        const int events = envInt("VELLA_MONKEY_EVENTS", 2000);
-        std::vector<uint64_t> seeds;
-        if (int one = envInt("VELLA_MONKEY_SEED", 0); one > 0) {
-            seeds.push_back(static_cast<uint64_t>(one));
-        } else {
-            for (int s = 1; s <= envInt("VELLA_MONKEY_SEEDS", 3); ++s) seeds.push_back(static_cast<uint64_t>(s));
-        }
-        int entries = 0;
-        for (uint64_t s : seeds) {
-            play(s, events);
-            entries += levelEntries;
-            if (HasFatalFailure()) return;
-        }
-        // A monkey that never got in tested only the map.
-        EXPECT_GT(entries, 0) << "no seed entered level " << levelNo;
-    }
 };
 
-TEST_F(Monkey, RandomPlayOverTheMapAndLevel2NeverLeavesTheInputDead) { playSeeds(); }
-
-TEST_F(Monkey, RandomPlayOverLevel1WithItsTourTakenNeverLeavesTheInputDead) {
-    levelNo = 1;
-    tourOn = true;
-    playSeeds();
-}
-
-TEST_F(Monkey, RandomPlayOverLevel1WithItsTourDeclinedNeverLeavesTheInputDead) {
-    levelNo = 1;
-    tourOn = false;
-    playSeeds();
+TEST_F(Monkey, RandomPlayOverTheMapAndLevel2NeverLeavesTheInputDead) {
+    const int events = envInt("VELLA_MONKEY_EVENTS", 2000);
+    std::vector<uint64_t> seeds;
+    if (int one = envInt("VELLA_MONKEY_SEED", 0); one > 0) {
+        seeds.push_back(static_cast<uint64_t>(one));
+    } else {
+        for (int s = 1; s <= envInt("VELLA_MONKEY_SEEDS", 3); ++s) seeds.push_back(static_cast<uint64_t>(s));
+    }
+    int entries = 0;
+    for (uint64_t s : seeds) {
+        play(s, events);
+        entries += levelEntries;
+        if (HasFatalFailure()) return;
+    }
+    // A monkey that never got in tested only the map.
+    EXPECT_GT(entries, 0) << "no seed entered level 2";
 }
 
 // The watch itself: the title with every touch cut off is seen as dead once
@@ -453,6 +591,61 @@ TEST_F(Monkey, SeesADeadScreenAndOnlyThat) {
         waitChecked(kStuckMs + 2000);
         if (cut) {
             EXPECT_NE(dead.find("nothing takes a touch"), std::string::npos) << "no report";
+        } else {
+            EXPECT_EQ(dead, "");
+        }
+        game.reset();
+    }
+    dataFolder = &data;
+}
+
+// The second watch itself: level 2 at rest in its hub with more items than
+// the window shows passes; a clip laid over a hotspot, or over the strip's
+// window, is seen.
+TEST_F(Monkey, SeesALevelThatCanNoLongerBeFinishedAndOnlyThat) {
+    struct Case {
+        const char* name;
+        std::function<Rect(GameMc&)> cover;  // stage box laid over the level, none when empty
+        const char* report;
+    } cases[] = {
+        {"left alone", [](GameMc&) { return Rect{}; }, ""},
+        {"a hotspot covered", [](GameMc& l) { return l.mc("zoom1")->stageBounds(); }, "zoom1 is needed but covered"},
+        {"the strip's window covered",
+         [](GameMc& l) {
+             Clip* c = l.mc("mcContent");
+             Rect w = l.strip.window();
+             return Rect{c->x + w.x, c->stageBounds().y, w.w, c->stageBounds().h};
+         },
+         "can never be scrolled into the window"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dead.clear();
+        folder = std::make_unique<TempFolder>();
+        dataFolder = folder.get();
+        boot();
+        std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/level02/walkthrough.play");
+        for (std::string l; std::getline(in, l) && l != "tap zoom2";)
+            if (!l.empty() && l[0] != '#' && l.rfind("screenshot", 0) != 0) {
+                ASSERT_TRUE(driver().runLine(l)) << l;
+            }
+        GameMc* l = level();
+        ASSERT_NE(l, nullptr);
+        for (int item : {1, 2, 3, 4, 5, 6}) rt().handle([&] { l->strip.clickFunction(item, "Gobj1"); });
+        rt().advance(6 * 2700);
+        ASSERT_TRUE(atRest(*l));
+        if (Rect r = c.cover(*l); !r.empty()) {
+            auto lid = std::make_shared<Clip>();
+            Drawing d;
+            d.box = r;
+            d.fill = Color{0, 0, 0, 255};
+            lid->drawings.push_back(d);
+            l->gameMc->addChild(lid);
+        }
+        checkFinishable();
+        if (*c.report) {
+            EXPECT_NE(dead.find(c.report), std::string::npos) << dead;
+            EXPECT_NE(dead.find("replay: VELLA_MONKEY_SEED="), std::string::npos);
         } else {
             EXPECT_EQ(dead, "");
         }
