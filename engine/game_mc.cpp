@@ -4,7 +4,6 @@
 #include <map>
 
 #include "engine/arming.h"
-#include "engine/level_root.h"
 #include "shell/charging.h"
 #include "shell/common_code.h"
 #include "shell/shell_api.h"
@@ -131,8 +130,7 @@ void GameMc::addFrameScriptsToLabels() {
 }
 
 void GameMc::fcall() {
-    auto* root = dynamic_cast<LevelRoot*>(parent());
-    state.data = root && root->bbj.isMap() ? root->bbj : Value::newMap();
+    state.data = rootSave.isMap() ? rootSave : Value::newMap();
     auto bind = [this] {
         if (!state.hasSave()) {
             resets();
