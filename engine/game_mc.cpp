@@ -87,7 +87,6 @@ GameMc::GameMc()
         strip.clearNameTags();
         screens.startgame();
     };
-    settings.updateCoins = [this] { hud.updateCoins(); };
 }
 
 GameMc::~GameMc() = default;
