@@ -49,6 +49,9 @@ std::vector<std::string> GameMc::templateNeeds() {
                           "RHintani_mc1", "Hand_mc", "Settings_panel", "PauseUI", "level_completed", "fgameCong",
                           "cube_mc", "skippanel"})
         n.push_back(std::string("symbol:") + s);
+    // What the template plays, by the level's own names (playsound adds "_1").
+    for (const char* s : {"collect", "objmove", "clap", "congs", "clicknew1"})
+        n.push_back(std::string("sound:") + s + "_1");
     return n;
 }
 
