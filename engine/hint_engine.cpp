@@ -90,7 +90,7 @@ void HintEngine::HintCountFun1() {
         for (const HubUpdate& u : script.hubUpdates)
             if (u.entry > 0 && static_cast<size_t>(u.entry) < seeHintArr.size() && h_.holds(u.when))
                 seeHintArr[static_cast<size_t>(u.entry)] = 1;
-        const HintChoice* c = chooseHint(script, view, h_.fields());
+        const HintChoice* c = chooseHint(script, view, h_.fields(), h_.states());
         if (!act(*c) && c->kind == HintChoice::Kind::HubScan) DownVisible();
         return;
     }

@@ -39,7 +39,14 @@ public:
     FieldReader fields() const {
         return [this](const std::string& name) { return fieldValue(name); };
     }
-    bool holds(const When& w) const { return w.holds(fields()); }
+    StateReader states() const {
+        return [this](const std::string& clip) {
+            Clip* g = gameClip();
+            Clip* c = g ? g->find(clip) : nullptr;
+            return c ? c->currentLabel() : std::string();
+        };
+    }
+    bool holds(const When& w) const { return w.holds(fields(), states()); }
     bool holds(const AnyOf& any) const { return vella::holds(any, fields()); }
     // currentlabel := label, written as "labelname" with "saved".
     virtual void recordLabel(const std::string& label) = 0;

@@ -1,14 +1,14 @@
 #include "levels/level03/game_mc_3.h"
 
 #include "engine/arming.h"
-#include "engine/common_items.h"
+#include "levels/level03/level03_data.h"
 #include "platform/scene/library.h"
 
 namespace vella {
 
-namespace {
+using namespace level03;
 
-enum Item : int { kBox = 8, kCrowBar = 9, kGearWheel = 10, kLiftingHook = 11 };
+namespace {
 
 std::vector<std::string> needs() {
     std::vector<std::string> n = GameMc::templateNeeds();
@@ -23,139 +23,14 @@ std::vector<std::string> needs() {
     return n;
 }
 
-// Box, Crow bar, Gear Wheel, Lifting hook: language n's names of items 8 to
-// 11 in row n - 1.
-const std::vector<std::vector<std::string>>& ownItemNames() {
-    static const std::vector<std::vector<std::string>> names{
-        {"Box", "Crow bar", "Gear Wheel", "Lifting hook"},                       // english
-        {"صندوق", "عتلة", "عجلة مسننة", "خطاف رفع"},                            // arabic
-        {"Boîte", "Pied-de-biche", "Roue dentée", "Crochet de levage"},          // french
-        {"Kiste", "Brecheisen", "Zahnrad", "Lasthaken"},                         // german
-        {"Κουτί", "Λοστός", "Γρανάζι", "Γάντζος ανύψωσης"},                      // greek
-        {"Scatola", "Piede di porco", "Ruota dentata", "Gancio di sollevamento"}, // italian
-        {"Pudełko", "Łom", "Koło zębate", "Hak do podnoszenia"},                 // polish
-        {"Caixa", "Pé de cabra", "Roda dentada", "Gancho de elevação"},          // portuguese
-        {"Ящик", "Лом", "Шестерня", "Грузовой крюк"},                            // russian
-        {"Kutu", "Levye", "Dişli çark", "Kaldırma kancası"},                     // turkish
-        {"盒子", "撬棍", "齿轮", "吊钩"},                                        // chineses
-        {"盒子", "撬棍", "齒輪", "吊鉤"},                                        // chineseT
-        {"Kasse", "Koben", "Tandhjul", "Løftekrog"},                             // danish
-        {"箱", "バール", "歯車", "吊りフック"},                                  // japanese
-        {"상자", "쇠지렛대", "톱니바퀴", "인양 갈고리"},                         // korean
-        {"Kotak", "Tuil besi", "Roda gear", "Cangkuk angkat"},                   // malay
-        {"Caja", "Palanca", "Rueda dentada", "Gancho de elevación"},             // spanish
-        {"Låda", "Kofot", "Kugghjul", "Lyftkrok"},                               // swedish
-        {"Hộp", "Xà beng", "Bánh răng", "Móc cẩu"},                              // vietnamese
-        {"Kist", "Koevoet", "Tandwiel", "Hijshaak"},                             // dutch
-        {"Krabice", "Páčidlo", "Ozubené kolo", "Zvedací hák"},                   // czech
-        {"डिब्बा", "सब्बल", "गियर का पहिया", "उठाने वाला हुक"},                  // Hindi
-        {"Kotak", "Linggis", "Roda gigi", "Kait pengangkat"},                    // indonesia
-        {"กล่อง", "ชะแลง", "ล้อเฟือง", "ตะขอยก"},                                // thai
-        {"Doboz", "Feszítővas", "Fogaskerék", "Emelőhorog"},                     // hungarian
-    };
-    return names;
-}
-
 }  // namespace
 
 VELLA_CLASS(GameMc_3, (needs()));
 
 GameMc_3::GameMc_3() {
-    auto num = [this](const char* f) { return [this, f] { return state.num(f); }; };
-    auto atLeast = [num](const char* f, int v) { return [n = num(f), v] { return n() >= v; }; };
-
-    tables.levelNumber = 3;
-    tables.firstScreens = {{"puzzlesolved1", "zoom55"}, {"puzzlesolved7", "zoom45"}};
-    tables.main2Arr = {"", "zoom1", "zoom3", "zoom2", "zoom4", "zoom5"};
-    tables.examinable[kBox] = "iner1";
-    tables.dropRules = {{"zoom2", "mc2", "a2", kCrowBar, "puzzle2", 2, "", true, true, {}},
-                        {"zoom4", "mc4", "a1", kGearWheel, "puzzle4", 1, "clicknew1", true, true, {}},
-                        {"zoom5", "mc5", "a1", kLiftingHook, "puzzle5", 1, "", true, true, {}}};
-    // The emptied Box leaves the strip at every chance.
-    tables.startRemovals = {{atLeast("ipuzzle1", 2), kBox}};
-    tables.closeUpRemovals = {{atLeast("ipuzzle1", 2), kBox}};
-    tables.itemNames = itemNamesWith(ownItemNames());
-    tables.bag.toolFlags[3] = {"pickbag_obj3"};
-    tables.bag.glowsOffOnOpen = false;
-    tables.playFreshWhenContinueHidden = true;
-
-    // Six milestones; the first refresh after a reset counts 10 a milestone,
-    // every later one 20, and the last step shows 100.
-    tables.progress.slots = 6;
-    tables.progress.step = 20;
-    tables.progress.milestones = {atLeast("puzzle1", 1), atLeast("ipuzzle1", 2), atLeast("puzzle2", 3),
-                                  atLeast("puzzle3", 1), atLeast("puzzle4", 3), atLeast("puzzle5", 4)};
-    tables.progress.finalState = atLeast("puzzle5", 4);
-
-    fillHints();
-    fillStory();
-}
-
-void GameMc_3::fillHints() {
-    auto below = [this](const char* f, int v) { return [this, f, v] { return state.num(f) < v; }; };
-    auto craneAt = [this](const char* label) {
-        return [this, label] {
-            Clip* mc5 = mc("mc5");
-            return mc5 && mc5->currentLabel() == label;
-        };
-    };
-    auto both = [](std::function<bool()> a, std::function<bool()> b) {
-        return [a = std::move(a), b = std::move(b)] { return a() && b(); };
-    };
-    using H = HintChoice;
-    HintScript& hs = tables.hints;
-    hs.main1Arr = {"", "1", "3", "2", "4", "5"};
-    hs.views["zoom1"] = {{below("puzzle1", 1), H::pointer(1)}, {nullptr, H::backGlow()}};
-    hs.views["zoom2"] = {{below("puzzle2", 1), H::pointer(2)},
-                         {both(below("puzzle2", 2), below("puzzle1", 1)), H::goBack("main1", 1, 21)},
-                         {both(below("puzzle2", 2), below("ipuzzle1", 2)), H::itemHint(kBox, 7)},
-                         {below("puzzle2", 2), H::itemHint(kCrowBar, 12)},
-                         {below("puzzle2", 3), H::pointer(7)},
-                         {nullptr, H::backGlow()}};
-    hs.views["zoom3"] = {{below("puzzle3", 1), H::pointer(3)}, {nullptr, H::backGlow()}};
-    hs.views["zoom4"] = {{both(below("puzzle4", 1), below("puzzle1", 1)), H::goBack("main1", 1, 21)},
-                         {both(below("puzzle4", 1), below("ipuzzle1", 2)), H::itemHint(kBox, 7)},
-                         {both(below("puzzle4", 1), below("puzzle2", 3)), H::goBack("main1", 3, 23)},
-                         {below("puzzle4", 1), H::itemHint(kGearWheel, 13)},
-                         {below("puzzle4", 2), H::pointer(7)},
-                         {nullptr, H::backGlow()}};
-    // "zoom5" by the crane's state label: waiting for the hook at "a1", for
-    // the gear box at "a2" (the steps still undone, earliest first), for its
-    // lever at "a3"; anything else gives nothing.
-    const std::vector<HintRow> craneRules{{below("puzzle3", 1), H::goBack("main1", 2, 22)},
-                                          {below("puzzle5", 1), H::itemHint(kLiftingHook, 14)},
-                                          {below("puzzle1", 1), H::goBack("main1", 1, 21)},
-                                          {below("ipuzzle1", 1), H::itemHint(kBox, 11)},
-                                          {below("puzzle2", 3), H::goBack("main1", 3, 23)},
-                                          {below("puzzle4", 3), H::goBack("main1", 4, 24)}};
-    auto& zoom5 = hs.views["zoom5"];
-    for (const HintRow& r : craneRules) zoom5.push_back({both(both(craneAt("a1"), below("puzzle5", 1)), r.when), r.hint});
-    zoom5.push_back({craneAt("a1"), H::make(HintChoice::Kind::Nothing)});
-    for (const HintRow& r : craneRules) zoom5.push_back({both(craneAt("a2"), r.when), r.hint});
-    zoom5.push_back({craneAt("a2"), H::make(HintChoice::Kind::Nothing)});
-    zoom5.push_back({both(craneAt("a3"), below("puzzle5", 3)), H::pointer(4)});
-    zoom5.push_back({craneAt("a3"), H::backGlow()});
-    zoom5.push_back({nullptr, H::make(HintChoice::Kind::Nothing)});
-    hs.views["iner1"] = {{below("ipuzzle1", 1), H::pointer(5)}, {below("ipuzzle1", 2), H::pointer(6)},
-                         {nullptr, H::backGlow()}};
-    hs.handPaths = {{{"zoom2", kCrowBar}, 11}, {{"zoom4", kGearWheel}, 12}, {{"zoom5", kLiftingHook}, 13}};
-}
-
-// Eleven pages of opening text; the cutscene, then the one-page mid text,
-// then the ticked objective; the ending's five pages, then the results.
-void GameMc_3::fillStory() {
-    StorySettings& s = tables.story;
-    s.startPages = 11;
-    s.endPages = {{"zoom50", 5}, {"zoom52", 1}};
-    s.endActions = {{"zoom50", {"puzzlesolved2", 50, "zoom90"}}, {"zoom52", {"puzzlesolved6", 300, "zoom45"}}};
-    Cutscene cut = Cutscene::of("mc53", "zoom52");
-    cut.recordResume = true;
-    cut.backFrame = "main1";
-    cut.exitDelayMs = 200;
-    s.cutscenes = {{"zoom53", cut}};
-    s.ticks = {{[this] { return state.num("puzzle5") >= 4; }, "puzzle45", "obj1e", 2}};
-    s.objectiveTexts = 1;
-    s.afterTicks = [this] {
+    tables = level03::tables();
+    // The objectives sheet turns green once its one objective is done.
+    tables.story.afterTicks = [this] {
         if (state.num("puzzle5") >= 4)
             if (Clip* bg = mc("bg")) bg->gotoAndStop(2);
     };
@@ -165,9 +40,8 @@ void GameMc_3::fillStory() {
 
 void GameMc_3::OncompleteFunction1() {
     enabletrue();
-    const bool done = state.num("puzzle5") >= 4;
-    if (done && !state.flag("puzzlesolved6")) nav.go("zoom52");
-    if (done && !state.flag("puzzlesolved2")) nav.go("zoom50");
+    if (storyDue("zoom52")) nav.go("zoom52");
+    if (storyDue("zoom50")) nav.go("zoom50");
     if (state.num("ipuzzle1") >= 2) strip.visiblefalse(kBox);
 }
 
@@ -175,9 +49,7 @@ void GameMc_3::OncompleteFunction1() {
 
 void GameMc_3::setUpScenes() {
     handle("main1", [this] { main1Handler(); });
-    handle("zoom1", [this] { zoom1Handler(); });
     handle("zoom2", [this] { zoom2Handler(); });
-    handle("zoom3", [this] { zoom3Handler(); });
     handle("zoom4", [this] { zoom4Handler(); });
     handle("zoom5", [this] { zoom5Handler(); });
     handle("iner1", [this] { iner1Handler(); });
@@ -188,24 +60,14 @@ void GameMc_3::stateStep(Clip* clip) {
     enabletrue();
 }
 
-void GameMc_3::pickUp(Clip* picture, int item, const std::string& counter, int done) {
-    if (state.num(counter) >= done) {
-        if (picture) picture->visible = false;
-    } else {
-        actions.object_takenfun(picture, item, counter);
-    }
-}
-
 void GameMc_3::main1Handler() {
     nav.recordResume();
     if (Clip* m = mc("Mtxt")) m->gotoAndStop(10);
     if (Clip* h = mc("hand1")) h->visible = false;
 
-    // Once the crane has lifted the shutter the hub only sends on.
-    const bool done = state.num("puzzle5") >= 4;
-    if (done && !state.flag("puzzlesolved2")) return nav.go("zoom50");
-    if (state.flag("puzzlesolved2")) return nav.go("zoom90");
-    if (state.num("puzzle45") < 1) return nav.go("zoom45");
+    // Before the objectives are read and once the shutter is up, the hub
+    // only sends on.
+    if (const std::string redirect = hubRedirect(); !redirect.empty()) return nav.go(redirect);
 
     if (state.num("ipuzzle1") >= 2) strip.visiblefalse(kBox);
     auto hide = [this](const char* path) {
@@ -226,7 +88,7 @@ void GameMc_3::main1Handler() {
         hide("zoom4");
         hide("zoom2");
     }
-    if (done) hide("zoom5");
+    if (state.num("puzzle5") >= 4) hide("zoom5");
 
     bindSlide(mc("mc2"), false);
     if (Clip* mc4 = mc("mc4")) {
@@ -239,19 +101,9 @@ void GameMc_3::main1Handler() {
     hintloadfun();
 }
 
-void GameMc_3::zoom1Handler() {
-    nav.plainView("main1");
-    pickUp(mc("obj1"), kBox, "puzzle1", 1);
-}
-
 void GameMc_3::zoom2Handler() {
     nav.plainView("main1");
     bindSlide(mc("mc2"), true);
-}
-
-void GameMc_3::zoom3Handler() {
-    nav.plainView("main1");
-    pickUp(mc("obj4"), kLiftingHook, "puzzle3", 1);
 }
 
 void GameMc_3::zoom4Handler() {
@@ -279,10 +131,7 @@ void GameMc_3::iner1Handler() {
                                if (v >= 1) imc1->gotoAndStop("a2");
                                else actions.Click_Movefun(imc1, "ipuzzle1", "a1", "clicknew1", v);
                            }},
-                          {"a2", [this, imc1] {
-                               stateStep(imc1);
-                               pickUp(imc1->find("obj2"), kCrowBar, "ipuzzle1", 2);
-                           }}});
+                          {"a2", [this, imc1] { stateStep(imc1); }}});
 }
 
 // --- the mechanisms
@@ -305,7 +154,10 @@ void GameMc_3::bindSlide(Clip* mc2, bool cues) {
          }},
         {"a3", [this, mc2] {
              stateStep(mc2);
-             pickUp(mc2->find("obj3"), kGearWheel, "puzzle2", 3);
+             // The view's pick-up is the tables'; the hub's copy only shows
+             // whether the wheel is still there.
+             if (state.num("puzzle2") >= 3)
+                 if (Clip* wheel = mc2->find("obj3")) wheel->visible = false;
          }}};
     if (cues) s["s1"] = [this] { playsound("lever"); };
     nav.bindStates(mc2, s);

@@ -20,9 +20,7 @@ public:
 
     // --- scene handlers
     void main1Handler();
-    void zoom1Handler();
     void zoom2Handler();
-    void zoom3Handler();
     void zoom4Handler();
     void zoom5Handler();
     void iner1Handler();
@@ -37,10 +35,6 @@ private:
     void startCrane();
     // A state label: the clip held and input back on.
     void stateStep(Clip* clip);
-    // A pick-up that is done hides its picture, else it is armed.
-    void pickUp(Clip* picture, int item, const std::string& counter, int done);
-    void fillHints();
-    void fillStory();
 };
 
 }  // namespace vella
