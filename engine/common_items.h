@@ -9,7 +9,8 @@
 
 namespace vella {
 
-inline constexpr int kCommonItems = 7;
+enum CommonItem : int { kPhone = 1, kTrowel, kKnife, kBrush, kGlue, kMagnifier, kKey };
+inline constexpr int kCommonItems = kKey;
 inline constexpr int kItemLanguages = 25;
 
 // Row n - 1 is language n of the game's language list (1 English); entry

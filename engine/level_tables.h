@@ -376,6 +376,14 @@ struct StorySettings {
     std::vector<std::pair<AnyOf, std::string>> hubRedirects;
 };
 
+// The hub's hotspots by scene-hint number, from the hint order: hotspot k
+// is "zoom" followed by main1Arr[k]; index 0 is "".
+inline std::vector<std::string> hotspotsOf(const std::vector<std::string>& main1Arr) {
+    std::vector<std::string> spots{""};
+    for (size_t k = 1; k < main1Arr.size(); ++k) spots.push_back("zoom" + main1Arr[k]);
+    return spots;
+}
+
 struct LevelTables {
     int levelNumber = 0;  // the root's own number when run alone
     // Story flag -> label: the first flag still false decides the first

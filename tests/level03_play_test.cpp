@@ -10,12 +10,12 @@
 #include <map>
 #include <set>
 
-#include "game_harness.h"
 #include "levels/level03/game_mc_3.h"
 #include "levels/level03/level03_data.h"
 #include "platform/core/object_file.h"
 #include "run_command.h"
 #include "tests/keep_screenshot.h"
+#include "tests/level_play.h"
 #include "tests/screen_look.h"
 
 using namespace vella;
@@ -33,18 +33,8 @@ bool holds(const Clip* c, const std::string& linkage) {
     return false;
 }
 
-std::vector<std::string> walkthrough() {
-    std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/level03/walkthrough.play");
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-struct Level3Play : GameTest {
-    std::vector<std::string> script = walkthrough();
-    size_t next = 0;  // the next line of the walkthrough
-    TempFolder shots;
-    std::vector<int> savedProgress;  // the saved meter, each new value once
+struct Level3Play : LevelPlay<GameMc_3> {
+    Level3Play() : LevelPlay(kLevel) {}
 
     void SetUp() override {
         ASSERT_FALSE(script.empty());
@@ -61,60 +51,16 @@ struct Level3Play : GameTest {
         ASSERT_TRUE(reachTitle());
         line("tap start_mc");
         line("expect shell gameselection");
-        dismissAchievement();
+        onTheMap();
         // The walkthrough from its tap on the map's level 3 on.
         while (next < script.size() && script[next] != "tap lpan.a3") ++next;
         ASSERT_LT(next, script.size());
     }
-    void dismissAchievement() {
+    // The achievement the finished levels earned, claimed.
+    void onTheMap() override {
         if (Clip* msg = shell().find("achieveMsg1"); msg && msg->visible) line("tap achieveMsg1.claimbtn");
     }
-    GameMc_3* level() { return dynamic_cast<GameMc_3*>(shell().runningLevel()); }
-    std::string label() { return level() ? level()->gameMc->currentLabel() : ""; }
-    int64_t counter(const std::string& n) { return level()->state.num(n); }
     std::string at(const char* clip) { return level()->mc(clip) ? level()->mc(clip)->currentLabel() : ""; }
-
-    void note() {
-        GameMc_3* l = level();
-        if (!l || !l->state.data.isMap() || !l->state.data.has("pcount")) return;
-        int v = static_cast<int>(l->state.num("pcount"));
-        if (savedProgress.empty() || savedProgress.back() != v) savedProgress.push_back(v);
-    }
-    void line(const std::string& l) {
-        ASSERT_TRUE(driver().runLine(l)) << l << ": " << driver().error();
-        note();
-    }
-    // Plays the walkthrough on up to (not including) the line that starts
-    // with `marker`; an empty marker plays it to its end.
-    void playTo(const std::string& marker = "") {
-        for (; next < script.size(); ++next) {
-            if (!marker.empty() && script[next].rfind(marker, 0) == 0) return;
-            ASSERT_TRUE(driver().runLine(script[next])) << "line " << next + 1 << ": " << driver().error();
-            note();
-        }
-        ASSERT_TRUE(marker.empty()) << "the walkthrough has no line " << marker;
-    }
-    // Leaves the level as its home button does, then enters it again from
-    // the map with Continue.
-    void leaveAndContinue() {
-        rt().handle([&] {
-            shell().MenuVar = false;
-            shell().LevelVar = true;
-            shell().MainMenu();
-        });
-        ASSERT_EQ(shell().currentLabel(), "gameselection");
-        dismissAchievement();
-        line("tap lpan.a3");
-        line("wait 4000");
-        line("expect level start");
-        line("press btnContinue");
-        line("release");
-    }
-    std::vector<int> strip() {
-        std::vector<int> out;
-        for (int k = 1; k <= InventoryStrip::kSlots && level()->strip.placed(k); ++k) out.push_back(level()->strip.itemIn(k));
-        return out;
-    }
 };
 
 // --- the walkthrough
@@ -170,14 +116,7 @@ TEST_P(Level3Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
         shell().Language = look.language;
         shell().Langstr = look.number;
     });
-    int pictures = 0;
-    for (; next < script.size(); ++next) {
-        const std::string& l = script[next];
-        line(l);
-        if (l.rfind("screenshot ", 0) != 0) continue;
-        const std::string name = l.substr(11);
-        SCOPED_TRACE(name + " on " + label());
-        ++pictures;
+    const int pictures = playLooking([&](const std::string& name) {
         EXPECT_TRUE(looksDrawn(colourShares(shots.file(name))));
         keepScreenshot(shots.file(name), std::string(look.language) + "-" + name);
         const std::string here = label();
@@ -191,7 +130,7 @@ TEST_P(Level3Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
             if (Clip* t = level()->mc(text); t && t->visible && here != "cong") {
                 EXPECT_EQ(t->currentLabel(), look.language) << text;
             }
-    }
+    });
     EXPECT_GE(pictures, 20);
     ASSERT_EQ(label(), "cong");
     EXPECT_EQ(level()->results.scoreValue, 10000);
@@ -273,12 +212,8 @@ TEST_F(Level3Play, TheHintButtonGivesEachStageItsHintAndPaysEachKeyOnce) {
     for (const AskedHint& a : asks) {
         SCOPED_TRACE(a.stage);
         playTo(a.stage);
+        const int cost = askHint(2, 1000);
         GameMc_3& l = *level();
-        const int before = shell().totalCoins;
-        for (int twice = 0; twice < 2; ++twice) {
-            line("tap Bg_hint");
-            line("wait 1000");
-        }
         HintEngine& h = l.hints;
         if (a.kind == K::TapPointer) {
             EXPECT_EQ(h.DummyNo, a.detail);
@@ -298,10 +233,10 @@ TEST_F(Level3Play, TheHintButtonGivesEachStageItsHintAndPaysEachKeyOnce) {
             const std::string key = std::to_string(a.number);
             const std::string list = a.kind == K::HubScan ? "SarrShownHint" : "ZSarrShownHint";
             EXPECT_TRUE(l.keyListed(list, key)) << key;
-            EXPECT_EQ(before - shell().totalCoins, paid.count(a.number) ? 0 : 1) << "paid once: " << key;
+            EXPECT_EQ(cost, paid.count(a.number) ? 0 : 1) << "paid once: " << key;
             paid.insert(a.number);
         } else {
-            EXPECT_EQ(shell().totalCoins, before) << "a free hint";
+            EXPECT_EQ(cost, 0) << "a free hint";
         }
         l.GlowVisFalseFun();
     }
@@ -316,11 +251,8 @@ TEST_F(Level3Play, OffTheRoadTheViewsSendThePlayerToWhatIsStillUndone) {
     shell().totalCoins = 1000;
     using K = HintChoice::Kind;
     auto ask = [&](int cost, K kind, int detail, const std::string& key = "") {
-        const int before = shell().totalCoins;
-        line("tap Bg_hint");
-        line("wait 300");
+        EXPECT_EQ(askHint(1, 300), cost) << key;
         HintEngine& h = level()->hints;
-        EXPECT_EQ(before - shell().totalCoins, cost) << key;
         if (kind == K::Item) {
             EXPECT_EQ(h.invDisNo, detail);
         }
@@ -592,7 +524,7 @@ TEST_F(Level3Play, AResumedGameShowsItsMeterAndItNeverReadsAbove100) {
         shell().LevelVar = true;
         shell().MainMenu();
     });
-    dismissAchievement();
+    onTheMap();
     line("tap lpan.a3");
     line("wait 4000");
     line("press btnContinue");

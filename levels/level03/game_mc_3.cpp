@@ -127,9 +127,7 @@ void GameMc_3::iner1Handler() {
     nav.bindStates(imc1, {{"a1",
                            [this, imc1] {
                                stateStep(imc1);
-                               const int64_t v = state.num("ipuzzle1");
-                               if (v >= 1) imc1->gotoAndStop("a2");
-                               else actions.Click_Movefun(imc1, "ipuzzle1", "a1", "clicknew1", v);
+                               actions.tapStepAt(imc1, "ipuzzle1", 1, "a2", "clicknew1");
                            }},
                           {"a2", [this, imc1] { stateStep(imc1); }}});
 }
@@ -142,9 +140,7 @@ void GameMc_3::bindSlide(Clip* mc2, bool cues) {
         {"a1",
          [this, mc2] {
              stateStep(mc2);
-             const int64_t v = state.num("puzzle2");
-             if (v >= 1) mc2->gotoAndStop("a2");
-             else actions.Click_Movefun(mc2, "puzzle2", "a1", "slide", v);
+             actions.tapStepAt(mc2, "puzzle2", 1, "a2", "slide");
          }},
         {"a2",
          [this, mc2] {
@@ -175,9 +171,7 @@ void GameMc_3::bindGearbox(Clip* mc4, bool cues) {
         {"a2",
          [this, mc4] {
              stateStep(mc4);
-             const int64_t v = state.num("puzzle4");
-             if (v >= 2) mc4->gotoAndStop("a3");
-             else actions.Click_Movefun(mc4, "puzzle4", "a2", "clicknew1", v);
+             actions.tapStepAt(mc4, "puzzle4", 2, "a3", "clicknew1");
          }},
         {"a3", [this, mc4] {
              stateStep(mc4);
@@ -216,9 +210,7 @@ void GameMc_3::bindCrane(Clip* mc5, bool cues) {
         {"a3",
          [this, mc5] {
              stateStep(mc5);
-             const int64_t v = state.num("puzzle5");
-             if (v >= 3) mc5->gotoAndStop("a4");
-             else actions.Click_Movefun(mc5, "puzzle5", "a3", "clicknew1", v);
+             actions.tapStepAt(mc5, "puzzle5", 3, "a4", "clicknew1");
          }},
         {"a4", [this, mc5] {
              stateStep(mc5);

@@ -1,7 +1,5 @@
 #include "levels/level03/level03_data.h"
 
-#include "engine/common_items.h"
-
 namespace vella::level03 {
 
 namespace {
@@ -117,10 +115,6 @@ void story(StorySettings& s) {
 LevelTables tables() {
     LevelTables t;
     t.levelNumber = kLevel;
-    t.firstScreens = {{"puzzlesolved1", "zoom55"}, {"puzzlesolved7", "zoom45"}};
-    t.hints = hintScript();
-    t.main2Arr = {""};
-    for (size_t k = 1; k < t.hints.main1Arr.size(); ++k) t.main2Arr.push_back("zoom" + t.hints.main1Arr[k]);
     t.examinable = {{kBox, "iner1"}};
     t.pickUps = {{"zoom1", "obj1", kBox, "puzzle1", 1, "", 1},
                  {"zoom3", "obj4", kLiftingHook, "puzzle3", 1, "", 1},
@@ -143,6 +137,10 @@ LevelTables tables() {
     t.progress.milestones = {{atLeast("puzzle1", 1)}, {atLeast("ipuzzle1", 2)}, {atLeast("puzzle2", 3)},
                              {atLeast("puzzle3", 1)}, {atLeast("puzzle4", 3)},  {atLeast("puzzle5", 4)}};
     t.progress.finalState = {atLeast("puzzle5", 4)};
+    t.hints = hintScript();
+    t.main2Arr = hotspotsOf(t.hints.main1Arr);
+    // The opening text until it is read, then the objectives until shown.
+    t.firstScreens = {{"puzzlesolved1", "zoom55"}, {"puzzlesolved7", "zoom45"}};
     story(t.story);
     return t;
 }
