@@ -11,8 +11,11 @@
 //
 // What this class adds to the plain rules, because a save game must survive
 // outside input and a killed process:
-// - a record that cannot be read, lacks "tcoin", or holds keys of the wrong
-//   kind keeps its bytes aside in "vellamora.conf.bad" before anything is
+// - a record that parses is restored key by key, with or without "tcoin" (a
+//   start killed before the title's first entry wrote one); a missing key
+//   keeps its default;
+// - a record that cannot be parsed, or holds keys of the wrong kind or out of
+//   range, keeps its bytes aside in "vellamora.conf.bad" before anything is
 //   emptied or rewritten; a wrong key keeps its field's default and is dropped
 //   from the record, the other keys are restored as usual;
 // - a damaged shard file likewise keeps its bytes aside in "<file>.bad";
@@ -36,6 +39,9 @@
 #include "shell/shell_frames.h"
 
 namespace vella {
+
+// Why progress could not be saved, as the player is told.
+enum class SaveProblem { Full = 1, ReadOnly, Unreadable, Failed };
 
 class ShellRecord {
 public:
@@ -74,6 +80,13 @@ public:
     // Adds saved fields to the restore table (each set to its default now).
     // A part registers the fields it owns when it is made.
     void addFields(std::vector<RecordField> fields);
+
+    // A save of the record or of a shard failed: called the first time in a
+    // run that a save meets each problem (the display shows it). Every later
+    // save still tries again.
+    virtual void savingFailed(SaveProblem) {}
+    // The problems met so far, in order.
+    const std::vector<SaveProblem>& saveProblems() const { return problems_; }
 
     // ---- the record
     void MainStorage();
@@ -173,11 +186,14 @@ private:
     bool recordCarries(size_t index) const;
     void setAside(const std::string& file, const std::string& bytes);
     bool leftAlone(const std::string& file) const;
+    void saveFailed(SaveProblem problem);
+    void writeFailed();
 
     ObjectStore* store_ = nullptr;
     std::vector<std::string> refused_;
     std::vector<std::string> unreadable_;
     std::vector<RecordField> fields_;
+    std::vector<SaveProblem> problems_;
 };
 
 }  // namespace vella

@@ -130,6 +130,9 @@ LevelTables tables() {
     t.bag.toolFlags = {{kKnife, {"pickbag_obj3"}}};
     t.bag.glowsOffOnOpen = false;
     t.playFreshWhenContinueHidden = true;
+    t.forms.backDropsGoBackHint = true;
+    t.forms.releaseEmptiesHudName = true;
+    t.forms.pressEndsHandHint = true;
     // Six milestones; the first refresh after a reset counts 10 a milestone,
     // every later one 20, and the last step shows 100.
     t.progress.slots = 6;
