@@ -116,7 +116,7 @@ void LevelSettings::level_skipfun(bool granted) {
         fields_.setField("level_skip_check", true);
         scene_.go("cong");
     }
-    if (updateCoins) updateCoins();
+    charges_.chargeClient().updateCoins();
 }
 
 void LevelSettings::recall_Supfun() { strip_.SupFun(); }

@@ -26,8 +26,6 @@ public:
 
     // The panel to open (PlayHud makes one at every arrival at "game").
     ClipPtr mcSettings;
-    // The level's coin texts after a level skip's answer.
-    std::function<void()> updateCoins;
 
     bool isOpen() const;
 

@@ -41,7 +41,6 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
             settings.mcSettings = hud.mcSettings;
             settings.settings_fun();
         };
-        settings.updateCoins = [this] { hud.updateCoins(); };
     }
     std::shared_ptr<ClassSpace> space_;
     bool* pausevar;
