@@ -18,8 +18,6 @@ std::vector<std::string> needs() {
           "downbtn1.continue_text", "bg", "objective", "obj1e", "op1", "starttext", "endtext", "endtext2", "Mtxt",
           "hand1", "Level_comc", "congUI"})
         n.push_back(std::string("child:gameMc.") + c);
-    for (const char* s : {"slide_1", "lever_1", "handle_1", "wheel_1", "clicknew1_1", "collect_1", "hintsnd_1"})
-        n.push_back(std::string("sound:") + s);
     return n;
 }
 
