@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/item_bag.h"
+
 namespace vella {
 
-enum CommonItem : int { kPhone = 1, kTrowel, kKnife, kBrush, kGlue, kMagnifier, kKey };
-inline constexpr int kCommonItems = kKey;
+// The six bag tools (BagTool, engine/item_bag.h), then the Key.
+inline constexpr int kCommonItems = 7;
 inline constexpr int kItemLanguages = 25;
 
 // Row n - 1 is language n of the game's language list (1 English); entry
