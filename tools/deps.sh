@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(cmake g++ clang pkg-config make
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libtweeny-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libcurl4-openssl-dev libsodium-dev libpugixml-dev libpng-dev xvfb
+  libcurl4-openssl-dev libsodium-dev libpugixml-dev libpng-dev libicu-dev xvfb
   fonts-noto-core fonts-noto-cjk)
 missing=()
 for p in "${PKGS[@]}"; do
