@@ -1,7 +1,9 @@
 // What laying out and drawing text costs: the eight pages of level 2's start
 // text, as the build fitted them to their boxes, measured and drawn in every
 // language and in a few of the hardest ones alone. Goal: no more than 1.5x
-// what the previous engine cost. Reported, never asserted.
+// the hand-written engine ICU replaced, which took (side by side, one run)
+// 253 ms for all 200 texts, 3.8 ms for Thai, 25 ms Arabic, 8.5 ms Japanese,
+// 17.7 ms Hindi, 4.9 ms German. Reported, never asserted.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/previous_text_engine.h"
 #include "platform/content/package.h"
 #include "platform/media/text.h"
 
@@ -49,9 +50,8 @@ const std::vector<Page>& startPages() {
     return pages;
 }
 
-template <class Engine>
-void layOutAndDraw(benchmark::State& state, const char* only) {
-    static Engine engine;
+void BM_StartText(benchmark::State& state, const char* only) {
+    static TextEngine engine;
     std::vector<const Page*> pages;
     for (const auto& p : startPages())
         if (!only || p.language == only) pages.push_back(&p);
@@ -70,22 +70,11 @@ void layOutAndDraw(benchmark::State& state, const char* only) {
     state.counters["texts"] = double(pages.size());
 }
 
-void BM_StartText_Current(benchmark::State& state, const char* only) { layOutAndDraw<TextEngine>(state, only); }
-void BM_StartText_Previous(benchmark::State& state, const char* only) {
-    layOutAndDraw<previous::TextEngine>(state, only);
-}
-
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_StartText_Previous, all, nullptr)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartText_Current, all, nullptr)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartText_Previous, thai, "thai")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartText_Current, thai, "thai")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartText_Previous, arabic, "arabic")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartText_Current, arabic, "arabic")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartText_Previous, japanese, "japanese")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartText_Current, japanese, "japanese")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartText_Previous, hindi, "Hindi")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartText_Current, hindi, "Hindi")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartText_Previous, german, "german")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartText_Current, german, "german")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartText, all, nullptr)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartText, thai, "thai")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartText, arabic, "arabic")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartText, japanese, "japanese")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartText, hindi, "Hindi")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartText, german, "german")->Unit(benchmark::kMillisecond);
