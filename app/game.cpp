@@ -199,7 +199,7 @@ bool Game::screenshot(const std::string& path, std::string& error) {
 
 int Game::play(const std::string& scriptPath) {
     constexpr size_t kMaxScriptBytes = 16 << 20;
-    FileRead script = realFileSystem().read(scriptPath, kMaxScriptBytes);
+    FileRead script = readInputFile(scriptPath, kMaxScriptBytes);
     if (!script.ok()) {
         std::fprintf(stderr, "cannot read the play script %s: %s\n", scriptPath.c_str(), script.why.c_str());
         return 1;

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/game.h"
 #include "app/options.h"
 #include "app/preview.h"
+#include "platform/core/file_system.h"
 
 #ifndef VELLA_DEFAULT_DATA
 #define VELLA_DEFAULT_DATA "data"
@@ -58,6 +60,19 @@ int main(int argc, char** argv) {
     } else {
         cfg.dataDir = opts->dataDir;
     }
+    // One running game a data folder: two would write over each other's saves.
+    std::error_code ec;
+    std::filesystem::create_directories(cfg.dataDir, ec);
+    bool heldElsewhere = false;
+    auto lock = FolderLock::take(cfg.dataDir, &error, &heldElsewhere);
+    if (heldElsewhere) {
+        std::fprintf(stderr, "vellamora: the game is already running with the data folder %s\n", cfg.dataDir.c_str());
+        return 1;
+    }
+    // A folder that cannot hold the lock file cannot hold saves either; the
+    // game plays on and says so when it saves.
+    if (lock) lock->removeStaleTemporaries();
+    else std::fprintf(stderr, "vellamora: %s\n", error.c_str());
     Game game(cfg);
     game.driver().shotsDir = opts->shotsDir;
     if (!game.start(&error)) {

@@ -589,8 +589,8 @@ void CoinsAndRewards::dialymini() {
         Clip* stone = panel->find("stone" + std::to_string(i));
         if (!stone) continue;
         stone->gotoAndStop("a1");
-        stone->addFrameScript("a1", [stone] { stone->stop(); });
-        stone->addFrameScript("a2", [stone] { stone->stop(); });
+        stone->addFrameScript("a1", owner, [stone] { stone->stop(); });
+        stone->addFrameScript("a2", owner, [stone] { stone->stop(); });
         stone->addEventListener(PointerType::Click, "stone", owner, [this, i](PointerEvent&) { openStone(i); });
     }
     setText(panel->find("cointxt"), std::to_string(rec().totalCoins));

@@ -53,7 +53,7 @@ void BuiltinPuzzles::enter(size_t i) {
     if (solved(v)) {
         skip_.skipcountfalse();
         if (puz) {
-            puz->addFrameScript("a2", {});
+            puz->removeFrameScript("a2");
             puz->gotoAndStop("a2");
         }
         hk123();
@@ -61,8 +61,8 @@ void BuiltinPuzzles::enter(size_t i) {
     }
     if (!puz) return;
     puz->stop();
-    puz->addFrameScript("a1", [this, &v, puz] { setUp(v, puz); });
-    puz->addFrameScript("a2", [this, &v, puz] { solvedChain(v, puz); });
+    puz->addFrameScript("a1", h_.levelOwner(), [this, &v, puz] { setUp(v, puz); });
+    puz->addFrameScript("a2", h_.levelOwner(), [this, &v, puz] { solvedChain(v, puz); });
     // Standing at "a1" already, the set-up runs now (a new view arrives there).
     if (puz->currentLabel() == "a1") setUp(v, puz);
 }
@@ -125,8 +125,8 @@ void BuiltinPuzzles::solvedChain(const PuzzleView& v, Clip* puz) {
         rewardEnd(nullptr);
         return;
     }
-    zoom10->addFrameScript("a1", [this, &v, zoom10] { rewardStart(v, zoom10); });
-    zoom10->addFrameScript("a2", [this, zoom10] { rewardEnd(zoom10); });
+    zoom10->addFrameScript("a1", h_.levelOwner(), [this, &v, zoom10] { rewardStart(v, zoom10); });
+    zoom10->addFrameScript("a2", h_.levelOwner(), [this, zoom10] { rewardEnd(zoom10); });
     if (zoom10->currentLabel() == "a1") rewardStart(v, zoom10);
 }
 

@@ -114,7 +114,7 @@ void GameMc::init() {
 void GameMc::addFrameScriptsToLabels() {
     for (const auto& label : screenLabels()) {
         if (!gameMc->hasLabel(label) || !handlers_.count(label)) continue;
-        gameMc->addFrameScript(label, [this, label] {
+        gameMc->addFrameScript(label, owner, [this, label] {
             // A puzzle's moves and bindings end when its view is left.
             if (!puzzles.viewFor(label)) puzzles.leaveView();
             auto it = handlers_.find(label);

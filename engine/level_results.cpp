@@ -66,17 +66,17 @@ void LevelResults::zoom90Handler() {
     holder->addChild(Levelfinish);
     Clip* clip = Levelfinish.get();
     if (Clip* t = clip->find("txt")) t->localise(h_.language());
-    clip->addFrameScript("a1", [this, clip] {
+    clip->addFrameScript("a1", h_.levelOwner(), [this, clip] {
         clip->stop();
         h_.enablefalse();
         h_.playsound("clap");
         clip->gotoAndPlay("a1");
     });
     if (completion.levelFinishCue && clip->hasLabel("s1"))
-        clip->addFrameScript("s1", [this, clip] {
+        clip->addFrameScript("s1", h_.levelOwner(), [this, clip] {
             if (Clip* t = clip->find("txt")) t->localise(h_.language());
         });
-    clip->addFrameScript("a2", [this, clip] {
+    clip->addFrameScript("a2", h_.levelOwner(), [this, clip] {
         clip->stop();
         h_.enabletrue();
         if (!completion.keepLevelFinishClip) clip->removeFromParent();
@@ -102,12 +102,12 @@ void LevelResults::zoom91Handler() {
     }
     holder->addChild(cubeLevel);
     Clip* clip = cubeLevel.get();
-    clip->addFrameScript("a1", [this, clip] {
+    clip->addFrameScript("a1", h_.levelOwner(), [this, clip] {
         clip->stop();
         h_.enablefalse();
         clip->gotoAndPlay("a1");
     });
-    clip->addFrameScript("a2", [clip, award] {
+    clip->addFrameScript("a2", h_.levelOwner(), [clip, award] {
         clip->stop();
         award();
     });

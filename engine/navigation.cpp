@@ -89,7 +89,7 @@ void SceneNavigation::recordResume() {
 void SceneNavigation::bindStates(Clip* clip, const std::map<std::string, std::function<void()>>& scripts) {
     if (!clip) return;
     for (const auto& [label, fn] : scripts)
-        if (clip->hasLabel(label)) clip->addFrameScript(label, fn);
+        if (clip->hasLabel(label)) clip->addFrameScript(label, g_.levelOwner(), fn);
     // The clip was placed before the scene's handler ran, so its own frame
     // has not run a script yet.
     auto it = scripts.find(clip->currentFrameLabel());

@@ -102,8 +102,8 @@ void PlayHud::gameHandler() {
     // 18. the star animation
     if (Clip* anim = game("starAnim")) {
         anim->setInput(false);
-        anim->addFrameScript(1, [this] { starfun1(); });
-        anim->addFrameScript(anim->totalFrames(), [this] { starfun2(); });
+        anim->addFrameScript(1, h_.levelOwner(), [this] { starfun1(); });
+        anim->addFrameScript(anim->totalFrames(), h_.levelOwner(), [this] { starfun2(); });
     }
     // 19.
     on("star", PointerType::Click, "Starobjfun", [this] { Starobjfun(); });

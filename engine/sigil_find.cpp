@@ -31,8 +31,8 @@ void SigilFind::setUp() {
     Clip* s = sigil();
     if (!s) return;
     s->visible = !h_.sigilHeld(number);
-    s->addFrameScript("a1", [this] { sigilfun1(); });
-    s->addFrameScript("a2", [this] { sigilfun2(); });
+    s->addFrameScript("a1", h_.levelOwner(), [this] { sigilfun1(); });
+    s->addFrameScript("a2", h_.levelOwner(), [this] { sigilfun2(); });
     // Placed with the view, before this set-up: its first state runs now.
     if (s->currentFrameLabel() == "a1") sigilfun1();
 }

@@ -195,8 +195,8 @@ void StoryScreens::cutscene(const std::string& label) {
             h_.go(cs.exit);
         }
     };
-    c->addFrameScript("a1", a1);
-    c->addFrameScript("a2", a2);
+    c->addFrameScript("a1", h_.levelOwner(), a1);
+    c->addFrameScript("a2", h_.levelOwner(), a2);
     // The clip was placed with the screen, before this handler: the frame it
     // stands on has run no script of ours yet.
     if (c->currentFrameLabel() == "a1") a1();
@@ -217,9 +217,9 @@ void StoryScreens::zoom51Handler() {
         if (Clip* t = b->find("txt")) t->localise(lang);
         b->addEventListener(PointerType::Press, "skipcut", o, [this](PointerEvent&) { skipcut(); });
     }
-    s->addFrameScript(1, [s] { s->gotoAndPlay(2); });
+    s->addFrameScript(1, o, [s] { s->gotoAndPlay(2); });
     if (s->currentFrame() == 1) s->gotoAndPlay(2);
-    s->addFrameScript(story.dialogueFrame, [this, s, o = &o] {
+    s->addFrameScript(story.dialogueFrame, o, [this, s, o = &o] {
         s->stop();
         const std::string l = h_.language();
         for (const char* n : {"Txt1", "accept1"})
@@ -227,7 +227,7 @@ void StoryScreens::zoom51Handler() {
         if (Clip* b = s->find("nxtbtn"))
             b->addEventListener(PointerType::Press, "sceeu", *o, [this](PointerEvent&) { sceeu(); });
     });
-    s->addFrameScript(story.pagesFrame, [this, s, o = &o] {
+    s->addFrameScript(story.pagesFrame, o, [this, s, o = &o] {
         s->stop();
         h_.enabletrue();
         h_.playsound("clicknew1");
@@ -237,7 +237,7 @@ void StoryScreens::zoom51Handler() {
         if (Clip* b = t->find("nxtbtn"))
             b->addEventListener(PointerType::Press, "mytfun1", *o, [this](PointerEvent&) { mytfun(1); });
     });
-    s->addFrameScript(s->totalFrames(), [this, s] {
+    s->addFrameScript(s->totalFrames(), o, [this, s] {
         s->stop();
         h_.enabletrue();
         h_.go("zoom54");

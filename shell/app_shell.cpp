@@ -36,8 +36,8 @@ void hide(Clip* c) {
 class IntroClip : public Clip {
 public:
     void construct() override {
-        addFrameScript(1, [this] { stop(); });
-        addFrameScript(40, [this] {
+        addFrameScript(1, owner, [this] { stop(); });
+        addFrameScript(40, owner, [this] {
             stop();
             if (auto* s = dynamic_cast<AppShell*>(parent())) s->gotoAndStop("declaration");
         });
@@ -53,7 +53,7 @@ void AppShell::attach(ShellContext c) {
 }
 
 void AppShell::onFrame(int frame, std::function<void()> script) {
-    addFrameScript(frame, [this, frame, script = std::move(script)] {
+    addFrameScript(frame, owner, [this, frame, script = std::move(script)] {
         script();
         for (const auto& p : parts_) p->arrived(frame);
     });

@@ -63,7 +63,7 @@ void CommonCode::WatsappQel1() {
 void CuiRoot::construct() {
     // Taken at once as well, so the shell can read it in the load's completion.
     commonObj = CommonCode::getInstance();
-    addFrameScript(1, [this] { commonObj = CommonCode::getInstance(); });
+    addFrameScript(1, owner, [this] { commonObj = CommonCode::getInstance(); });
 }
 
 VELLA_CLASS(CommonCode, {});

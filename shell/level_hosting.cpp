@@ -107,8 +107,8 @@ void LevelHosting::gamePage() {
     Clip* bar = find("LoaderBar");
     Clip* bar1 = find("LoaderBar1");
     if (bar) {
-        bar->addFrameScript(1, [bar] { bar->stop(); });
-        bar->addFrameScript(100, [this, bar] {
+        bar->addFrameScript(1, owner, [bar] { bar->stop(); });
+        bar->addFrameScript(100, owner, [this, bar] {
             bar->stop();
             if (stage_ == Stage::FakeBar && shell().ssst <= OfflineFileCount) gameload();
         });

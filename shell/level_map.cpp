@@ -47,7 +47,7 @@ void LevelMap::gameselection() {
     else hide(reward);
     s.takeLevelSaveOnMap();
     if (Clip* map = TGame1()) {
-        map->addFrameScript(3, [this] { buildMap(); });
+        map->addFrameScript(3, owner, [this] { buildMap(); });
         map->gotoAndStop(3);
     }
     cubebarupdate();

@@ -33,7 +33,7 @@ void wireClose(Clip* popup, const std::string& button, bool click) {
 }
 
 void localiseOnFirstFrame(Clip* c) {
-    c->addFrameScript(1, [c] {
+    c->addFrameScript(1, c->owner, [c] {
         c->stop();
         c->localise(shellLanguage(c));
     });
@@ -54,8 +54,8 @@ void LocalisedLabelTwoFrame::construct() {
         localise(shellLanguage(this));
     };
     setInput(false);
-    addFrameScript(1, script);
-    addFrameScript(2, script);
+    addFrameScript(1, owner, script);
+    addFrameScript(2, owner, script);
 }
 
 void TouchTransparent::construct() { mouseEnabled = false; }
@@ -75,7 +75,7 @@ void InfoPopupReturning::construct() {
     visible = false;
     stop();
     wireClose(this, "btnClose", true);
-    addFrameScript(2, [this] {
+    addFrameScript(2, owner, [this] {
         visible = false;
         gotoAndStop(1);
     });
@@ -84,15 +84,15 @@ void InfoPopupReturning::construct() {
 void CountdownDisplay::construct() { visible = false; }
 
 void CuiLabel::construct() {
-    addFrameScript(1, [this] {
+    addFrameScript(1, owner, [this] {
         stop();
         localise(CommonCode::getInstance()->Language);
     });
 }
 
 void OneShotClip::construct() {
-    addFrameScript(1, [this] { stop(); });
-    addFrameScript(9, [this] {
+    addFrameScript(1, owner, [this] { stop(); });
+    addFrameScript(9, owner, [this] {
         stop();
         visible = false;
     });
@@ -100,12 +100,12 @@ void OneShotClip::construct() {
 
 void MinusOneCounter::construct() {
     setInput(false);
-    addFrameScript(1, [this] { stop(); });
-    addFrameScript(15, [this] { stop(); });
+    addFrameScript(1, owner, [this] { stop(); });
+    addFrameScript(15, owner, [this] { stop(); });
 }
 
 void BackToLevelsButton::construct() {
-    addFrameScript(1, [this] {
+    addFrameScript(1, owner, [this] {
         addEventListener(PointerType::Press, "GotoLevels", owner,
                          [](PointerEvent&) { CommonCode::getInstance()->GotoLevels(); });
     });

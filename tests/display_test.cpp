@@ -37,7 +37,7 @@ struct World : ::testing::Test {
     ClipPtr labelled() {
         space->define(timeline("five", 5, {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}}));
         ClipPtr c = space->create("five", rt);
-        for (int f = 1; f <= 5; ++f) c->addFrameScript(f, [this, f] { trace += char('a' + f - 1); });
+        for (int f = 1; f <= 5; ++f) c->addFrameScript(f, c->owner, [this, f] { trace += char('a' + f - 1); });
         rt.stage().addChild(c);
         rt.flushScripts();
         trace.clear();
@@ -85,7 +85,7 @@ TEST_F(World, PlayingRunsEachReachedFramesScript) {
 
 TEST_F(World, AScriptMayMoveTheClipOnAndThatScriptRunsToo) {
     ClipPtr c = labelled();
-    c->addFrameScript(2, [&] {
+    c->addFrameScript(2, c->owner, [&] {
         trace += "b";
         c->gotoAndStop("d");
     });
@@ -93,11 +93,55 @@ TEST_F(World, AScriptMayMoveTheClipOnAndThatScriptRunsToo) {
     EXPECT_EQ(trace, "bd");
 }
 
+// A part of the game that arms scripts on a clip that outlives it.
+struct ScriptingPart {
+    Owner owner;
+    std::string* trace;
+    void arm(Clip& c, int frame, const std::string& note) {
+        c.addFrameScript(frame, owner, [this, note] { *trace += note; });
+    }
+};
+
+TEST_F(World, AFrameScriptArmedByAPartThatIsThenDestroyedNeverRuns) {
+    struct Case {
+        const char* what;
+        std::function<void(std::unique_ptr<ScriptingPart>&, Clip&)> after;
+        std::string ran;
+        bool armed;
+    };
+    const std::vector<Case> cases = {
+        {"the part lives", [](auto&, Clip&) {}, "B", true},
+        {"the part is destroyed", [](auto& part, Clip&) { part.reset(); }, "", false},
+        {"the part cancels all it armed", [](auto& part, Clip&) { part->owner.cancelAll(); }, "", false},
+        {"another part arms the frame again",
+         [this](auto& part, Clip& c) {
+             c.addFrameScript(2, owner, [this] { trace += "O"; });
+             part.reset();
+         },
+         "O", true},
+        {"the script is removed", [](auto&, Clip& c) { c.removeFrameScript("b"); }, "", false},
+    };
+    for (const Case& k : cases) {
+        ClipPtr c = labelled();
+        auto part = std::make_unique<ScriptingPart>();
+        part->trace = &trace;
+        part->arm(*c, 2, "B");
+        k.after(part, *c);
+        EXPECT_EQ(c->hasFrameScript(2), k.armed) << k.what;
+        rt.handle([&] { c->gotoAndStop("b"); });
+        c->play();
+        rt.advance(rt.frameMs() * 5);  // plays over frame 2 again
+        EXPECT_EQ(trace, k.ran + "cdea" + k.ran) << k.what;
+        trace.clear();
+        c->removeFromParent();
+    }
+}
+
 TEST_F(World, NewClipRunsItsFirstFrameScriptOnce) {
     struct Counter : Clip {
         int* runs;
         void construct() override {
-            addFrameScript(1, [this] { ++*runs; });
+            addFrameScript(1, owner, [this] { ++*runs; });
         }
     };
     int runs = 0;

@@ -55,9 +55,9 @@ public:
         }
         if (gameMc) {
             gameMc->stop();
-            gameMc->addFrameScript("start", [this] { onStart(); });
-            gameMc->addFrameScript("main1", [this] { onPlay(); });
-            gameMc->addFrameScript("cong", [this] { onResults(); });
+            gameMc->addFrameScript("start", owner, [this] { onStart(); });
+            gameMc->addFrameScript("main1", owner, [this] { onPlay(); });
+            gameMc->addFrameScript("cong", owner, [this] { onResults(); });
         }
         data = Value::newMap();
     }

@@ -10,6 +10,10 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "game_harness.h"
 #include "hosted_level.h"
 #include "loopback_server.h"
@@ -154,6 +158,23 @@ TEST_F(LevelHostingTest, HandOverRunsInItsOrderAfterTheFakeBar) {
     ASSERT_FALSE(ev.empty());
     EXPECT_EQ(ev.back()["event"], "LEVEL_START");
     EXPECT_EQ(ev.back()["params"][analytics::kLevelName], "5");
+}
+
+// A FIFO with no reader in the log's place once froze the game in open() at
+// the level-start event.
+TEST_F(LevelHostingTest, AnAnalyticsLogThatIsAFifoNeitherBlocksTheLevelNorTakesItsEvents) {
+    ASSERT_EQ(::mkfifo(data.file("analytics.log").c_str(), 0600), 0);
+    onMap();
+    enter(5);
+    EXPECT_TRUE(driver().runLine("expect level start")) << driver().error();
+    // With a reader the open itself would succeed: the event still goes nowhere.
+    int reader = ::open(data.file("analytics.log").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    leave();
+    enter(5);
+    char buf[256];
+    EXPECT_LE(::read(reader, buf, sizeof buf), 0) << "nothing is written into a FIFO";
+    ::close(reader);
 }
 
 TEST_F(LevelHostingTest, LeftInPlayItResumesAndLeftFromItsResultsItStartsAnewAcrossRestarts) {

@@ -143,10 +143,10 @@ struct LevelParts : ::testing::Test {
         results = std::make_unique<LevelResults>(*level);
         skip->onGranted = [this](int p) { puzzles->PuzzleSkip1Fun(p); };
         Clip* g = level->game;
-        g->addFrameScript("zoom41", [this] { puzzles->zoom41Handler(); });
-        g->addFrameScript("zoom42", [this] { puzzles->zoom42Handler(); });
-        g->addFrameScript("zoom43", [this] { puzzles->zoom43Handler(); });
-        g->addFrameScript("cong", [this] { results->congHandler(); });
+        g->addFrameScript("zoom41", level->owner, [this] { puzzles->zoom41Handler(); });
+        g->addFrameScript("zoom42", level->owner, [this] { puzzles->zoom42Handler(); });
+        g->addFrameScript("zoom43", level->owner, [this] { puzzles->zoom43Handler(); });
+        g->addFrameScript("cong", level->owner, [this] { results->congHandler(); });
         rt.flushScripts();
         hints->setUp();
         HintScript& s = hints->script;

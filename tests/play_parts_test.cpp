@@ -202,7 +202,7 @@ struct PlayParts : ::testing::Test {
                  {"zoom52", [&s] { s.zoom52Handler(); }}, {"zoom50", [&s] { s.zoom50Handler(); }},
                  {"zoom51", [&s] { s.zoom51Handler(); }}, {"zoom54", [&s] { s.zoom54Handler(); }},
                  {"zoom53", [&s] { s.zoom53Handler(); }}})
-            g->addFrameScript(label, fn);
+            g->addFrameScript(label, level->owner, fn);
     }
     void go(const std::string& label) {
         rt.handle([&] { level->game->gotoAndStop(label); });
@@ -553,7 +553,7 @@ TEST_F(PlayParts, TheObjectivesTickWhatHoldsEachTimeAndKeepTheResumeLabel) {
 
 TEST_F(PlayParts, TheSigilIsFoundOnceWithItsPanelForThreeSeconds) {
     SigilFind sigil(*level, level->hints, 1);
-    level->game->addFrameScript("zoom2", [&] { sigil.setUp(); });
+    level->game->addFrameScript("zoom2", level->owner, [&] { sigil.setUp(); });
     go("zoom2");
     Clip* s = at("sigil");
     ASSERT_TRUE(s->visible);

@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "game_harness.h"
 #include "platform/content/package.h"
@@ -326,6 +329,7 @@ TEST(Program, BadScriptsAndFilesExitWithStatusOneAndSayWhy) {
         {"--play " + data.file("forever.play"), 1, "line 2: wait: 9223372036854775807 ms is more than a day"},
         {"--play " + data.file("folder.play"), 1, "cannot read the play script"},
         {"--play " + data.file("absent.play"), 1, "cannot read the play script"},
+        {"--play /dev/zero", 1, "not a regular file"},
         // An endless settings file is cut off at its limit; the game plays on.
         {"--settings /dev/zero --play " + data.file("short.play"), 0, "larger than"},
     };
@@ -339,6 +343,45 @@ TEST(Program, BadScriptsAndFilesExitWithStatusOneAndSayWhy) {
         EXPECT_EQ(WEXITSTATUS(rc), c.status) << c.args << "\n" << text;
         EXPECT_NE(text.find(c.says), std::string::npos) << c.args << "\n" << text;
     }
+}
+
+// A play script on a FIFO is read once its writer has come and gone, and a
+// second copy of the game on the same data folder stops at once, saying why,
+// while the first one (waiting for its script) holds the folder.
+TEST(Program, AFifoScriptWaitsForItsWriterAndASecondCopyOnItsFolderExitsOne) {
+    TempFolder data;
+    ASSERT_EQ(::mkfifo(data.file("late.play").c_str(), 0600), 0);
+    std::ofstream(data.file("short.play")) << "wait 10\n";
+    auto program = [&](const std::string& script, const std::string& out) {
+        return "timeout 60 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --play " +
+               script + " > " + data.file(out) + " 2>&1";
+    };
+    int firstRc = -1;
+    std::thread first([&] { firstRc = std::system(program(data.file("late.play"), "first.txt").c_str()); });
+    // The first copy holds the folder from before its start until it exits;
+    // it waits on its script meanwhile.
+    for (int i = 0; i < 200 && !std::filesystem::exists(data.file(".vellamora.lock")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int secondRc = std::system(program(data.file("short.play"), "second.txt").c_str());
+    std::ifstream secondOut(data.file("second.txt"));
+    std::string second((std::istreambuf_iterator<char>(secondOut)), {});
+    EXPECT_EQ(WEXITSTATUS(secondRc), 1) << second;
+    EXPECT_NE(second.find("the game is already running with the data folder"), std::string::npos) << second;
+
+    // The writer comes late; the script's failing step must be run, not an
+    // empty script taken as success.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    { std::ofstream(data.file("late.play")) << "wait 10\ntap nosuchclip\n"; }
+    first.join();
+    std::ifstream firstOut(data.file("first.txt"));
+    std::string text((std::istreambuf_iterator<char>(firstOut)), {});
+    EXPECT_EQ(WEXITSTATUS(firstRc), 1) << text;
+    EXPECT_NE(text.find("line 2: no clip matches \"nosuchclip\""), std::string::npos) << text;
+
+    // Once it has gone, the folder is free again.
+    int thirdRc = std::system(program(data.file("short.play"), "third.txt").c_str());
+    EXPECT_EQ(WEXITSTATUS(thirdRc), 0);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ struct Unload : ::testing::Test {
         levelSpace->defineSound(tone("drip"));
         room = levelSpace->create("room", rt);
         rt.stage().addChild(room);
-        room->addFrameScript(2, [this] { trace += "script "; });
+        room->addFrameScript(2, room->owner, [this] { trace += "script "; });
 
         // What the level's code arms, for its root clip and for its space.
         const Owner& level = room->owner;
@@ -71,6 +71,11 @@ struct Unload : ::testing::Test {
         rt.tweens().start(level, banner, TweenTo{.x = 300}, 1000, Ease::Linear, [this] { trace += "tween "; });
         rt.setOnBack(level, [this] { trace += "back "; });
         rt.sound().play(level, *levelSpace, "drip", 1, -1);
+        // A script on the shell's clip that reaches into the level's.
+        banner->addFrameScript(2, level, [this, self] {
+            trace += "banner ";
+            self->gotoAndStop(1);
+        });
         rt.flushScripts();
     }
 };
@@ -79,8 +84,10 @@ TEST_F(Unload, WhileLoadedEverythingTheLevelArmedRuns) {
     tap(250, 50);
     tap(50, 50);
     rt.back();
+    rt.handle([this] { banner->gotoAndStop(2); });
     rt.advance(1100);
-    for (const char* heard : {"own ", "shell ", "level ", "back ", "interval ", "frame ", "delay ", "script ", "tween "})
+    for (const char* heard :
+         {"own ", "shell ", "level ", "back ", "banner ", "interval ", "frame ", "delay ", "script ", "tween "})
         EXPECT_NE(trace.find(heard), std::string::npos) << heard;
     EXPECT_EQ(sound().live.size(), 2u);
 }
@@ -101,10 +108,12 @@ TEST_F(Unload, AfterTheUnloadNothingTheLevelArmedCallsBackOrPlays) {
     tap(50, 50);
     tap(250, 50);
     rt.back();
+    rt.handle([this] { banner->gotoAndStop(2); });
     rt.advance(2000);
     EXPECT_EQ(trace, "shell ");  // the shell's own listener on the same clip still runs
     EXPECT_DOUBLE_EQ(banner->x, bannerX);
     EXPECT_FALSE(banner->hasEventListener(PointerType::Click, "level"));
+    EXPECT_FALSE(banner->hasFrameScript(2));
     EXPECT_EQ(rt.tweens().activeCount(), 0u);
     EXPECT_EQ(rt.scheduler().liveCount(), 0u);
     EXPECT_EQ(sound().live, std::vector<ChannelId>{rt.sound().music()});  // only the shell's music

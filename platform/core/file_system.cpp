@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,12 +16,8 @@ namespace vella {
 // --- POSIX
 
 FileSystem::Handle PosixFileSystem::open(const std::string& path, OpenMode mode) {
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
-    flags |= mode == OpenMode::CreateExclusive ? O_EXCL : O_TRUNC;
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags, 0644);
-    } while (fd < 0 && errno == EINTR);
+    int flags = O_CREAT | (mode == OpenMode::CreateExclusive ? O_EXCL : O_TRUNC);
+    int fd = openRegularForWriting(path, flags);
     return fd < 0 ? kBadHandle : fd;
 }
 
@@ -53,25 +50,28 @@ bool PosixFileSystem::fsyncDir(const std::string& dir) {
     return ok;
 }
 
-FileRead PosixFileSystem::readFile(const std::string& path, size_t maxBytes) {
-    auto unreadable = [](std::string why) { return FileRead{FileRead::Status::Unreadable, {}, std::move(why)}; };
-    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+namespace {
+
+FileRead unreadable(std::string why) { return FileRead{FileRead::Status::Unreadable, {}, std::move(why)}; }
+
+int openForReading(const std::string& path, int flags) {
     int fd;
-    // Not blocking on open, so a pipe with no writer cannot hang the program.
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {FileRead::Status::Missing, {}, "no such file"};
-        return unreadable(std::strerror(errno));
+    return fd;
+}
+
+struct Closer {
+    int fd;
+    ~Closer() {
+        if (fd >= 0) ::close(fd);
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return unreadable(std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) return unreadable("a folder, not a file");
+};
+
+// Reads fd (blocking) to its end, at most maxBytes.
+FileRead readToEnd(int fd, const struct stat& st, size_t maxBytes) {
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
     if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxBytes) return unreadable(tooLarge);
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -89,6 +89,62 @@ FileRead PosixFileSystem::readFile(const std::string& path, size_t maxBytes) {
         r.bytes.append(buf, static_cast<size_t>(n));
     }
     return r;
+}
+
+FileRead openFailure() {
+    if (errno == ENOENT || errno == ENOTDIR) return {FileRead::Status::Missing, {}, "no such file"};
+    return unreadable(std::strerror(errno));
+}
+
+}  // namespace
+
+FileRead PosixFileSystem::readFile(const std::string& path, size_t maxBytes) {
+    // Not blocking on open, so a pipe with no writer cannot hang the program.
+    Closer file{openForReading(path, O_NONBLOCK)};
+    if (file.fd < 0) return openFailure();
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) return unreadable(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return unreadable("a folder, not a file");
+    return readToEnd(file.fd, st, maxBytes);
+}
+
+FileRead readInputFile(const std::string& path, size_t maxBytes) {
+    Closer file{openForReading(path, O_NONBLOCK)};
+    if (file.fd < 0) return openFailure();
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) return unreadable(std::strerror(errno));
+    if (S_ISFIFO(st.st_mode)) {
+        // Opened again without O_NONBLOCK: that open waits for a writer, and
+        // the read then lasts until the writer closes its end.
+        Closer waiting{openForReading(path, 0)};
+        if (waiting.fd < 0) return openFailure();
+        return readToEnd(waiting.fd, st, maxBytes);
+    }
+    if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
+    return readToEnd(file.fd, st, maxBytes);
+}
+
+int openRegularForWriting(const std::string& path, int flags, std::string* why) {
+    int fd;
+    // O_NONBLOCK: a FIFO with no reader fails at once instead of waiting for one.
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (why) *why = errno == ENXIO ? "not a regular file" : std::strerror(errno);
+        if (errno == ENXIO) errno = EINVAL;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (why) *why = "not a regular file";
+        errno = EINVAL;
+        return -1;
+    }
+    int now = ::fcntl(fd, F_GETFL);
+    if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
+    return fd;
 }
 
 bool PosixFileSystem::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
@@ -109,14 +165,14 @@ FileSystem& realFileSystem() {
     return fs;
 }
 
-bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes, std::string* why,
-                         bool sharedFolder) {
+bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes, std::string* why) {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    // Dot-prefixed so it never passes for a file of the game.
-    std::string tmp = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." + base + ".tmp";
-    if (sharedFolder) tmp += std::to_string(::getpid());
+    // Dot-prefixed so it never passes for a file of the game; one a process,
+    // so two copies writing the same file never write into one temporary.
+    const std::string tmp = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." + base + ".tmp" +
+                            std::to_string(::getpid());
     auto fail = [&](const char* what) {
         if (why) *why = std::string(what) + " " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
         return false;
@@ -139,6 +195,46 @@ bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_vi
     // not failed (some file systems do not sync folders at all).
     if (!fs.fsyncDir(dir)) std::fprintf(stderr, "files: folder sync after writing %s failed\n", path.c_str());
     return true;
+}
+
+// --- the folder lock
+
+std::unique_ptr<FolderLock> FolderLock::take(const std::string& dir, std::string* why, bool* heldElsewhere) {
+    if (heldElsewhere) *heldElsewhere = false;
+    const std::string path = dir + "/" + kLockFile;
+    std::string whyNot;
+    int fd = openRegularForWriting(path, O_CREAT, &whyNot);
+    if (fd < 0) {
+        if (why) *why = "cannot open " + path + ": " + whyNot;
+        return nullptr;
+    }
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        if (why) *why = busy ? "held by another process" : std::string("cannot lock ") + path + ": " + std::strerror(errno);
+        if (heldElsewhere) *heldElsewhere = busy;
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<FolderLock>(new FolderLock(dir, fd));
+}
+
+FolderLock::~FolderLock() { ::close(fd_); }
+
+void FolderLock::removeStaleTemporaries() const {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+        const std::string name = entry.path().filename().string();
+        const size_t tmp = name.rfind(".tmp");
+        if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp == 0) continue;
+        const std::string pid = name.substr(tmp + 4);
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (!entry.is_regular_file(ec)) continue;
+        std::filesystem::remove(entry.path(), ec);
+    }
 }
 
 // --- fault injection

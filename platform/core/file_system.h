@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,7 +49,8 @@ public:
     virtual bool rename(const std::string& from, const std::string& to) = 0;
     virtual bool fsyncDir(const std::string& dir) = 0;
     // The whole file, at most maxBytes of it (more is Unreadable). Folders
-    // are Unreadable; pipes and devices are read up to the limit.
+    // are Unreadable; pipes and devices are read up to the limit, a pipe
+    // with no writer as empty.
     virtual FileRead readFile(const std::string& path, size_t maxBytes) = 0;
     FileRead read(const std::string& path, size_t maxBytes = kMaxReadBytes) { return readFile(path, maxBytes); }
     virtual bool remove(const std::string& path) = 0;
@@ -73,13 +75,43 @@ public:
 
 FileSystem& realFileSystem();
 
+// Opens `path` for writing (open(2) flags besides the access mode) so that a
+// FIFO, a device or a folder in its place can neither block nor take the
+// bytes: what is not a regular file is refused. -1 on failure, with `why`.
+int openRegularForWriting(const std::string& path, int flags, std::string* why = nullptr);
+
+// A file named by the person who started the program (a play script): a
+// regular file, or a FIFO read until its writer closes it (waiting for one
+// to come); anything else is refused as not a regular file.
+FileRead readInputFile(const std::string& path, size_t maxBytes);
+
 // The one atomic write: a temporary file in the same folder, written, synced,
 // closed, renamed over `path`, and the folder synced, so `path` holds the old
-// bytes or the new ones. The folder must exist. A folder that other programs
-// write too (sharedFolder) gets temporaries named by process, so two writers
-// never share one. `why` says what failed.
-bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes, std::string* why = nullptr,
-                         bool sharedFolder = false);
+// bytes or the new ones. The folder must exist. Temporaries are named by
+// process, so two writers never share one. `why` says what failed.
+bool writeFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes, std::string* why = nullptr);
+
+// A data folder held by one running program: an advisory lock on a file in
+// it, released when the holder goes (a killed process's included).
+class FolderLock {
+public:
+    static constexpr const char* kLockFile = ".vellamora.lock";
+    // Takes the folder's lock; nothing, with `why`, when another process
+    // holds it (`heldElsewhere` says so) or the lock file cannot be made.
+    static std::unique_ptr<FolderLock> take(const std::string& dir, std::string* why, bool* heldElsewhere = nullptr);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Removes the temporaries that killed writers left in the folder; only
+    // the holder may, since a live writer's would go with them.
+    void removeStaleTemporaries() const;
+
+private:
+    FolderLock(std::string dir, int fd) : dir_(std::move(dir)), fd_(fd) {}
+    std::string dir_;
+    int fd_;
+};
 
 // Passes every operation to another file system and counts them (from 1).
 // failAt(n): operation n fails and does nothing; later ones work again.

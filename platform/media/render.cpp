@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -20,6 +22,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/core/file_system.h"
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
 
@@ -411,9 +414,13 @@ bool allOpaque(SDL_Surface* s) {
 bool writePng(SDL_Surface* s, const std::string& path, std::string& error) {
     const bool opaque = allOpaque(s);
     const int channels = opaque ? 3 : 4;
-    FILE* f = std::fopen(path.c_str(), "wb");
+    const int fd = openRegularForWriting(path, O_CREAT | O_TRUNC, &error);
+    FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!f) {
-        error = std::strerror(errno);
+        if (fd >= 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+        }
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

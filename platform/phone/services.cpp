@@ -39,7 +39,7 @@ bool writeServiceFile(const std::string& path, std::string_view data, std::strin
         if (error) *error = "cannot create the folder of " + path;
         return false;
     }
-    return writeFileAtomically(fs, path, data, error, /*sharedFolder=*/true);
+    return writeFileAtomically(fs, path, data, error);
 }
 
 FileRead readServiceFile(const std::string& path) { return realFileSystem().read(path); }

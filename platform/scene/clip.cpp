@@ -175,23 +175,34 @@ void Clip::gotoAndPlay(const std::string& label) {
 void Clip::nextFrame() { gotoAndStop(frame_ + 1); }
 void Clip::prevFrame() { gotoAndStop(frame_ - 1); }
 
-void Clip::addFrameScript(int frame, std::function<void()> fn) {
-    if (fn) scripts_[frame] = std::move(fn);
+void Clip::addFrameScript(int frame, const Owner& o, std::function<void()> fn) {
+    if (fn) scripts_[frame] = FrameScript{o.token(), std::move(fn)};
     else scripts_.erase(frame);
 }
 
-void Clip::addFrameScript(const std::string& label, std::function<void()> fn) {
+void Clip::addFrameScript(const std::string& label, const Owner& o, std::function<void()> fn) {
     int f = frameOf(label);
     if (!f) return reportMissingLabel(*this, label);
-    addFrameScript(f, std::move(fn));
+    addFrameScript(f, o, std::move(fn));
 }
 
-bool Clip::hasFrameScript(int frame) const { return scripts_.count(frame) > 0; }
+void Clip::removeFrameScript(const std::string& label) {
+    if (int f = frameOf(label)) removeFrameScript(f);
+}
+
+bool Clip::hasFrameScript(int frame) const {
+    auto it = scripts_.find(frame);
+    return it != scripts_.end() && !it->second.owner.expired();
+}
 
 void Clip::runFrameScript(int frame) {
     auto it = scripts_.find(frame);
     if (it == scripts_.end()) return;
-    auto fn = it->second;  // the script may replace itself
+    if (it->second.owner.expired()) {
+        scripts_.erase(it);  // whoever armed it is gone
+        return;
+    }
+    auto fn = it->second.fn;  // the script may replace itself
     fn();
 }
 

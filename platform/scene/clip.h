@@ -104,10 +104,13 @@ public:
     void gotoAndPlay(const std::string& label);
     void nextFrame();
     void prevFrame();
-    // Replaces any script already on that frame; an empty function removes it.
-    void addFrameScript(int frame, std::function<void()> fn);
-    void addFrameScript(const std::string& label, std::function<void()> fn);
-    bool hasFrameScript(int frame) const;
+    // A frame's script runs while its owner lives (and this clip with it);
+    // arming the frame again replaces it.
+    void addFrameScript(int frame, const Owner& owner, std::function<void()> fn);
+    void addFrameScript(const std::string& label, const Owner& owner, std::function<void()> fn);
+    void removeFrameScript(int frame) { scripts_.erase(frame); }
+    void removeFrameScript(const std::string& label);
+    bool hasFrameScript(int frame) const;  // a live one
     // Shows the frame labelled with the language, when it has one.
     void localise(const std::string& language);
 
@@ -168,7 +171,11 @@ private:
     std::map<const Placement*, std::weak_ptr<Clip>> placed_;
     int frame_ = 1;
     bool playing_ = false;
-    std::map<int, std::function<void()>> scripts_;
+    struct FrameScript {
+        std::weak_ptr<void> owner;
+        std::function<void()> fn;
+    };
+    std::map<int, FrameScript> scripts_;
     struct Listener {
         PointerType type;
         std::string key;

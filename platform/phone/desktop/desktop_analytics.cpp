@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/core/file_system.h"
 #include "platform/core/json.h"
 
 namespace vella {
@@ -31,10 +32,15 @@ void DesktopAnalytics::logEvent(const std::string& name, const EventParams& para
     // One write of a whole line with O_APPEND: lines never interleave.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    std::string why;
+    int fd = openRegularForWriting(path_, O_CREAT | O_APPEND, &why);
+    if (fd < 0) {
+        std::fprintf(stderr, "analytics: cannot append to %s: %s\n", path_.c_str(), why.c_str());
+        return;
+    }
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         std::fprintf(stderr, "analytics: cannot append to %s\n", path_.c_str());
-    if (fd >= 0) ::close(fd);
+    ::close(fd);
 }
 
 }  // namespace vella
