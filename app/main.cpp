@@ -7,14 +7,38 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/data_folder.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/preview.h"
 #include "platform/core/file_system.h"
 
-#ifndef VELLA_DEFAULT_DATA
-#define VELLA_DEFAULT_DATA "data"
+#ifndef VELLA_DATA_FROM_BIN
+#define VELLA_DATA_FROM_BIN "../share/vellamora"
 #endif
+
+namespace {
+
+// The packages named on the command line, else those found near the program.
+std::string packagesFolder(const std::string& given, std::string& error) {
+    if (!given.empty()) return given;
+    char* base = SDL_GetBasePath();
+    if (!base) {
+        error = std::string("cannot tell where the program is (") + SDL_GetError() + "); give --packages DIR";
+        return "";
+    }
+    vella::DataFolder found = vella::findDataFolder(base, VELLA_DATA_FROM_BIN);
+    SDL_free(base);
+    if (found.path.empty()) {
+        error = "no packages folder in";
+        for (const auto& t : found.tried) error += " " + t;
+        error += "; give --packages DIR";
+        return "";
+    }
+    return found.path + "/packages";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace vella;
@@ -29,8 +53,15 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
-    const std::string packagesDir =
-        opts->packagesDir.empty() ? std::string(VELLA_DEFAULT_DATA) + "/packages" : opts->packagesDir;
+    if (opts->version) {
+        std::printf("vellamora %s\n", VELLA_VERSION);
+        return 0;
+    }
+    const std::string packagesDir = packagesFolder(opts->packagesDir, error);
+    if (packagesDir.empty()) {
+        std::fprintf(stderr, "vellamora: %s\n", error.c_str());
+        return 1;
+    }
     if (!opts->show.empty()) {
         // Drawn offscreen: no display and no audio device are needed.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -80,9 +111,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!opts->playScript.empty()) return game.play(opts->playScript);
-    if (opts->headless) {
-        std::fprintf(stderr, "vellamora: --headless needs --play SCRIPT\n");
-        return 2;
-    }
     return game.runWindow();
 }

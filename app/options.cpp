@@ -7,11 +7,12 @@
 namespace vella {
 
 const char* usageText() {
-    return "usage: vellamora [--headless] [--data-dir DIR] [--play SCRIPT] [--shots DIR]\n"
+    return "usage: vellamora [--headless --play SCRIPT] [--data-dir DIR] [--shots DIR]\n"
            "                 [--settings FILE] [--packages DIR] [--cloud-dir DIR]\n"
            "                 [--service ads|games|push|analytics=working|missing|fail|refuse]\n"
            "       vellamora --show SYMBOL --shots FILE.png [--language L] [--outline]\n"
-           "                 [--packages DIR]   draws one symbol of the packages to FILE.png\n";
+           "                 [--packages DIR]   draws one symbol of the packages to FILE.png\n"
+           "       vellamora --version | --help\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -28,6 +29,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--play") { if (!value(o.playScript)) return std::nullopt; }
         else if (a == "--shots") { if (!value(o.shotsDir)) return std::nullopt; }
@@ -74,6 +76,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                     o.language;
             return std::nullopt;
         }
+    }
+    // Headless, nothing would ever happen: refused before anything starts.
+    if (o.headless && o.playScript.empty() && !o.help && !o.version) {
+        error = "--headless needs --play SCRIPT";
+        return std::nullopt;
     }
     return o;
 }

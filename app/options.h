@@ -24,6 +24,7 @@ struct Options {
     // --service NAME=MODE: ads, games, push, analytics as working, missing, fail or refuse
     std::map<std::string, ServiceMode> serviceModes;
     bool help = false;
+    bool version = false;
 };
 
 // Returns the options, or an error message in `error`.

@@ -17,7 +17,10 @@ namespace vella {
 namespace {
 
 using F = RecordField;
-constexpr int64_t kMaxCount = INT_MAX;
+constexpr int64_t kMaxCount = kMaxRestoredCount;
+// The gift countdown's start, in wall-clock milliseconds: none is later than
+// the year 33000, and every one fits the clock's integer milliseconds.
+constexpr double kLatestWallMs = 1e15;
 Value emptyList() { return Value::newList(); }
 
 void hide(Clip* c) {
@@ -63,7 +66,7 @@ CoinsAndRewards::CoinsAndRewards(ShellCore& core) : ShellPart(core) {
         {"sigil_collect", F::List{&sigil_collect, ShellRecord::newPaddedIdList}},
         {"sigil_cliam", F::List{&sigil_cliam, ShellRecord::newPaddedIdList}},
         {"StarBox_Count", F::Int{&StarBox_Count, 0, kMaxCount, 3}},
-        {"GsaveTime", F::Real{&GsaveTime, 0, 1e300, 0}},
+        {"GsaveTime", F::Real{&GsaveTime, 0, kLatestWallMs, 0}},
         {"GofferTimeFinish", F::Bool{&GofferTimeFinish, true}},
         {"isGiftBoxAvaiable", F::Bool{&isGiftBoxAvaiable, false}},
         {"RewardShown", F::Bool{&RewardShown, false}},

@@ -68,7 +68,8 @@ GameMc::GameMc()
       story(*this, &tables.story),
       skip(*this, hints, &tables.puzzleHelpFrames),
       puzzles(*this, skip, &tables.puzzles),
-      results(*this, &tables.progress, &tables.completion) {
+      results(*this, &tables.progress, &tables.completion),
+      sigilFind(*this, hints, 0) {
     sharedobj.state = &state;
     sharedobj.clear = [this] { clean(); };
     skip.onGranted = [this](int puzzle) { puzzles.PuzzleSkip1Fun(puzzle); };
@@ -119,6 +120,13 @@ void GameMc::addFrameScriptsToLabels() {
             if (!puzzles.viewFor(label)) puzzles.leaveView();
             auto it = handlers_.find(label);
             if (it != handlers_.end()) it->second();
+            // What the tables place in the view, unless its handler left it.
+            if (gameMc->currentLabel() != label) return;
+            actions.entryPickUps(label);
+            if (tables.sigil.number > 0 && tables.sigil.view == label) {
+                sigilFind.settings = tables.sigil;
+                sigilFind.setUp();
+            }
         });
     }
 }
@@ -244,10 +252,22 @@ void GameMc::hideMessage() {
 
 void GameMc::closeUpFollowUps() {
     for (const auto& r : tables.closeUpRemovals)
-        if (r.when && r.when()) strip.visiblefalse(r.item);
+        if (holds(r.when)) strip.visiblefalse(r.item);
 }
 
 void GameMc::baghand_place() { bag.placeHandFromTable(); }
+
+bool GameMc::storyDue(const std::string& label) const {
+    auto it = tables.story.due.find(label);
+    return it != tables.story.due.end() && holds(it->second);
+}
+
+std::string GameMc::hubRedirect() const {
+    std::string to;
+    for (const auto& [when, label] : tables.story.hubRedirects)
+        if (holds(when)) to = label;
+    return to;
+}
 
 std::string GameMc::screenLabel() const { return gameMc ? gameMc->currentLabel() : std::string(); }
 
@@ -400,6 +420,19 @@ std::vector<std::string> GameMc::checkTables() const {
         label(l, "first screen");
     }
     for (const auto& [item, l] : tables.examinable) label(l, "examinable item " + std::to_string(item));
+    for (const auto& p : tables.pickUps) {
+        std::string what = "pick-up on " + p.view + " of item " + std::to_string(p.item);
+        label(p.view, what);
+        counter(p.counter, what);
+        placed(p.clip, what);
+    }
+    if (tables.sigil.number > 0) {
+        label(tables.sigil.view, "sigil");
+        placed(tables.sigil.clip, "sigil");
+        placed(tables.sigil.panel, "sigil");
+    }
+    for (const auto& [l, when] : tables.story.due) label(l, "story screen due");
+    for (const auto& [when, l] : tables.story.hubRedirects) label(l, "hub redirect");
     for (size_t k = 1; k < tables.main2Arr.size(); ++k) label(tables.main2Arr[k], "hub hotspot " + std::to_string(k));
     for (const auto& [tool, flags] : tables.bag.toolFlags)
         for (const auto& f : flags) counter(f, "bag tool " + std::to_string(tool));

@@ -29,9 +29,11 @@
 //   hooks (virtual)      bagSetUp, OncompleteFunction1, stripRestored, closeUpFollowUps,
 //                        baghand_place, loaderinc / hintloadfun (default: the
 //                        progress table)
-//   own pieces           a level that has them holds a SigilFind (its sigil
-//                        number) or a TileSwap (its settings) built on *this,
-//                        and sets them up from its view's handler
+//     .pickUps           items lying in scenes: hidden once taken, else armed
+//     .sigil             the sigil's number and view (set up on entering it)
+//   own pieces           a level with a tile board holds a TileSwap (its
+//                        settings) built on *this and sets it up from its
+//                        scene's state script
 // Fill the tables in the constructor; the parts read them live.
 //
 // The level clip `gameMc` is the child of that name: its frame labels are the
@@ -59,6 +61,7 @@
 #include "engine/play_hud.h"
 #include "engine/puzzle_skip.h"
 #include "engine/scene_actions.h"
+#include "engine/sigil_find.h"
 #include "engine/story_screens.h"
 #include "platform/scene/clip.h"
 #include "shell/charging.h"
@@ -116,6 +119,8 @@ public:
     PuzzleSkip skip;
     BuiltinPuzzles puzzles;
     LevelResults results;
+    // Set up on entering the view of tables.sigil, when the level has one.
+    SigilFind sigilFind;
 
     // The charging this level uses; null takes the shell's (tests set a stand-in).
     Charging* payment = nullptr;
@@ -163,6 +168,10 @@ public:
     virtual void closeUpFollowUps();
     // The level's bag hand (default: BagSettings::hints).
     virtual void baghand_place();
+    // The story screen `label` is due (tables.story.due).
+    bool storyDue(const std::string& label) const;
+    // Where the hub sends the player on ("" to stay): tables.story.hubRedirects.
+    std::string hubRedirect() const;
     // Tables are right: every counter they name exists, every view and
     // close-up label is one gameMc carries. Empty when all is well.
     std::vector<std::string> checkTables() const;

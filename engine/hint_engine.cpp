@@ -87,13 +87,11 @@ void HintEngine::HintCountFun1() {
     GlowVisFalseFun();
     HEnterCom = false;
     if (view == script.hub) {
-        if (script.hubUpdates) script.hubUpdates(seeHintArr);
-        for (const auto& r : script.hubRows)
-            if (!r.when || r.when()) {
-                act(r.hint);
-                return;
-            }
-        if (!act(HintChoice::hubScan())) DownVisible();
+        for (const HubUpdate& u : script.hubUpdates)
+            if (u.entry > 0 && static_cast<size_t>(u.entry) < seeHintArr.size() && h_.holds(u.when))
+                seeHintArr[static_cast<size_t>(u.entry)] = 1;
+        const HintChoice* c = chooseHint(script, view, h_.fields());
+        if (!act(*c) && c->kind == HintChoice::Kind::HubScan) DownVisible();
         return;
     }
     conditionCheck();
@@ -104,7 +102,7 @@ void HintEngine::conditionCheck() {
     auto it = script.views.find(g ? g->currentLabel() : "");
     if (it == script.views.end()) return;
     for (const auto& r : it->second)
-        if (!r.when || r.when()) {
+        if (h_.holds(r.when)) {
             act(r.hint);
             return;
         }

@@ -108,7 +108,7 @@ void InventoryStrip::hideinventary() {
 
 void InventoryStrip::inerwindowfun() {
     for (const auto& r : g_.tables.startRemovals)
-        if (r.when && r.when()) visiblefalse(r.item);
+        if (g_.holds(r.when)) visiblefalse(r.item);
 }
 
 // --- adding an item

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/level_tables.h"
 #include "platform/core/clock.h"
 #include "platform/core/value.h"
 #include "platform/scene/clip.h"
@@ -30,6 +31,16 @@ public:
     virtual void setField(const std::string& name, Value v) = 0;
     int64_t num(const std::string& name) const { return field(name).toInt(); }
     bool flag(const std::string& name) const { return field(name).truthy(); }
+    // The tables' tests read the fields through this: a flag as 0 or 1.
+    int fieldValue(const std::string& name) const {
+        const Value v = field(name);
+        return v.isBool() ? (v.truthy() ? 1 : 0) : static_cast<int>(v.toInt());
+    }
+    FieldReader fields() const {
+        return [this](const std::string& name) { return fieldValue(name); };
+    }
+    bool holds(const When& w) const { return w.holds(fields()); }
+    bool holds(const AnyOf& any) const { return vella::holds(any, fields()); }
     // currentlabel := label, written as "labelname" with "saved".
     virtual void recordLabel(const std::string& label) = 0;
     virtual std::string currentlabel() const = 0;

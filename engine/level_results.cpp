@@ -31,7 +31,7 @@ Clip* LevelResults::hudPart(const std::string& path) const {
 void LevelResults::loaderinc() {
     if (seeHintArr4.size() < progress.milestones.size() + 1) seeHintArr4.resize(progress.milestones.size() + 1, 0);
     for (size_t k = 0; k < progress.milestones.size(); ++k)
-        if (progress.milestones[k] && progress.milestones[k]()) seeHintArr4[k + 1] = 1;
+        if (h_.holds(progress.milestones[k])) seeHintArr4[k + 1] = 1;
 }
 
 void LevelResults::hintloadfun() {
@@ -44,7 +44,7 @@ void LevelResults::hintloadfun() {
     h_.setField("incval", progress.step);
     if (Clip* t = hudPart("ProgressMc.Txt")) t->setText(std::to_string(pcount));
     if (Clip* bar = hudPart("ProgressMc.lbar")) bar->gotoAndStop(pcount > 0 ? pcount : 1);
-    if (progress.finalState && progress.finalState()) showFull();
+    if (h_.holds(progress.finalState)) showFull();
 }
 
 void LevelResults::showFull() {

@@ -20,7 +20,7 @@ void range(std::vector<LevelState::Field>& out, const std::string& stem, int fro
 
 LevelState::LevelState() {
     std::vector<Field> f;
-    f.push_back({"timeCount", "timeCount", K::Int, 0});
+    f.push_back({"timeCount", "timeCount", K::Int, 0, false, false, 0, kClockLimit});
     f.push_back({"currentlabel", "labelname", K::Label, "main1"});
     range(f, "puzzle", 1, 33, K::Int);
     range(f, "puzzle", 41, 45, K::Int);
@@ -31,7 +31,8 @@ LevelState::LevelState() {
     range(f, "i_hit", 1, 22, K::Bool);
     range(f, "Gobj", 1, 5, K::Int);
     f.push_back({"Gobj10", "Gobj10", K::Int, 0});
-    f.push_back({"incval", "incval", K::Real, 10.0});
+    // The progress meter's step: the meter is 100 at most.
+    f.push_back({"incval", "incval", K::Real, 10.0, false, false, 0, 100});
     f.push_back({"pcount", "pcount", K::Int, 0});
     f.push_back({"EneryObj1", "EneryObj1", K::Bool, false});
     f.push_back({"level_skip_check", "level_skip_check", K::Bool, false});
@@ -85,7 +86,7 @@ Value LevelState::coerce(const Field& f, const Value& v, bool* ok) const {
     *ok = true;
     switch (f.kind) {
         case K::Int:
-            if (auto i = v.getInt()) return *i;
+            if (auto i = v.getInt(); i && *i >= f.lo && *i <= f.hi) return *i;
             if (auto b = v.getBool()) return *b ? 1 : 0;
             break;
         case K::Bool:
@@ -93,7 +94,7 @@ Value LevelState::coerce(const Field& f, const Value& v, bool* ok) const {
             if (v.isNumeric()) return v.toNumber() != 0;
             break;
         case K::Real:
-            if (auto d = v.getNumber(); d && std::isfinite(*d)) return *d;
+            if (auto d = v.getNumber(); d && std::isfinite(*d) && *d >= f.lo && *d <= f.hi) return *d;
             break;
         case K::Label:
             if (const std::string* t = v.getText(); t && !t->empty()) return *t;

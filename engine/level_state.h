@@ -22,7 +22,13 @@ public:
         Value start;
         bool resetKeeps = false;   // resets leaves it as it is
         bool onlyIfPresent = false;  // sharedfun takes it only when the key is there
+        // What an Int or Real field may hold: a value outside is taken as of
+        // the wrong kind. By default what the level's int arithmetic holds.
+        double lo = -kIntLimit, hi = kIntLimit;
     };
+    static constexpr double kIntLimit = 1e9;
+    // The level clock in seconds: far beyond any play, far from overflowing.
+    static constexpr double kClockLimit = 1e9;
 
     LevelState();
 
@@ -54,8 +60,8 @@ public:
 
     // Every field not kept by resets to its start value; writes no key.
     void resets();
-    // Every field from its key; a key that is missing or of the wrong kind
-    // gives the field's start value (lists and the onlyIfPresent fields stay
+    // Every field from its key; a key that is missing, of the wrong kind or
+    // out of the field's range gives the field's start value (lists and the onlyIfPresent fields stay
     // as they are). Writes nothing.
     void sharedfun();
 

@@ -1,5 +1,9 @@
-// What a level class fills in: plain tables and a few settings. The
-// mechanism that reads them is the template's (GameMc and its parts).
+// What a level class fills in: plain tables and a few settings, the one
+// schema of level data. Tests are conditions on the level's saved counters
+// and flags, so a level's tables can be read, tested and checked against its
+// package without running it; a hook stands in only where a test needs more
+// than the fields (a clip's state). The mechanism that reads the tables is
+// the template's (GameMc and its parts).
 #pragma once
 
 #include <array>
@@ -8,10 +12,57 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace vella {
+
+// --- conditions
+
+// A test of one saved field: a counter ("puzzle3") or a flag
+// ("pickbag_obj2", read as 0 or 1).
+struct Condition {
+    enum class Op { AtLeast, Below };
+    std::string field;
+    Op op = Op::AtLeast;
+    int value = 0;
+};
+inline Condition atLeast(std::string field, int v) { return {std::move(field), Condition::Op::AtLeast, v}; }
+inline Condition below(std::string field, int v) { return {std::move(field), Condition::Op::Below, v}; }
+inline Condition isFalse(std::string flag) { return below(std::move(flag), 1); }
+inline Condition isTrue(std::string flag) { return atLeast(std::move(flag), 1); }
+
+using AllOf = std::vector<Condition>;  // empty: always
+using AnyOf = std::vector<AllOf>;      // empty: never
+
+// Reads a field by name as a number (a flag as 0 or 1).
+using FieldReader = std::function<int(const std::string& field)>;
+bool holds(const AllOf& all, const FieldReader& value);
+bool holds(const AnyOf& any, const FieldReader& value);
+
+// A rule's test: every condition on the fields and, when given, a hook.
+// `When{}` always holds; `When::neverHolds()` never does.
+struct When {
+    AllOf all;
+    std::function<bool()> hook;
+    bool never = false;
+
+    When() = default;
+    When(std::initializer_list<Condition> c) : all(c) {}
+    When(AllOf c) : all(std::move(c)) {}
+    template <class F>
+        requires std::is_invocable_r_v<bool, F&> && (!std::is_same_v<std::decay_t<F>, When>)
+    When(F f) : hook(std::move(f)) {}
+    static When neverHolds() {
+        When w;
+        w.never = true;
+        return w;
+    }
+    bool holds(const FieldReader& value) const {
+        return !never && vella::holds(all, value) && (!hook || hook());
+    }
+};
 
 // Drop rule: on `view`, `target` at `stateLabel`, the held item `item`,
 // `counter` below `newValue`, and the dragged slot over the target.
@@ -33,14 +84,39 @@ struct DropRule {
 
 // An item removed from the strip when its condition holds.
 struct ItemRemoval {
-    std::function<bool()> when;
+    When when;
     int item = 0;
 };
 
 // A label chosen by the first condition that holds.
 struct LabelRule {
-    std::function<bool()> when;
+    When when;
     std::string label;
+};
+
+// An item lying in a scene. The template takes care of it: on `view` (when
+// `stage` is given, once the scene clip that holds it, the first part of
+// `clip`, stands at that state label, after the level's script for it) it
+// is hidden when already taken (`counter` >= `takenAt`), else armed as a
+// pick-up in `slot` (1 to 3; slot 1 plays the pick-up sound).
+struct PickUp {
+    std::string view;
+    std::string clip;  // below gameMc: "mc1.obj1"
+    int item = 0;
+    std::string counter;
+    int takenAt = 1;    // the counter once the item has landed
+    std::string stage;  // "": on entering the view
+    int slot = 1;
+    // The scene clip whose state arms it ("" for a pick-up on entry).
+    std::string scene() const { return stage.empty() ? std::string() : clip.substr(0, clip.find('.')); }
+};
+
+// A sigil the level hides: the template sets it up on entering `view`.
+struct SigilSettings {
+    int number = 0;  // 0: the level has none
+    std::string view;
+    std::string clip = "sigil";
+    std::string panel = "sigil_panel";
 };
 
 struct BagSettings {
@@ -124,8 +200,14 @@ struct HintChoice {
 };
 
 struct HintRow {
-    std::function<bool()> when;  // empty: always
+    When when;  // empty: always
     HintChoice hint;
+};
+
+// Before the hub rows: seeHintArr[entry] := 1 while the test holds.
+struct HubUpdate {
+    When when;
+    int entry = 0;
 };
 
 struct TextHintFrame {
@@ -138,8 +220,7 @@ struct TextHintFrame {
 struct HintScript {
     std::string hub = "main1";
     std::vector<std::string> main1Arr{""};  // hub hint k -> hotspot number
-    // Before the hub rows: entries of seeHintArr set from the counters.
-    std::function<void(std::vector<int>& seeHintArr)> hubUpdates;
+    std::vector<HubUpdate> hubUpdates;
     std::vector<HintRow> hubRows;  // priority rows, then the scan, then the back glow
     std::map<std::string, std::vector<HintRow>> views;
     // (view, item id) -> frame of InvenHintpath_mc whose hand path applies.
@@ -147,14 +228,19 @@ struct HintScript {
     std::map<std::string, TextHintFrame> textFrames;
 };
 
+// The hint the script gives on `view`: the first row whose test holds; on
+// the hub, when no row holds, the scan of the hub hints. Null when the view
+// has no rows or none holds.
+const HintChoice* chooseHint(const HintScript& script, const std::string& view, const FieldReader& value);
+
 // --- progress and results
 
 struct ProgressSettings {
     int slots = 7;
     double step = 10;  // incval a refresh stores (may carry a fraction)
-    // Milestone k (index k - 1): reached when its condition holds.
-    std::vector<std::function<bool()>> milestones;
-    std::function<bool()> finalState;  // shows 100 when it holds
+    // Milestone k (index k - 1): reached when its test holds.
+    std::vector<When> milestones;
+    When finalState = When::neverHolds();  // shows 100 when it holds
 };
 
 struct CompletionSettings {
@@ -196,6 +282,15 @@ inline constexpr PuzzleHelpFrames kPuzzleHelpFrames{0, 1, 3, 5};
 
 // --- story screens and objectives
 
+// The text clip a pager leafs through: "zoom55" the start text, "zoom52"
+// and "zoom50" the later texts; null for any other label.
+inline const char* pagerClip(const std::string& label) {
+    if (label == "zoom55") return "starttext";
+    if (label == "zoom52") return "endtext2";
+    if (label == "zoom50") return "endtext";
+    return nullptr;
+}
+
 // What ends a later text: its story flag (saved), then after a delay the
 // input on and the next label.
 struct PagerEnd {
@@ -231,7 +326,7 @@ struct Cutscene {
 // An objective: when its condition holds, its tick counter := value (saved)
 // and its tick clip goes to frame 2.
 struct TickRule {
-    std::function<bool()> when;
+    When when;
     std::string counter;
     std::string tick;  // obj1e, obj2e, ...
     int value = 1;
@@ -251,6 +346,11 @@ struct StorySettings {
     std::vector<TickRule> ticks;
     int objectiveTexts = 2;                  // op1, op2, ...
     std::function<void()> afterTicks;        // a level's extra marks (bg frame 2, puzzle45 := 2)
+    // Story screens by label and when each is due (GameMc::storyDue).
+    std::map<std::string, AnyOf> due;
+    // The hub's redirects, tested in turn; the last that holds decides
+    // (GameMc::hubRedirect).
+    std::vector<std::pair<AnyOf, std::string>> hubRedirects;
 };
 
 struct LevelTables {
@@ -261,6 +361,7 @@ struct LevelTables {
     // Hub hotspots by scene-hint number; index 0 is "".
     std::vector<std::string> main2Arr{""};
     std::map<int, std::string> examinable;  // item id -> close-up label
+    std::vector<PickUp> pickUps;
     std::vector<DropRule> dropRules;
     std::vector<ItemRemoval> startRemovals;    // inerwindowfun
     std::vector<ItemRemoval> closeUpRemovals;  // after a close-up's closeBtn
@@ -287,6 +388,7 @@ struct LevelTables {
     PuzzleHelpFrames puzzleHelpFrames = kPuzzleHelpFrames;
     // Pagers, cutscenes and the objectives screen "zoom45".
     StorySettings story;
+    SigilSettings sigil;
 };
 
 }  // namespace vella

@@ -29,7 +29,7 @@ void SceneNavigation::zoomFun(PointerEvent& e) {
         g_.hintfuncom();
         if (here != "zoom45") return go(backFrame);
         for (const auto& r : g_.tables.objectivesExits)
-            if (r.when && r.when()) return go(r.label);
+            if (g_.holds(r.when)) return go(r.label);
         go("main1");
     } else if (name == "closeBtn") {
         closeUp();
@@ -86,8 +86,24 @@ void SceneNavigation::recordResume() {
     g_.state.markSaved();
 }
 
-void SceneNavigation::bindStates(Clip* clip, const std::map<std::string, std::function<void()>>& scripts) {
+void SceneNavigation::bindStates(Clip* clip, std::map<std::string, std::function<void()>> scripts) {
     if (!clip) return;
+    // The tables' pick-ups of this clip come after the level's script of
+    // their state; a state the level has no script for gets the plain form.
+    const std::string view = g_.gameMc->currentLabel();
+    for (const PickUp& p : g_.tables.pickUps) {
+        if (p.stage.empty() || p.view != view || g_.mc(p.scene()) != clip) continue;
+        std::function<void()>& script = scripts[p.stage];
+        script = [this, clip, p, before = std::move(script)] {
+            if (before) {
+                before();
+            } else {
+                clip->stop();
+                g_.enabletrue();
+            }
+            if (clip->currentFrameLabel() == p.stage) g_.actions.takeOrArm(p);
+        };
+    }
     for (const auto& [label, fn] : scripts)
         if (clip->hasLabel(label)) clip->addFrameScript(label, g_.levelOwner(), fn);
     // The clip was placed before the scene's handler ran, so its own frame
@@ -134,12 +150,7 @@ void SceneNavigation::bindTemplateHandlers() {
                                imc3->stop();
                                g_.enabletrue();
                                g_.GlowVisFalseFun();
-                               Clip* obj = imc3->find("obj10");
-                               if (g_.state.num("ipuzzle3") >= 2) {
-                                   if (obj) obj->visible = false;
-                               } else {
-                                   g_.actions.object_takenfun(obj, 10, "ipuzzle3");
-                               }
+                               g_.actions.takeOrArm({"iner3", "imc3.obj10", 10, "ipuzzle3", 2, "a2"});
                            }}});
     });
     g_.handle("iner4", [this] { g_.state.set("ipuzzle4", 1); });

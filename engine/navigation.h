@@ -25,8 +25,9 @@ public:
     // "saved".
     void recordResume();
     // Binds a script to each state or cue label the clip has, and runs the
-    // one of the frame it stands on now.
-    void bindStates(Clip* clip, const std::map<std::string, std::function<void()>>& scripts);
+    // one of the frame it stands on now. The clip's pick-ups in the tables
+    // are taken care of at their states.
+    void bindStates(Clip* clip, std::map<std::string, std::function<void()>> scripts);
     // A plain view: resume label recorded, back arrow to `back` ("" keeps it).
     void plainView(const std::string& back);
 

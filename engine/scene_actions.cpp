@@ -46,6 +46,20 @@ void SceneActions::armPickup(int slot, Clip* clip, int item, const std::string& 
     arm::listen(clip, PointerType::Click, keys[slot], owner, [this, slot](PointerEvent&) { firePickup(slot); });
 }
 
+void SceneActions::takeOrArm(const PickUp& p) {
+    Clip* clip = g_.mc(p.clip);
+    if (g_.state.num(p.counter) >= p.takenAt) {
+        if (clip) clip->visible = false;
+        return;
+    }
+    if (p.slot >= 1 && p.slot <= 3) armPickup(p.slot - 1, clip, p.item, p.counter);
+}
+
+void SceneActions::entryPickUps(const std::string& view) {
+    for (const PickUp& p : g_.tables.pickUps)
+        if (p.stage.empty() && p.view == view) takeOrArm(p);
+}
+
 void SceneActions::firePickup(int slot) {
     static const char* keys[] = {"object_takenfunfalse", "object_takenfunfalse22", "object_takenfunfalse3"};
     const Pickup p = pick_[slot];

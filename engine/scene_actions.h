@@ -15,6 +15,7 @@
 namespace vella {
 
 class GameMc;
+struct PickUp;
 
 class SceneActions {
 public:
@@ -28,6 +29,10 @@ public:
     void object_takenfun(Clip* clip, int item, const std::string& counter) { armPickup(0, clip, item, counter); }
     void object_takenfun2(Clip* clip, int item, const std::string& counter) { armPickup(1, clip, item, counter); }
     void object_takenfun3(Clip* clip, int item, const std::string& counter) { armPickup(2, clip, item, counter); }
+    // A pick-up of the tables: hidden when already taken, else armed.
+    void takeOrArm(const PickUp& p);
+    // The pick-ups of `view` armed on entering it.
+    void entryPickUps(const std::string& view);
     void object_takenfunfalse() { firePickup(0); }
     void object_takenfunfalse22() { firePickup(1); }
     void object_takenfunfalse3() { firePickup(2); }

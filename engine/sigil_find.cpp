@@ -7,12 +7,12 @@ namespace vella {
 
 Clip* SigilFind::sigil() const {
     Clip* g = h_.gameClip();
-    return g ? g->find(clipPath) : nullptr;
+    return g ? g->find(settings.clip) : nullptr;
 }
 
 Clip* SigilFind::panel() const {
     Clip* g = h_.gameClip();
-    return g ? g->find(panelPath) : nullptr;
+    return g ? g->find(settings.panel) : nullptr;
 }
 
 void SigilFind::panelTexts() {
@@ -30,7 +30,7 @@ void SigilFind::setUp() {
     if (Clip* p = panel()) p->visible = false;
     Clip* s = sigil();
     if (!s) return;
-    s->visible = !h_.sigilHeld(number);
+    s->visible = !h_.sigilHeld(settings.number);
     s->addFrameScript("a1", h_.levelOwner(), [this] { sigilfun1(); });
     s->addFrameScript("a2", h_.levelOwner(), [this] { sigilfun2(); });
     // Placed with the view, before this set-up: its first state runs now.
@@ -41,7 +41,7 @@ void SigilFind::sigilfun1() {
     Clip* s = sigil();
     if (!s) return;
     s->stop();
-    if (h_.sigilHeld(number)) {
+    if (h_.sigilHeld(settings.number)) {
         s->gotoAndStop("a2");
         return;
     }
@@ -62,10 +62,10 @@ void SigilFind::sigil_funclick() {
 void SigilFind::sigilfun2() {
     if (Clip* s = sigil()) s->stop();
     h_.enabletrue();
-    if (!h_.sigilHeld(number)) {
+    if (!h_.sigilHeld(settings.number)) {
         h_.enablefalse();
         if (Clip* p = panel()) p->visible = true;
-        h_.addSigil(number);
+        h_.addSigil(settings.number);
         // Closing the panel early hides it; input waits for the delay.
         arm::redelay(panelDelay_, h_.levelOwner(), 3000, [this] {
             h_.enabletrue();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/level_host.h"
+#include "engine/level_tables.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
@@ -16,10 +17,9 @@ class HintEngine;
 
 class SigilFind {
 public:
-    SigilFind(LevelHost& host, HintEngine& hints, int sigil) : number(sigil), h_(host), hints_(hints) {}
+    SigilFind(LevelHost& host, HintEngine& hints, int sigil) : h_(host), hints_(hints) { settings.number = sigil; }
 
-    const int number;  // level 2: 1, level 4: 2, level 6: 3, level 8: 4
-    std::string clipPath = "sigil", panelPath = "sigil_panel";
+    SigilSettings settings;  // the number: level 2: 1, level 4: 2, level 6: 3, level 8: 4
 
     // On entry of the view that holds the sigil.
     void setUp();

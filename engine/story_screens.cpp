@@ -7,12 +7,6 @@
 namespace vella {
 
 namespace {
-const char* textClipOf(const std::string& label) {
-    if (label == "zoom55") return "starttext";
-    if (label == "zoom52") return "endtext2";
-    if (label == "zoom50") return "endtext";
-    return nullptr;
-}
 // The child of `top` that holds the pressed clip (the pressed clip may be a
 // drawing or text inside a button).
 std::string pressedChild(Clip* top, Clip* pressed) {
@@ -36,7 +30,7 @@ Clip* StoryScreens::game(const std::string& path) const {
 
 Clip* StoryScreens::text() const {
     Clip* g = h_.gameClip();
-    const char* n = g ? textClipOf(g->currentLabel()) : nullptr;
+    const char* n = g ? pagerClip(g->currentLabel()) : nullptr;
     return n ? g->find(n) : nullptr;
 }
 
@@ -70,7 +64,7 @@ void StoryScreens::leave(int delayMs, const std::string& label) {
 
 void StoryScreens::zoom55Handler() {
     h_.enabletrue();
-    Clip* t = game("starttext");
+    Clip* t = game(pagerClip("zoom55"));
     if (!t) return;
     if (h_.flag("puzzlesolved1")) {
         t->visible = false;
@@ -92,23 +86,23 @@ void StoryScreens::pagerButton(Clip* t, Clip* pressed, void (StoryScreens::*next
 }
 
 void StoryScreens::starttextFun(Clip* pressed) {
-    pagerButton(game("starttext"), pressed, &StoryScreens::nextFun, &StoryScreens::prevFun, &StoryScreens::skipFun);
+    pagerButton(game(pagerClip("zoom55")), pressed, &StoryScreens::nextFun, &StoryScreens::prevFun, &StoryScreens::skipFun);
 }
 
 void StoryScreens::nextFun() {
-    Clip* t = game("starttext");
+    Clip* t = game(pagerClip("zoom55"));
     if (!t) return;
     if (t->currentFrame() < story.startPages) showPage(t, t->currentFrame() + 1);
     else skipFun();
 }
 
 void StoryScreens::prevFun() {
-    if (Clip* t = game("starttext")) showPage(t, std::max(1, t->currentFrame() - 1));
+    if (Clip* t = game(pagerClip("zoom55"))) showPage(t, std::max(1, t->currentFrame() - 1));
 }
 
 void StoryScreens::skipFun() {
     h_.setField("puzzlesolved1", true);
-    if (Clip* t = game("starttext")) {
+    if (Clip* t = game(pagerClip("zoom55"))) {
         t->visible = false;
         t->removeEventListener(PointerType::Press, "storyPager");
     }
@@ -119,11 +113,11 @@ void StoryScreens::skipFun() {
 
 // --- later texts
 
-void StoryScreens::endTextEntry(const std::string& label, const char* clip) {
+void StoryScreens::endTextEntry(const std::string& label) {
     h_.recordLabel(label);
     h_.setBackFrame("main1");
     h_.enabletrue();
-    Clip* t = game(clip);
+    Clip* t = game(pagerClip(label));
     if (!t) return;
     t->visible = true;
     showPage(t, 1);
@@ -294,7 +288,7 @@ void StoryScreens::zoom45Handler() {
     for (const TickRule& r : story.ticks)
         if (Clip* tick = game(r.tick)) tick->gotoAndStop(1);
     for (const TickRule& r : story.ticks)
-        if (r.when && r.when()) {
+        if (h_.holds(r.when)) {
             h_.setField(r.counter, r.value);
             if (Clip* tick = game(r.tick)) tick->gotoAndStop(2);
         }

@@ -34,8 +34,8 @@ public:
     void prevFun();
     void skipFun();
     // --- later texts
-    void zoom50Handler() { endTextEntry("zoom50", "endtext"); }
-    void zoom52Handler() { endTextEntry("zoom52", "endtext2"); }
+    void zoom50Handler() { endTextEntry("zoom50"); }
+    void zoom52Handler() { endTextEntry("zoom52"); }
     void endtextFun(Clip* pressed);
     void endnextFun();
     void endprevFun();
@@ -61,7 +61,7 @@ private:
     // A pager's next, previous and skip buttons, each with its click.
     void pagerButton(Clip* t, Clip* pressed, void (StoryScreens::*next)(), void (StoryScreens::*prev)(),
                      void (StoryScreens::*skip)());
-    void endTextEntry(const std::string& label, const char* clip);
+    void endTextEntry(const std::string& label);
     void cutscene(const std::string& label);
     void leave(int delayMs, const std::string& label);
     LevelHost& h_;

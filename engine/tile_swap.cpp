@@ -5,30 +5,6 @@
 
 namespace vella {
 
-TileSwapSettings TileSwapSettings::level2() {
-    TileSwapSettings s;
-    s.startFrames = {9, 8, 7, 6, 5, 4, 3, 2, 1};
-    s.solvedFrames = {5, 3, 7, 9, 8, 4, 2, 1, 6};
-    return s;
-}
-
-TileSwapSettings TileSwapSettings::level9() {
-    TileSwapSettings s;
-    s.prefix = "a";
-    s.startFrames = {1, 7, 4, 8, 2, 3, 5, 6, 9};
-    s.solvedFrames = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    s.glowBlur = 10;
-    s.onPress = false;
-    s.sound.clear();
-    s.raiseTile = false;
-    s.swapDelayMs = 0;
-    s.settleMs = 100;
-    s.lockLevel = false;
-    s.sameTileRestarts = false;
-    s.hideWhenSolved = false;
-    return s;
-}
-
 Clip* TileSwap::tile(int k) const {
     auto b = board_.lock();
     return b ? b->find(settings.prefix + std::to_string(k)) : nullptr;
@@ -155,7 +131,7 @@ bool TileSwap::isSolved() const {
 
 void TileSwap::check() {
     if (auto b = board_.lock()) b->setInput(true);
-    if (!isSolved() || (settings.canFinish && !settings.canFinish())) return;
+    if (!isSolved() || !h_.holds(settings.canFinish)) return;
     const PointerType t = settings.onPress ? PointerType::Press : PointerType::Click;
     for (int k = 1; k <= count(); ++k)
         if (Clip* c = tile(k)) {
@@ -163,6 +139,9 @@ void TileSwap::check() {
             if (settings.hideWhenSolved) c->visible = false;
         }
     locked_ = true;  // nothing more to exchange
+    if (!settings.counter.empty()) h_.setField(settings.counter, settings.solvedValue);
+    if (Clip* g = h_.gameClip(); g && !settings.playOn.empty())
+        if (Clip* c = g->find(settings.playOn)) c->gotoAndPlay(settings.playOnFrom);
     if (settings.solved) settings.solved();
 }
 

@@ -1,7 +1,7 @@
 // A board of picture tiles whose pieces are exchanged two at a time: tap one,
 // then another, and the two slide past each other and trade pictures; the
-// board is solved when every tile shows its piece. One piece, set up per
-// level (level 2's nine tiles in "zoom3", level 9's in "zoom4").
+// board is solved when every tile shows its piece. One piece; each level
+// with a board gives its settings and sets it up from its scene's script.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/level_host.h"
+#include "engine/level_tables.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
@@ -32,11 +33,14 @@ struct TileSwapSettings {
     bool sameTileRestarts = true;
     bool hideWhenSolved = true;
     // A finished picture counts only while this holds (empty: always).
-    std::function<bool()> canFinish;
+    When canFinish;
+    // Once solved: the counter := solvedValue (none when empty), the clip
+    // `playOn` (below gameMc) plays on from `playOnFrom`, then `solved`.
+    std::string counter;
+    int solvedValue = 1;
+    std::string playOn;
+    int playOnFrom = 1;
     std::function<void()> solved;
-
-    static TileSwapSettings level2();  // q1..q9 from 9..1 to 5 3 7 9 8 4 2 1 6
-    static TileSwapSettings level9();  // a1..a9 from 1 7 4 8 2 3 5 6 9 to 1..9
 };
 
 class TileSwap {

@@ -31,6 +31,23 @@ void show(Clip* c) {
 }
 bool present(const Value& v) { return !v.isUndefined() && !v.isNull(); }
 
+// The leaderboard counts the completed levels among these.
+constexpr int kLeaderboardLevels = 50;
+
+// Texts from the feeds are stored in the record, sent with every cloud copy
+// and written at every save: only their short, expected forms are kept.
+bool digitsOnly(const std::string& s, size_t maxLength) {
+    return !s.empty() && s.size() <= maxLength && s.find_first_not_of("0123456789") == std::string::npos;
+}
+// A release of the coming-soon feed: a level number.
+bool isLevelNumber(const std::string& s) { return s.empty() || (digitsOnly(s, 4) && s[0] != '0'); }
+// The promotion feed's change number (a fraction allowed, as it is compared as a number).
+bool isChangeNumber(const std::string& s) {
+    const size_t dot = s.find('.');
+    if (dot == std::string::npos) return digitsOnly(s, 18);
+    return s.size() <= 18 && digitsOnly(s.substr(0, dot), 18) && (dot + 1 == s.size() || digitsOnly(s.substr(dot + 1), 18));
+}
+
 // The support mail's words, by language label.
 struct MailWords {
     const char* language;
@@ -82,11 +99,11 @@ constexpr const char* kSignatureSuffix = ".sig";
 
 OnlineServices::OnlineServices(ShellCore& core) : ShellPart(core) {
     core.record().addFields({
-        {"LearderValue", F::Int{&LearderValue, 0, 50, 0}},
+        {"LearderValue", F::Int{&LearderValue, 0, kLeaderboardLevels, 0}},
         {"CloudCheck1", F::Bool{&CloudCheck1, false}},
         {"LastShownPromo", F::Real{&LastShownPromo, 0, 6, 0}},
-        {"CurChange", F::Text{&CurChange, anyText, "1"}},
-        {"ReleasedLevels", F::Text{&ReleasedLevels, anyText, ""}},
+        {"CurChange", F::Text{&CurChange, isChangeNumber, "1"}},
+        {"ReleasedLevels", F::Text{&ReleasedLevels, isLevelNumber, ""}},
     });
 }
 
@@ -282,7 +299,8 @@ void OnlineServices::onPromotionFeed(const XmlFeed& feed) {
         slots.push_back({n.attribute("link").as_string(), n.attribute("appId").as_string(), n.attribute("name").as_string()});
     if (slots.empty()) return;  // nothing to promote: the widgets stay as they are
     promoSlots = std::move(slots);
-    const std::string change = feed.attribute("NewReleaseAlert", "change").value_or("");
+    std::string change = feed.attribute("NewReleaseAlert", "change").value_or("");
+    if (!isChangeNumber(change)) change.clear();  // kept in the record: a number, short
     const bool renew = !change.empty() && std::strtod(change.c_str(), nullptr) > std::strtod(CurChange.c_str(), nullptr);
     if (renew) {
         CurChange = change;
@@ -425,6 +443,10 @@ void OnlineServices::ComingSoon() {
         [this](const XmlFeed& feed) {
             auto id = feed.attribute("Release", "id");
             if (!id) return;
+            if (!isLevelNumber(*id)) {
+                core().notify("coming-soon feed: the release id is not a level number; ignored");
+                return;
+            }
             ReleasedLevels = *id;
             ShellRecord& rec = core().record();
             rec.sharedobj3.set("ReleasedLevels", ReleasedLevels);
@@ -582,9 +604,10 @@ void OnlineServices::submitScore(int completedLevels) {
 
 // --- the cloud copy
 
-double OnlineServices::progressOf(const Value& record) {
+int OnlineServices::progressOf(const Value& record) {
+    // As the restore takes it: a count of levels 1 to 50, else the default.
     const double v = record.get("LearderValue").toNumber(0);
-    return std::isfinite(v) ? v : 0;
+    return std::isfinite(v) && v >= 0 && v <= kLeaderboardLevels ? static_cast<int>(v) : 0;
 }
 
 std::optional<Value> OnlineServices::validCloudRecord(const std::string& json, std::string* why) {
@@ -614,10 +637,14 @@ bool OnlineServices::adoptCloudRecord(const std::string& json, std::string* why)
     const Value before = rec.sharedobj3;
     rec.sharedobj3 = *cloud;
     rec.retriveDatas1();
-    // A key the restore refused keeps this device's value, in the field and
-    // in the record, as if that key had not come from the cloud.
+    // A key the restore refused, or that the cloud copy lacks, keeps this
+    // device's value, in the field and in the record, so that the file holds
+    // what memory holds.
     for (const std::string& key : rec.refusedKeys())
         if (Value old = before.get(key); present(old)) rec.sharedobj3.set(key, old);
+    if (const Map* device = before.map())
+        for (const auto& [key, old] : *device)
+            if (!present(rec.sharedobj3.get(key)) && present(old)) rec.sharedobj3.set(key, old);
     rec.MainStorage();
     return true;
 }
@@ -759,8 +786,9 @@ void OnlineServices::CheckSnapShots() {
 
 void OnlineServices::offerChoice(const Value& cloud) {
     sharedobj2 = cloud;
-    CloudCoinCount = static_cast<int>(cloud.get("tcoin").toInt(0));
-    CloudLevelCount = static_cast<int>(progressOf(cloud));
+    const int64_t coins = cloud.get("tcoin").toInt(0);
+    CloudCoinCount = coins >= 0 && coins <= kMaxRestoredCount ? static_cast<int>(coins) : 0;
+    CloudLevelCount = progressOf(cloud);
     cloudBusy(false);
     Clip* pop = find("SYNC_POP");
     if (!pop) {

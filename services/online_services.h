@@ -120,8 +120,9 @@ public:
     // The record the text holds, when it is one worth adopting.
     static std::optional<Value> validCloudRecord(const std::string& json, std::string* why = nullptr);
     // A record's progress: its "LearderValue" as a number (an integer, a
-    // real or a text holding one); 0 when it has none.
-    static double progressOf(const Value& record);
+    // real or a text holding one) when it is a count of levels 1 to 50;
+    // 0 when it has none or one out of that range.
+    static int progressOf(const Value& record);
     bool choiceOpen() const;
     void chooseCloud();
     void chooseLocal();

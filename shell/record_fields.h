@@ -13,8 +13,14 @@
 
 namespace vella {
 
+// The most a restored count (coins, stars, tallies) may hold: far above any
+// real one, and low enough that the game's sums on it never overflow an int.
+constexpr int64_t kMaxRestoredCount = 1'000'000'000;
+
 struct RecordField {
-    // An integer takes an integer, a real (cut) or a text holding a number.
+    // An integer takes an integer, a real (cut) or a text holding a number,
+    // within lo..hi; a real takes a number within lo..hi. Out of range is
+    // refused like a wrong kind: the field keeps its default.
     struct Int {
         int* field;
         int64_t lo, hi;

@@ -64,7 +64,7 @@ bool isLanguageNumber(const std::string& s) {
 }
 
 using F = RecordField;
-constexpr int64_t kMaxCount = INT_MAX;
+constexpr int64_t kMaxCount = kMaxRestoredCount;
 Value emptyList() { return Value::newList(); }
 Value blankFirstList() { return Value::newList({""}); }
 
@@ -254,19 +254,17 @@ void ShellRecord::loadRecord() {
     }
     const bool haveBytes = bytes && !bytes->empty();
 
-    if (read && present(sharedobj3.get("tcoin"))) {
+    // A record that parses is the game's own, however early it was written:
+    // one without "tcoin" (a start cut short before the title's first entry)
+    // is restored key by key like any other, each missing key keeping its
+    // default. Only values that do not fit have their bytes kept aside.
+    if (read) {
         retriveDatas1();
         if (!refused_.empty() && haveBytes) setAside(kRecordFile, *bytes);
         return;
     }
-    // Not valid: nothing restored, file emptied, the object read stays the
-    // record in memory. Its shard keys were not restored, so keeping them
-    // would later let stale level saves win over the shard files.
-    if (read) trace(std::string(kRecordFile) + " holds no \"tcoin\"; nothing restored");
+    // Bytes that do not parse: kept aside, the file emptied, a fresh record.
     if (haveBytes) setAside(kRecordFile, *bytes);
-    for (const auto& range : kShardRanges)
-        if (range.mirrored) sharedobj3.erase(range.field);
-    if (!sharedobj3.get("data").isMap()) sharedobj3.set("data", Value::newMap());
     CreateFile();
 }
 

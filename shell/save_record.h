@@ -11,8 +11,11 @@
 //
 // What this class adds to the plain rules, because a save game must survive
 // outside input and a killed process:
-// - a record that cannot be read, lacks "tcoin", or holds keys of the wrong
-//   kind keeps its bytes aside in "vellamora.conf.bad" before anything is
+// - a record that parses is restored key by key, with or without "tcoin" (a
+//   start killed before the title's first entry wrote one); a missing key
+//   keeps its default;
+// - a record that cannot be parsed, or holds keys of the wrong kind or out of
+//   range, keeps its bytes aside in "vellamora.conf.bad" before anything is
 //   emptied or rewritten; a wrong key keeps its field's default and is dropped
 //   from the record, the other keys are restored as usual;
 // - a damaged shard file likewise keeps its bytes aside in "<file>.bad";

@@ -485,6 +485,9 @@ TEST_F(Economy, RestoredKeysFollowTheRecordsRules) {
         {"claimstr", 104, [](auto& c) { return c.claimstr == 104; }},
         // Wrong kinds keep their defaults.
         {"GsaveTime", "yesterday", [](auto& c) { return c.GsaveTime > 0; }},
+        // Out of the clock's range: the countdown starts again from now.
+        {"GsaveTime", 1e300, [](auto& c) { return c.GsaveTime > 0 && c.GsaveTime < 1e15; }},
+        {"StarBox_Count", 2147483647, [](auto& c) { return c.StarBox_Count == 3; }},
         {"AchieveCount", -1, [](auto& c) { return c.AchieveCount == 0; }},
         {"Arr_achieveFin", "9", [](auto& c) { return c.Arr_achieveFin.size() == 0; }},
     };

@@ -167,47 +167,50 @@ TEST_F(Level2Package, SceneClipsHaveTheirStateAndCueLabels) {
     EXPECT_GE(at("main1", "mc6")->totalFrames(), 42);
     // The solved tile puzzle plays on from frame 3 through its cue to "a3".
     Clip* mc3 = at("zoom3", "mc3");
-    EXPECT_LT(mc3->frameOf("a2"), l2::tilePuzzle().playOnFrom);
-    EXPECT_LE(l2::tilePuzzle().playOnFrom, mc3->frameOf("a"));
+    EXPECT_LT(mc3->frameOf("a2"), l2::tileBoard().playOnFrom);
+    EXPECT_LE(l2::tileBoard().playOnFrom, mc3->frameOf("a"));
 }
 
 TEST_F(Level2Package, EveryTableNamesWhatThePackageHas) {
+    const LevelTables t = l2::tables();
     // Hotspots: on the hub, each the name of a label.
-    for (size_t k = 1; k < l2::main2Arr().size(); ++k) {
-        const std::string& spot = l2::main2Arr()[k];
-        EXPECT_EQ(spot, "zoom" + l2::main1Arr()[k]);
+    for (size_t k = 1; k < t.main2Arr.size(); ++k) {
+        const std::string& spot = t.main2Arr[k];
+        EXPECT_EQ(spot, "zoom" + t.hints.main1Arr[k]);
         EXPECT_NE(at("main1", spot), nullptr) << spot;
         EXPECT_TRUE(gameMc->hasLabel(spot)) << spot;
     }
     // Pick-ups: the item lies on its clip at the stage where it is armed.
-    for (const auto& p : l2::pickUps()) {
+    for (const auto& p : t.pickUps) {
         show(p.view);
         Clip* scene = gameMc->find(p.clip.substr(0, p.clip.find('.')));
         ASSERT_NE(scene, nullptr) << p.view << " " << p.clip;
-        if (p.clip.find('.') != std::string::npos) {
-            const std::string stage = p.view == "zoom1" || p.view == "iner2" ? "a2" : p.view == "zoom3" ? "a3" : "a4";
-            scene->gotoAndStop(stage);
-            EXPECT_NE(scene->find(p.clip.substr(p.clip.find('.') + 1)), nullptr) << p.view << " " << p.clip << " at " << stage;
+        if (!p.stage.empty()) {
+            ASSERT_EQ(p.scene(), scene->name) << p.clip;
+            scene->gotoAndStop(p.stage);
+            EXPECT_NE(scene->find(p.clip.substr(p.clip.find('.') + 1)), nullptr) << p.view << " " << p.clip << " at " << p.stage;
         }
     }
     // Drop rules: the target is in the view with the state label.
-    for (const auto& r : l2::dropRules()) {
+    for (const auto& r : t.dropRules) {
         Clip* target = at(r.view, r.target);
         ASSERT_NE(target, nullptr) << r.view << " " << r.target;
         EXPECT_TRUE(target->hasLabel(r.stateLabel)) << r.view << " " << r.target << " " << r.stateLabel;
     }
-    for (const auto& e : l2::examinables()) EXPECT_TRUE(gameMc->hasLabel(e.closeUp)) << e.closeUp;
+    for (const auto& [item, closeUp] : t.examinable) EXPECT_TRUE(gameMc->hasLabel(closeUp)) << closeUp;
     // Story: each text clip has one frame a page, each page its own text.
-    for (const auto& t : l2::story().texts) {
-        Clip* pages = at(t.label, t.clip);
-        ASSERT_NE(pages, nullptr) << t.label;
-        EXPECT_EQ(pages->totalFrames(), t.pages) << t.clip;
-        EXPECT_TRUE(gameMc->hasLabel(t.next)) << t.next;
+    std::map<std::string, int> pageCounts = t.story.endPages;
+    pageCounts["zoom55"] = t.story.startPages;
+    for (const auto& [label, pages] : pageCounts) {
+        Clip* text = at(label, pagerClip(label));
+        ASSERT_NE(text, nullptr) << label;
+        EXPECT_EQ(text->totalFrames(), pages) << label;
     }
-    for (const auto& tick : l2::story().ticks) {
-        Clip* c = at("zoom45", tick.clip);
+    for (const auto& [label, end] : t.story.endActions) EXPECT_TRUE(gameMc->hasLabel(end.next)) << end.next;
+    for (const auto& tick : t.story.ticks) {
+        Clip* c = at("zoom45", tick.tick);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->totalFrames(), 2) << tick.clip;
+        EXPECT_EQ(c->totalFrames(), 2) << tick.tick;
     }
     // The message strip: message 6 has its text, frame 10 is blank.
     Clip* mtxt = at("main1", "Mtxt");
@@ -242,27 +245,29 @@ TEST_F(Level2Package, ItemPicturesAreDistinctAndTheEmptyFrameIsEmpty) {
 }
 
 TEST_F(Level2Package, TilesAssembleThePictureExactlyAtTheSolution) {
-    const auto& t = l2::tilePuzzle();
-    Clip* mc3 = at(t.view, t.clip);
-    mc3->gotoAndStop(t.stateLabel);
+    const TileSwapSettings t = l2::tileBoard();
+    const int tiles = int(t.startFrames.size());
+    ASSERT_EQ(tiles, 9);
+    Clip* mc3 = at("zoom3", "mc3");
+    mc3->gotoAndStop("a2");
     // The cell of the picture each tile stands on, from its home position.
     double left = 1e9, top = 1e9;
-    for (int k = 1; k <= t.tiles; ++k) {
-        Clip* q = mc3->find("q" + std::to_string(k));
+    for (int k = 1; k <= tiles; ++k) {
+        Clip* q = mc3->find(t.prefix + std::to_string(k));
         ASSERT_NE(q, nullptr) << k;
         EXPECT_EQ(q->totalFrames(), 9);
         left = std::min(left, double(q->x)), top = std::min(top, double(q->y));
     }
     std::set<int> cells;
     bool solvedAtStart = true;
-    for (int k = 1; k <= t.tiles; ++k) {
-        Clip* q = mc3->find("q" + std::to_string(k));
+    for (int k = 1; k <= tiles; ++k) {
+        Clip* q = mc3->find(t.prefix + std::to_string(k));
         const int col = int((q->x - left) / 100 + 0.5), row = int((q->y - top) / 100 + 0.5);
         const int cell = row * 3 + col + 1;
         cells.insert(cell);
         // Piece f is drawn for cell f, so the solution must put it there.
-        EXPECT_EQ(t.solution[k - 1], cell) << "q" << k << " stands on cell " << cell;
-        if (t.startFrame(k) != t.solution[k - 1]) solvedAtStart = false;
+        EXPECT_EQ(t.solvedFrames[k - 1], cell) << "q" << k << " stands on cell " << cell;
+        if (t.startFrames[k - 1] != t.solvedFrames[k - 1]) solvedAtStart = false;
     }
     EXPECT_EQ(cells.size(), 9u) << "two tiles on one cell";
     EXPECT_FALSE(solvedAtStart);
@@ -283,14 +288,15 @@ TEST_F(Level2Package, HintHoldersSitOverWhatTheyPointAt) {
         EXPECT_EQ(at("game", layer)->x, 0) << layer;
         EXPECT_EQ(at("game", layer)->y, 0) << layer;
     }
+    const LevelTables t = l2::tables();
     // Hub hint k glows over its hotspot.
     Clip* hub = at("main1", "BGHintpath_mc");
-    ASSERT_EQ(hub->totalFrames(), int(l2::main2Arr().size()) - 1);
-    for (size_t k = 1; k < l2::main2Arr().size(); ++k) {
+    ASSERT_EQ(hub->totalFrames(), int(t.main2Arr.size()) - 1);
+    for (size_t k = 1; k < t.main2Arr.size(); ++k) {
         hub->gotoAndStop(int(k));
         Clip* vis = hub->find("mcHintVis");
         ASSERT_NE(vis, nullptr) << k;
-        const Rect spot = gameMc->find(l2::main2Arr()[k])->stageBounds();
+        const Rect spot = gameMc->find(t.main2Arr[k])->stageBounds();
         EXPECT_TRUE(spot.contains(vis->x, vis->y)) << "hub hint " << k;
     }
     // Tap pointer k over its spot, in the state where the row offers it.
@@ -324,23 +330,24 @@ TEST_F(Level2Package, HintHoldersSitOverWhatTheyPointAt) {
         EXPECT_NE(inv->find("mcHintVis"), nullptr) << f;
         EXPECT_NE(inv->find("mcHintVis1"), nullptr) << f;
     }
-    for (const auto& hp : l2::hintScript().handPaths) {
-        inv->gotoAndStop(hp.frame);
-        for (int z = 1; z <= 4; ++z) EXPECT_NE(inv->find("ImcHintVis" + std::to_string(z)), nullptr) << hp.frame;
+    for (const auto& [key, frame] : t.hints.handPaths) {
+        const auto& [view, item] = key;
+        inv->gotoAndStop(frame);
+        for (int z = 1; z <= 4; ++z) EXPECT_NE(inv->find("ImcHintVis" + std::to_string(z)), nullptr) << frame;
         const Clip* end = inv->find("mcHintVis1");
         std::string target;
-        for (const auto& r : l2::dropRules())
-            if (r.view == hp.view && r.item == hp.item) target = r.target;
-        ASSERT_FALSE(target.empty()) << hp.view << " " << hp.item;
-        show(hp.view);
-        EXPECT_TRUE(gameMc->find(target)->stageBounds().contains(end->x, end->y)) << hp.view << " item " << hp.item;
+        for (const auto& r : t.dropRules)
+            if (r.view == view && r.item == item) target = r.target;
+        ASSERT_FALSE(target.empty()) << view << " " << item;
+        show(view);
+        EXPECT_TRUE(gameMc->find(target)->stageBounds().contains(end->x, end->y)) << view << " item " << item;
     }
     // The back glow over the back arrow; the text hint's frame.
     const Rect back = at("zoom1", "downbtn")->stageBounds();
     const Clip* glow = gameMc->find("DownHintpath_mc");
     EXPECT_TRUE(back.contains(glow->x, glow->y));
     Clip* panel = at("zoom3", "mcHintContainer");
-    for (const auto& tf : l2::hintScript().textFrames) {
+    for (const auto& [view, tf] : t.hints.textFrames) {
         panel->gotoAndStop(tf.frame);
         EXPECT_NE(panel->find("txt"), nullptr);
     }
@@ -386,7 +393,7 @@ TEST_F(Level2Package, EveryViewDraws) {
             // On the tile board the tiles show their start pieces.
             if (std::string(s.name) == "zoom3-tiles")
                 for (int k = 1; k <= 9; ++k)
-                    gameMc->find("mc3.q" + std::to_string(k))->gotoAndStop(l2::tilePuzzle().startFrame(k));
+                    gameMc->find("mc3.q" + std::to_string(k))->gotoAndStop(l2::tileBoard().startFrames[size_t(k - 1)]);
             // The strip holds a few items, as in play.
             for (int k = 1; k <= 30; ++k)
                 if (Clip* slot = gameMc->find("mcContent.mcContainer.i" + std::to_string(k)))
@@ -404,17 +411,19 @@ TEST_F(Level2Package, EveryViewDraws) {
 // --- the tables
 
 TEST(Level2Tables, ItemNamesInEveryLanguage) {
-    const auto& names = l2::strInventoryObject();
-    const char* english[] = {"",      "Phone",  "Trowel", "Knife",  "Brush",  "Glue",  "Magnifier",
-                             "Key",   "Handle", "Wheel",  "Hammer", "Scroll", "Wheel"};
-    for (int id = 0; id <= l2::kItemCount; ++id) EXPECT_STREQ(names[0][id], english[id]);
+    const auto names = l2::tables().itemNames;
+    ASSERT_EQ(names.size(), 25u);
+    const std::vector<std::string> english{"",    "Phone",  "Trowel", "Knife",  "Brush",  "Glue",  "Magnifier",
+                                           "Key", "Handle", "Wheel",  "Hammer", "Scroll", "Wheel"};
+    EXPECT_EQ(names[0], english);
     for (size_t lang = 0; lang < names.size(); ++lang) {
-        EXPECT_STREQ(names[lang][0], "") << ShellRecord::kLanguages[lang];
-        for (int id = 1; id <= l2::kItemCount; ++id)
-            EXPECT_GT(std::string(names[lang][id]).size(), 0u) << ShellRecord::kLanguages[lang] << " item " << id;
+        ASSERT_EQ(names[lang].size(), size_t(l2::kItemCount + 1)) << ShellRecord::kLanguages[lang];
+        EXPECT_EQ(names[lang][0], "") << ShellRecord::kLanguages[lang];
+        for (size_t id = 1; id <= size_t(l2::kItemCount); ++id)
+            EXPECT_GT(names[lang][id].size(), 0u) << ShellRecord::kLanguages[lang] << " item " << id;
     }
     // The two Wheels have one name: the assembled one is still a Wheel.
-    for (const auto& list : names) EXPECT_STREQ(list[l2::kWheel], list[l2::kWheelWithHandle]);
+    for (const auto& list : names) EXPECT_EQ(list[l2::kWheel], list[l2::kWheelWithHandle]);
 }
 
 // A level state for the tables: counters and flags by name, 0 when unset.
@@ -422,7 +431,7 @@ struct State {
     State() = default;
     State(std::initializer_list<std::pair<const std::string, int>> v) : fields(v) {}
     int& operator[](const std::string& f) { return fields[f]; }
-    l2::FieldReader reader() const {
+    FieldReader reader() const {
         return [this](const std::string& f) {
             auto it = fields.find(f);
             return it == fields.end() ? 0 : it->second;
@@ -432,7 +441,8 @@ struct State {
 };
 
 TEST(Level2Tables, StoryOrderOfTheRoom) {
-    const auto& s = l2::story();
+    const LevelTables t = l2::tables();
+    const StorySettings& s = t.story;
     struct Case {
         const char* what;
         State state;
@@ -455,16 +465,16 @@ TEST(Level2Tables, StoryOrderOfTheRoom) {
          false, false, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(l2::holds(s.mid, c.state.reader()), c.mid) << c.what;
-        EXPECT_EQ(l2::holds(s.ending, c.state.reader()), c.ending) << c.what;
-        EXPECT_EQ(l2::holds(s.done, c.state.reader()), c.done) << c.what;
+        EXPECT_EQ(holds(s.due.at("zoom52"), c.state.reader()), c.mid) << c.what;
+        EXPECT_EQ(holds(s.due.at("zoom50"), c.state.reader()), c.ending) << c.what;
+        EXPECT_EQ(t.progress.finalState.holds(c.state.reader()), c.done) << c.what;
     }
     // The hub's last holding redirect decides: the Scroll read early sends
     // the player to the objectives, and from there the ending follows.
     auto redirect = [&](const State& st) {
         std::string to;
         for (const auto& [when, label] : s.hubRedirects)
-            if (l2::holds(when, st.reader())) to = label;
+            if (holds(when, st.reader())) to = label;
         return to;
     };
     State early{{"puzzle6", 1}, {"ipuzzle1", 1}, {"puzzle5", 4}, {"puzzle15", 1}, {"puzzlesolved6", 1}};
@@ -476,13 +486,13 @@ TEST(Level2Tables, StoryOrderOfTheRoom) {
 }
 
 TEST(Level2Tables, ProgressClimbsBy14ThroughTheRoomTo100) {
-    const auto& p = l2::progress();
+    const ProgressSettings p = l2::tables().progress;
     State st;
     auto percent = [&] {
-        if (l2::holds(l2::story().done, st.reader())) return 100;
+        if (p.finalState.holds(st.reader())) return 100;
         int reached = 0;
-        for (const auto& m : p.milestones)
-            if (!m.when.empty() && l2::holds(m.when, st.reader())) ++reached;
+        for (const When& m : p.milestones)
+            if (m.holds(st.reader())) ++reached;
         return int(reached * p.step);
     };
     std::vector<int> seen{percent()};
@@ -500,7 +510,8 @@ TEST(Level2Tables, ProgressClimbsBy14ThroughTheRoomTo100) {
 }
 
 TEST(Level2Tables, HintScriptAnswersEachStageOfTheRoom) {
-    using K = l2::Hint::Kind;
+    using K = HintChoice::Kind;
+    const HintScript script = l2::tables().hints;
     struct Case {
         const char* view;
         State state;
@@ -539,17 +550,18 @@ TEST(Level2Tables, HintScriptAnswersEachStageOfTheRoom) {
         {"iner2", {{"ipuzzle2", 1}}, K::TapPointer, 9},
     };
     for (const Case& c : cases) {
-        const l2::Hint* h = l2::chooseHint(c.view, c.state.reader());
+        const HintChoice* h = chooseHint(script, c.view, c.state.reader());
         ASSERT_NE(h, nullptr) << c.view;
         EXPECT_EQ(h->kind, c.kind) << c.view << " case number " << c.number;
-        const int got = c.kind == K::TapPointer ? h->frame : c.kind == K::Bag ? h->item : h->number;
+        const int got = c.kind == K::TapPointer ? h->frame : c.kind == K::Bag ? h->tool : h->number;
         EXPECT_EQ(got, c.number) << c.view;
     }
-    EXPECT_EQ(l2::chooseHint("zoom2", State{}.reader()), nullptr);
-    EXPECT_EQ(l2::chooseHint("zoom45", State{}.reader()), nullptr);
+    EXPECT_EQ(chooseHint(script, "zoom2", State{}.reader()), nullptr);
+    EXPECT_EQ(chooseHint(script, "zoom45", State{}.reader()), nullptr);
     // The paid numbers, each shared rows paying once.
     std::set<int> paid;
-    for (const auto& [view, rows] : l2::hintScript().views)
+    for (const auto& r : script.hubRows) paid.insert(r.hint.number);
+    for (const auto& [view, rows] : script.views)
         for (const auto& r : rows)
             if (r.hint.number) paid.insert(r.hint.number);
     EXPECT_EQ(paid, (std::set<int>{12, 14, 18, 19, 21, 23, 25, 41, 110, 111, 112}));

@@ -165,6 +165,14 @@ TEST(LevelState, AMissingOrWrongKeyTakesTheFieldsStartValue) {
         {"puzzle3", "4", 0},
         {"puzzlesolved2", 1, true},
         {"Gobj10", true, 1},
+        // Out of what their users hold: as if of the wrong kind.
+        {"incval", 1e308, 10.0},
+        {"incval", -3.0, 10.0},
+        {"incval", 14.5, 14.5},
+        {"timeCount", int64_t(9223372036854775807), 0},
+        {"timeCount", -5, 0},
+        {"timeCount", 3600, 3600},
+        {"puzzle3", 1e18, 0},
     };
     for (const auto& c : cases) {
         LevelState s;
@@ -254,6 +262,27 @@ TEST_F(LevelEngine, TheClockCountsOnlyWhileThePauseFlagIsClear) {
     rt().handle([&] { level->startClock(); level->startClock(); });
     rt().advance(1000);
     EXPECT_EQ(counter("timeCount"), 6001);
+}
+
+// A save holding numbers its users cannot hold (the clock one second from
+// overflowing, a meter step near the largest double) once showed a clock
+// of "0-153722867280912930:0-6" and cast the meter out of range.
+TEST_F(LevelEngine, ASavedClockOrMeterStepOutOfRangeStartsFromItsStartValue) {
+    play();
+    rt().advance(2000);
+    leave();
+    Value save = shell().levelSaveInShard(kLevel);
+    save.set("timeCount", int64_t(9223372036854775807));
+    save.set("incval", 1e308);
+    enter();
+    tap("titleMc.btnContinue");
+    EXPECT_EQ(counter("timeCount"), 0);
+    rt().handle([&] { level->hintloadfun(); });
+    EXPECT_GE(counter("pcount"), 0);
+    EXPECT_LE(counter("pcount"), 100);
+    rt().advance(1000);
+    EXPECT_EQ(counter("timeCount"), 1);
+    EXPECT_EQ(at("mcGamePlayUiContainer.mcGamePlayUI.timeText")->text(), "00:01");
 }
 
 // --- navigation

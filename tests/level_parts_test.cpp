@@ -196,7 +196,7 @@ TEST_F(LevelParts, AVisitedHotspotsSceneHintIsFree) {
 
 TEST_F(LevelParts, HiddenOrNotNeededHotspotsAreSkippedAndNoneLeftGivesTheBackGlow) {
     at("zoom4")->visible = false;
-    hints->script.hubUpdates = [](std::vector<int>& see) { see[2] = 1; };
+    hints->script.hubUpdates = {{{}, 2}};
     ask();
     EXPECT_EQ(hints->HID, 3);
     at("zoom1")->visible = false;

@@ -208,6 +208,42 @@ TEST_F(Online, ADamagedCloudCopyIsRefusedAndTheLocalProgressStays) {
     EXPECT_EQ(onDisk().get("Language"), Value("french"));
 }
 
+// Choosing a cloud copy that lacks keys once dropped them from the file
+// while memory kept them, and the next start showed the first-start screens.
+TEST_F(Online, AdoptingAPartialCloudCopyKeepsThisDevicesKeysOnDiskAsInMemory) {
+    startOnTitle();
+    play(2, 55);
+    const Value device = onDisk();
+    for (const char* key : {"IEntered", "ReadPrivacy", "completed", "chapterArr", "SessionNumber"})
+        ASSERT_TRUE(device.has(key)) << key;
+    EXPECT_TRUE(online().adoptCloudRecord(R"({"tcoin":0,"LearderValue":99})"));
+    EXPECT_EQ(shell().totalCoins, 55) << "a key the copy lacks keeps this device's value";
+    const Value after = onDisk();
+    for (const auto& [key, value] : *device.map()) {
+        if (key == "LearderValue") continue;  // 99 is no count of levels: refused, this device's stays
+        EXPECT_TRUE(after.has(key)) << key;
+    }
+    EXPECT_EQ(after.dump(), shell().sharedobj3.dump()) << "the file holds what memory holds";
+    EXPECT_EQ(after.get("tcoin"), Value(0));
+    boot();
+    waitFor("Title");
+    EXPECT_TRUE(shell().IEntered);
+    EXPECT_EQ(shell().currentLabel(), "Title") << "no first-start screens again";
+}
+
+// A cloud copy's progress of 1e300 was cast to an int to show the choice.
+TEST_F(Online, ACloudProgressOutOfRangeCountsAsNone) {
+    startOnTitle();
+    signIn();
+    play(9, 60);
+    writeCloud(R"({"tcoin": 1e300, "data": {}, "LearderValue": 1e300})");
+    online().AutoSave();
+    ASSERT_TRUE(until([&] { return !online().LoadAndSave && !online().isSaving; }));
+    EXPECT_FALSE(online().choiceOpen()) << "no more progress than this device's";
+    EXPECT_EQ(OnlineServices::progressOf(Value::newMap({{"LearderValue", 1e300}})), 0);
+    EXPECT_EQ(OnlineServices::progressOf(Value::newMap({{"LearderValue", "12"}})), 12);
+}
+
 TEST_F(Online, AutoSaveComparesProgressAsNumbersAndAsksBeforeReplacingMore) {
     startOnTitle();
     signIn();
@@ -282,6 +318,30 @@ TEST_F(Online, ANewerVersionInTheOfferFeedShowsTheNoticeAndTheRewardFollowsOnThe
     ASSERT_EQ(shell().currentLabel(), "gameselection");
     EXPECT_TRUE(shell().find("rewardPanel")->visible);
     EXPECT_FALSE(shell().find("updatePopup")->visible);
+}
+
+// A one-megabyte release id once made the record a megabyte, written at
+// every save and sent with every cloud copy.
+TEST_F(Online, TheComingSoonFeedKeepsOnlyALevelNumber) {
+    struct Case {
+        std::string id;
+        std::string kept;
+    } cases[] = {{"12", "12"}, {std::string(1000000, '1'), ""}, {"12<script>", ""}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id.substr(0, 20));
+        TempFolder fresh;
+        dataFolder = &fresh;
+        server.route("/c.xml", Route{200, "<Feed><Release id=\"" + c.id + "\"/></Feed>"});
+        settings["feeds"]["comingSoon"] = server.url("/c.xml");
+        boot();
+        ASSERT_TRUE(reachTitle());
+        ASSERT_TRUE(until([&] { return server.hits("/c.xml") > 0; }));
+        settle(200);
+        EXPECT_EQ(online().ReleasedLevels, c.kept);
+        EXPECT_LT(std::filesystem::file_size(fresh.file("vellamora.conf")), 20000u);
+        const Value stored = onDisk().get("ReleasedLevels");
+        EXPECT_EQ(stored.isUndefined() ? std::string() : stored.toText(), c.kept);
+    }
 }
 
 TEST_F(Online, AMalformedOfferFeedChangesNothing) {

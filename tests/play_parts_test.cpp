@@ -12,6 +12,8 @@
 #include "engine/sigil_find.h"
 #include "engine/story_screens.h"
 #include "engine/tile_swap.h"
+#include "levels/level02/level02_data.h"
+#include "levels/level09/level09_tiles.h"
 #include "tests/keep_screenshot.h"
 #include "game_harness.h"
 #include "platform/content/package.h"
@@ -600,7 +602,7 @@ TEST_F(PlayParts, EachLevelsTileBoardIsSolvedByExchanges) {
         TileSwapSettings settings;
         const char* first;
     };
-    for (Case c : {Case{TileSwapSettings::level2(), "q"}, Case{TileSwapSettings::level9(), "a"}}) {
+    for (Case c : {Case{level02::tileBoard(), "q"}, Case{level09::tileBoard(), "a"}}) {
         go("main1");
         go("zoom3");
         int solved = 0;
@@ -647,7 +649,7 @@ TEST_F(PlayParts, TheSameTileTwiceRestartsLevel2sBoardAndDropsLevel9sSelection) 
     go("zoom3");
     Clip* b = at("board");
     TileSwap two(*level);
-    two.settings = TileSwapSettings::level2();
+    two.settings = level02::tileBoard();
     rt.handle([&] { two.setUp(b); });
     tap(b->find("q1"));
     tap(b->find("q2"));
@@ -660,7 +662,7 @@ TEST_F(PlayParts, TheSameTileTwiceRestartsLevel2sBoardAndDropsLevel9sSelection) 
     EXPECT_EQ(two.selected(), 0);
 
     TileSwap nine(*level);
-    nine.settings = TileSwapSettings::level9();
+    nine.settings = level09::tileBoard();
     rt.handle([&] { nine.setUp(b); });
     tap(b->find("a2"));
     EXPECT_TRUE(b->find("a2")->glow.on);
@@ -678,7 +680,7 @@ TEST_F(PlayParts, ABoardLeftDuringAnExchangeStartsAfreshUnlocked) {
     go("zoom3");
     Clip* b = at("board");
     TileSwap board(*level);
-    board.settings = TileSwapSettings::level9();
+    board.settings = level09::tileBoard();
     rt.handle([&] { board.setUp(b); });
     tap(b->find("a2"));
     tap(b->find("a5"));

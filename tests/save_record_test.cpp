@@ -102,17 +102,73 @@ TEST_F(SaveFolder, FirstTitleEntryWritesAValidRecordWithThirtyCoins) {
     EXPECT_TRUE(again->ReadPrivacy);
 }
 
-TEST_F(SaveFolder, RecordWrittenBeforeTheTitleRestoresNothingAndIsEmptied) {
-    const std::string early = R"({"data":{},"ReadPrivacy":true,"SessionNumber":2,"totalCoins":30})";
+// The game's own record, written before the title's first entry gave it a
+// "tcoin", is no damaged one: what it holds is restored, a missing key keeps
+// its default, and nothing is set aside.
+TEST_F(SaveFolder, RecordWrittenBeforeTheTitleIsRestoredKeyByKeyAndKept) {
+    const std::string early = R"({"data":{},"ReadPrivacy":true,"SessionNumber":2,"totalCoins":30,"tcoin":null})";
     putRecordText(early);
     auto rec = start();
-    EXPECT_FALSE(rec->ReadPrivacy);
-    EXPECT_EQ(rec->SessionNumber, 1);
-    EXPECT_EQ(files.readBytes(kRecord), std::optional<std::string>(""));
-    EXPECT_EQ(files.readBytes(kAside), std::optional<std::string>(early));
-    // The object read stays the record in memory and goes back at the next write.
-    rec->MainStorage();
+    EXPECT_TRUE(rec->ReadPrivacy);
+    EXPECT_EQ(rec->SessionNumber, 2);
+    EXPECT_FALSE(rec->IEntered) << "missing: its default";
+    EXPECT_EQ(files.readBytes(kRecord), std::optional<std::string>(early)) << "not emptied";
+    EXPECT_FALSE(files.exists(kAside));
+    EXPECT_TRUE(rec->firstTitleEntry()) << "the title's first entry is still to come";
     EXPECT_EQ(onDisk(kRecord).get("SessionNumber"), Value(2));
+}
+
+// A kill at every file operation of a first start, from the first write to
+// the title's "tcoin": the next start never calls the record damaged, and
+// keeps what was written.
+TEST_F(SaveFolder, AKillAnywhereInTheFirstWritesLeavesARecordTheNextStartTakes) {
+    auto firstStart = [](ShellRecord& rec) {
+        rec.startUp();
+        rec.ReadPrivacy = true;
+        rec.sharedobj3.set("ReadPrivacy", true);
+        rec.MainStorage();
+        rec.SessionNumber = 2;
+        rec.sharedobj3.set("SessionNumber", 2);
+        rec.MainStorage();
+        rec.chapterArr.push(1);
+        rec.sharedobj3.set("chapterArr", rec.chapterArr);
+        rec.MainStorage();
+        rec.firstTitleEntry();
+    };
+    int64_t operations = 0;
+    {
+        TempFolder whole;
+        FaultyFileSystem counting;
+        ObjectStore store(whole.path(), counting);
+        ShellRecord rec(store);
+        firstStart(rec);
+        operations = counting.operations();
+    }
+    ASSERT_GT(operations, 10);
+    for (int64_t at = 1; at <= operations; ++at) {
+        SCOPED_TRACE("killed at operation " + std::to_string(at));
+        TempFolder folder;
+        {
+            FaultyFileSystem dying;
+            dying.crashAt(at);
+            ObjectStore store(folder.path(), dying);
+            ShellRecord rec(store);
+            ::testing::internal::CaptureStderr();
+            firstStart(rec);
+            ::testing::internal::GetCapturedStderr();
+        }
+        ObjectStore store(folder.path());
+        ShellRecord next(store);
+        next.startUp();
+        EXPECT_FALSE(store.exists(std::string(kAside)));
+        EXPECT_TRUE(next.refusedKeys().empty());
+        if (next.SessionNumber == 2) {
+            EXPECT_TRUE(next.ReadPrivacy) << "written in order";
+        }
+        if (next.IEntered) {
+            EXPECT_TRUE(next.chapterArr.contains(1));
+        }
+    }
 }
 
 // ---- restore
@@ -211,7 +267,6 @@ TEST_F(SaveFolder, UnreadableRecordIsSetAsideAndEmptied) {
         {"not JSON", "tcoin=30;totalCoins=41"},
         {"a list", "[30,41]"},
         {"a text", "\"tcoin\""},
-        {"tcoin null", R"({"tcoin":null,"totalCoins":41})"},
     };
     for (const auto& c : cases) {
         files.remove(kAside);
@@ -535,15 +590,15 @@ TEST_F(SaveFolder, ChangeToALevelSaveInMemoryReachesBothFiles) {
     EXPECT_EQ(start()->levelSaveInShard(3).get("puzzle1"), Value(6));
 }
 
-TEST_F(SaveFolder, StaleShardsOfAnInvalidRecordNeverComeBack) {
+TEST_F(SaveFolder, ARecordWithoutTcoinCarriesItsShardsLikeAnyRecord) {
     ASSERT_TRUE(files.write("File1to10.conf", Value::newMap({{"Game3", Value::newMap({{"puzzle1", 2}})}})));
     putRecord(Value::newMap({{"ReadPrivacy", true}, {"Object1to10", Value::newMap({{"Game3", Value::newMap({{"puzzle1", 1}})}})}}));
     {
         auto rec = start();
-        EXPECT_EQ(rec->levelSaveInShard(3).get("puzzle1"), Value(2));
+        EXPECT_EQ(rec->levelSaveInShard(3).get("puzzle1"), Value(1)) << "the record's copy wins, as always";
         rec->firstTitleEntry();
     }
-    EXPECT_EQ(start()->levelSaveInShard(3).get("puzzle1"), Value(2));
+    EXPECT_EQ(start()->levelSaveInShard(3).get("puzzle1"), Value(1));
 }
 
 TEST_F(SaveFolder, DamagedShardFileStartsFreshAndKeepsItsBytesAside) {

@@ -503,8 +503,9 @@ TEST(Settings, SecretsAreNeverShownInWarnings) {
 }
 
 TEST(AppDescriptor, ReadsTheShippedFileAndFallsBackFieldByField) {
-    auto shipped = AppDescriptor::load(std::string(VELLA_SOURCE_DIR) + "/data/descriptor.json");
-    EXPECT_EQ(shipped.version, "1.0.0");
+    // The shipped file carries the project's version.
+    auto shipped = AppDescriptor::load(std::string(VELLA_DEFAULT_DATA) + "/descriptor.json");
+    EXPECT_EQ(shipped.version, VELLA_VERSION);
     EXPECT_EQ(shipped.id, "com.vellamora.escape");
 
     struct Case {
@@ -515,11 +516,11 @@ TEST(AppDescriptor, ReadsTheShippedFileAndFallsBackFieldByField) {
     };
     const Case cases[] = {
         {R"({"version": "2.4.1", "id": "com.example.game"})", "2.4.1", "com.example.game", 0},
-        {R"({"version": "2.x", "id": "com.example.game"})", "1.0.0", "com.example.game", 1},
-        {R"({"version": 2, "id": "com..example"})", "1.0.0", "com.vellamora.escape", 2},
-        {R"({"id": "com.example.game"})", "1.0.0", "com.example.game", 1},
-        {"not json", "1.0.0", "com.vellamora.escape", 1},
-        {"", "1.0.0", "com.vellamora.escape", 1},
+        {R"({"version": "2.x", "id": "com.example.game"})", VELLA_VERSION, "com.example.game", 1},
+        {R"({"version": 2, "id": "com..example"})", VELLA_VERSION, "com.vellamora.escape", 2},
+        {R"({"id": "com.example.game"})", VELLA_VERSION, "com.example.game", 1},
+        {"not json", VELLA_VERSION, "com.vellamora.escape", 1},
+        {"", VELLA_VERSION, "com.vellamora.escape", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -531,6 +532,6 @@ TEST(AppDescriptor, ReadsTheShippedFileAndFallsBackFieldByField) {
     }
     std::vector<std::string> w;
     auto missing = AppDescriptor::load("/nonexistent/descriptor.json", &w);
-    EXPECT_EQ(missing.version, "1.0.0");
+    EXPECT_EQ(missing.version, VELLA_VERSION);
     EXPECT_EQ(w.size(), 1u);
 }

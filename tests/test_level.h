@@ -8,7 +8,6 @@
 #pragma once
 
 #include "engine/game_mc.h"
-#include "engine/sigil_find.h"
 
 namespace vella::testing {
 
@@ -18,7 +17,6 @@ public:
     static constexpr int kRope = 8, kKey = 9, kNote = 11;
 
     int fourthArmed = 0;  // times the fourth stage of mc1 was armed
-    SigilFind sigil{*this, hints, 1};
 
     TestLevelMc() {
         tables.levelNumber = kLevel;
@@ -31,6 +29,7 @@ public:
                              "Lampe", "Note"}};
         tables.bag.toolFlags = {{2, {"pickbag_obj2"}}, {4, {"pickbag_obj4"}}};
         tables.bag.hints = {{2, "zoom1"}};
+        tables.sigil = {1, "zoom2", "sigil", "sigil_panel"};
         tables.hints.main1Arr = {"", "2", "1", "42"};
         tables.progress.slots = 2;
         tables.progress.step = 50;
@@ -72,7 +71,6 @@ public:
         });
         handle("zoom2", [this] {
             nav.plainView("main1");
-            sigil.setUp();
             Clip* mc2 = mc("mc2");
             nav.bindStates(mc2, {{"a1", [this, mc2] {
                                       mc2->stop();

@@ -26,12 +26,15 @@ using namespace vella;
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
+// Asked for, the usage goes to standard output and is no error.
+int usage(bool asked = false) {
+    std::fprintf(asked ? stdout : stderr,
                  "usage: vpack compile SRC.pkg OUT.vpk\n"
                  "       vpack check DIR [--needs FILE | --needs-only FILE]\n");
-    return 2;
+    return asked ? 0 : 2;
 }
+
+bool askedForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 // Written beside the target and renamed over it, so a failed build never
 // leaves half a package behind.
@@ -88,7 +91,8 @@ int compile(const std::string& src, const std::string& out) {
         for (const auto& m : missing) std::fprintf(stderr, "%s\n", m.c_str());
         return 1;
     }
-    for (const std::string& f : packageFiles(*r.package)) {
+    const auto named = packageFiles(*r.package);
+    for (const std::string& f : named) {
         std::error_code ec;
         fs::create_directories((folder / f).parent_path(), ec);
         fs::copy_file(assets / f, folder / f, fs::copy_options::overwrite_existing, ec);
@@ -97,6 +101,15 @@ int compile(const std::string& src, const std::string& out) {
             return 1;
         }
     }
+    // A file the package no longer names does not travel with it.
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string rel = fs::relative(it->path(), folder, ec).generic_string();
+        if (!it->is_directory(ec) && std::find(named.begin(), named.end(), rel) == named.end()) stale.push_back(it->path());
+    }
+    for (const auto& p : stale) fs::remove(p, ec);
     std::string why;
     if (!writeFile(out, compilePackage(*r.package), why)) {
         std::fprintf(stderr, "%s: %s\n", src.c_str(), why.c_str());
@@ -166,6 +179,7 @@ int check(const std::string& dir, const std::string& needsFile, bool onlyFile) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && askedForHelp(args[0])) return usage(true);
     if (args.size() == 3 && args[0] == "compile") return compile(args[1], args[2]);
     if (args.size() == 2 && args[0] == "check") return check(args[1], "", false);
     if (args.size() == 4 && args[0] == "check" && (args[2] == "--needs" || args[2] == "--needs-only"))

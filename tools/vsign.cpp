@@ -35,13 +35,16 @@ bool writeFile(const std::string& path, const std::string& text, bool secret) {
     return ::close(fd) == 0 && ok;
 }
 
-int usage() {
-    std::fprintf(stderr,
+// Asked for, the usage goes to standard output and is no error.
+int usage(bool asked = false) {
+    std::fprintf(asked ? stdout : stderr,
                  "usage: vsign keygen PUBLIC_FILE SECRET_FILE\n"
                  "       vsign sign SECRET_FILE FILE\n"
                  "       vsign verify PUBLIC_FILE FILE [SIG]\n");
-    return 2;
+    return asked ? 0 : 2;
 }
+
+bool askedForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 Bytes toBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
@@ -50,6 +53,7 @@ Bytes toBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
+    if (argc == 2 && askedForHelp(cmd)) return usage(true);
     if (cmd == "keygen" && argc == 4) {
         KeyPair kp = KeyPair::generate();
         if (!writeFile(argv[3], kp.secretKey.toText() + "\n", true)) {

@@ -22,116 +22,18 @@ std::vector<std::string> needs() {
     return n;
 }
 
-HintChoice choice(const l2::Hint& h) {
-    using K = l2::Hint::Kind;
-    switch (h.kind) {
-    case K::HubScan: return HintChoice::hubScan();
-    case K::Item: return HintChoice::itemHint(h.item, h.number);
-    case K::GoBack: return HintChoice::goBack(h.label, h.hub, h.number);
-    case K::Text: return HintChoice::text(h.number);
-    case K::TapPointer: return HintChoice::pointer(h.frame);
-    case K::Bag: return HintChoice::bag(h.item);
-    case K::BackGlow: break;
-    }
-    return HintChoice::backGlow();
-}
-
 }  // namespace
 
 VELLA_CLASS(GameMc_2, (needs()));
 
-GameMc_2::GameMc_2() : sigilFind(*this, hints, l2::sigil().number), tiles(*this) {
-    const l2::FieldReader read = [this](const std::string& f) { return value(f); };
-    auto when = [read](l2::AllOf all) { return [read, all = std::move(all)] { return l2::holds(all, read); }; };
-
-    tables.levelNumber = l2::kLevel;
-    tables.firstScreens = l2::story().firstScreens;
-    tables.main2Arr = l2::main2Arr();
-    for (const auto& e : l2::examinables()) tables.examinable[e.item] = e.closeUp;
-    for (const auto& r : l2::dropRules()) tables.dropRules.push_back({r.view, r.target, r.stateLabel, r.item, r.counter, r.newValue, r.sound, true, true, {}});
-    for (const auto& names : l2::strInventoryObject()) tables.itemNames.emplace_back(names.begin(), names.end());
-    for (const auto& t : l2::bagTools()) {
-        tables.bag.toolFlags[t.tool] = {t.flag};
-        tables.bag.hints.emplace_back(t.tool, t.hintView);
-    }
-
-    // The hint script: the hub's rows before its scan, then every view's.
-    const l2::HintScript& script = l2::hintScript();
-    HintScript& hs = tables.hints;
-    hs.hub = script.hub;
-    hs.main1Arr = l2::main1Arr();
-    hs.hubUpdates = [read, updates = script.hubUpdates](std::vector<int>& seen) {
-        for (const auto& [cond, entry] : updates)
-            if (l2::holds(cond, read) && entry < static_cast<int>(seen.size())) seen[static_cast<size_t>(entry)] = 1;
-    };
-    for (const auto& [view, rows] : script.views) {
-        std::vector<HintRow> out;
-        for (const auto& r : rows) {
-            if (view == script.hub && r.hint.kind == l2::Hint::Kind::HubScan) break;
-            out.push_back({when(r.when), choice(r.hint)});
-        }
-        if (view == script.hub) hs.hubRows = std::move(out);
-        else hs.views[view] = std::move(out);
-    }
-    for (const auto& p : script.handPaths) hs.handPaths[{p.view, p.item}] = p.frame;
-    for (const auto& t : script.textFrames) hs.textFrames[t.view] = {t.frame, t.localise, nullptr};
-
-    // Progress: seven milestones of 14, and 100 once the room is done.
-    const l2::Progress& p = l2::progress();
-    tables.progress.slots = p.slots;
-    tables.progress.step = p.step;
-    for (const auto& m : p.milestones)
-        tables.progress.milestones.push_back(m.when.empty() ? std::function<bool()>([] { return false; }) : when(m.when));
-    tables.progress.finalState = [this] { return finished(); };
-
-    fillStory(tables.story);
-
-    // The nine tiles: solved, the cabinet opens on to the Wheel.
-    tiles.settings = TileSwapSettings::level2();
-    tiles.settings.solved = [this] {
-        const l2::TilePuzzle& t = l2::tilePuzzle();
-        state.set(t.counter, t.solvedValue);
-        if (Clip* mc3 = mc(t.clip)) mc3->gotoAndPlay(t.playOnFrom);
-    };
+GameMc_2::GameMc_2() : tiles(*this) {
+    tables = l2::tables();
+    tiles.settings = l2::tileBoard();
 }
 
-// The start text, the mid and ending texts and the two objectives; the
-// objectives always lead back to the hub.
-void GameMc_2::fillStory(StorySettings& s) {
-    const l2::Story& texts = l2::story();
-    s.endPages.clear();
-    s.endActions.clear();
-    for (const auto& t : texts.texts) {
-        if (t.label == "zoom55") {
-            s.startPages = t.pages;
-            continue;
-        }
-        s.endPages[t.label] = t.pages;
-        s.endActions[t.label] = {t.flag, t.delayMs, t.next};
-    }
-    s.ticks.clear();
-    const l2::FieldReader read = [this](const std::string& f) { return value(f); };
-    for (const auto& t : texts.ticks)
-        s.ticks.push_back({[read, when = t.when] { return l2::holds(when, read); }, t.counter, t.clip, 1});
-    s.objectiveTexts = static_cast<int>(texts.ticks.size());
-}
-
-int GameMc_2::value(const std::string& field) const {
-    Value v = state.get(field);
-    return v.isBool() ? (v.truthy() ? 1 : 0) : static_cast<int>(v.toInt());
-}
-
-bool GameMc_2::midDue() const {
-    return l2::holds(l2::story().mid, [this](const std::string& f) { return value(f); });
-}
-
-bool GameMc_2::endingDue() const {
-    return l2::holds(l2::story().ending, [this](const std::string& f) { return value(f); });
-}
-
-bool GameMc_2::finished() const {
-    return l2::holds(l2::story().done, [this](const std::string& f) { return value(f); });
-}
+bool GameMc_2::midDue() const { return storyDue("zoom52"); }
+bool GameMc_2::endingDue() const { return storyDue("zoom50"); }
+bool GameMc_2::finished() const { return holds(tables.progress.finalState); }
 
 void GameMc_2::fullIfFinished() {
     if (finished()) results.showFull();
@@ -159,7 +61,6 @@ void GameMc_2::setUpScenes() {
     handle("zoom1", [this] { zoom1Handler(); });
     handle("zoom2", [this] { zoom2Handler(); });
     handle("zoom3", [this] { zoom3Handler(); });
-    handle("zoom4", [this] { zoom4Handler(); });
     handle("zoom5", [this] { zoom5Handler(); });
     handle("zoom6", [this] { zoom6Handler(); });
     handle("iner1", [this] { iner1Handler(); });
@@ -172,19 +73,14 @@ void GameMc_2::main1Handler() {
     state.set("puzzle2", 1);
     if (Clip* h = mc("hand1")) h->visible = false;
 
-    // Each redirect that holds sends the level on; the last one decides.
-    std::string redirect;
-    const l2::FieldReader read = [this](const std::string& f) { return value(f); };
-    for (const auto& [cond, label] : l2::story().hubRedirects)
-        if (l2::holds(cond, read)) redirect = label;
-    if (!redirect.empty()) {
+    if (const std::string redirect = hubRedirect(); !redirect.empty()) {
         nav.go(redirect);
     } else {
         auto hide = [this](const char* path) {
             if (Clip* c = mc(path)) c->visible = false;
         };
         if (Clip* mc2 = mc("mc2")) mc2->gotoAndStop(1);
-        if (sigilHeld(l2::sigil().number)) {
+        if (sigilHeld(tables.sigil.number)) {
             hide("zoom2");
             hide("sigil");
         } else if (Clip* s = mc("sigil")) {
@@ -226,24 +122,17 @@ void GameMc_2::main1Handler() {
     hintloadfun();
 }
 
+// The Handle on mc1's "a2", the Wheel on mc3's "a3", the Scroll on mc5's
+// "a4" and the assembled Wheel on imc2's "a2" are pick-ups of the tables.
+
 void GameMc_2::zoom1Handler() {
     nav.plainView("main1");
     if (Clip* h = mc("hand1")) h->visible = false;
     Clip* mc1 = mc("mc1");
-    nav.bindStates(mc1, {{"a1",
-                          [this, mc1] {
+    nav.bindStates(mc1, {{"a1", [this, mc1] {
                               stateStep(mc1);
                               if (!state.flag("pickbag_obj2")) actions.Mcfun(6);
                               if (state.num("puzzle1") >= 1) mc1->gotoAndStop("a2");
-                          }},
-                         {"a2", [this, mc1] {
-                              stateStep(mc1);
-                              Clip* obj1 = mc1->find("obj1");
-                              if (state.num("puzzle1") >= 2) {
-                                  if (obj1) obj1->visible = false;
-                              } else {
-                                  actions.object_takenfun(obj1, l2::kHandle, "puzzle1");
-                              }
                           }}});
 }
 
@@ -251,7 +140,6 @@ void GameMc_2::zoom2Handler() {
     nav.plainView("main1");
     if (Clip* mc2 = mc("mc2")) mc2->stop();
     state.set("puzzle2", 1);
-    sigilFind.setUp();
 }
 
 void GameMc_2::zoom3Handler() {
@@ -270,29 +158,10 @@ void GameMc_2::zoom3Handler() {
                               if (state.num("puzzle3") >= 2) mc3->gotoAndStop("a3");
                               else funz1();
                           }},
-                         {"a", [this] { playsound("slide"); }},
-                         {"a3", [this, mc3] {
-                              stateStep(mc3);
-                              Clip* obj2 = mc3->find("obj2");
-                              if (state.num("puzzle3") >= 3) {
-                                  if (obj2) obj2->visible = false;
-                              } else {
-                                  actions.object_takenfun(obj2, l2::kWheel, "puzzle3");
-                              }
-                          }}});
+                         {"a", [this] { playsound("slide"); }}});
 }
 
 void GameMc_2::funz1() { tiles.setUp(mc("mc3")); }
-
-void GameMc_2::zoom4Handler() {
-    nav.plainView("main1");
-    Clip* obj3 = mc("obj3");
-    if (state.num("puzzle4") >= 1) {
-        if (obj3) obj3->visible = false;
-    } else {
-        actions.object_takenfun(obj3, l2::kHammer, "puzzle4");
-    }
-}
 
 void GameMc_2::zoom5Handler() {
     nav.plainView("main1");
@@ -310,21 +179,11 @@ void GameMc_2::zoom5Handler() {
                               if (state.num("ipuzzle2") < 2) actions.Mcfun(6);
                               if (state.num("puzzle5") >= 2) mc5->gotoAndStop("a3");
                           }},
-                         {"a3",
-                          [this, mc5] {
+                         {"a3", [this, mc5] {
                               stateStep(mc5);
                               const int64_t v = state.num("puzzle5");
                               if (v >= 3) mc5->gotoAndStop("a4");
                               else actions.Click_Movefun(mc5, "puzzle5", "a3", "wheel", v);
-                          }},
-                         {"a4", [this, mc5] {
-                              stateStep(mc5);
-                              Clip* obj4 = mc5->find("obj4");
-                              if (state.num("puzzle5") >= 4) {
-                                  if (obj4) obj4->visible = false;
-                              } else {
-                                  actions.object_takenfun(obj4, l2::kScroll, "puzzle5");
-                              }
                           }}});
 }
 
@@ -376,12 +235,6 @@ void GameMc_2::iner2Handler() {
                           {"a2", [this, imc2] {
                                stateStep(imc2);
                                GlowVisFalseFun();
-                               Clip* obj5 = imc2->find("obj5");
-                               if (state.num("ipuzzle2") >= 2) {
-                                   if (obj5) obj5->visible = false;
-                               } else {
-                                   actions.object_takenfun(obj5, l2::kWheelWithHandle, "ipuzzle2");
-                               }
                            }}});
 }
 

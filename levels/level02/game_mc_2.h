@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/game_mc.h"
-#include "engine/sigil_find.h"
 #include "engine/tile_swap.h"
 
 namespace vella {
@@ -26,12 +25,12 @@ public:
     bool endingDue() const;
     bool finished() const;
 
-    // --- scene handlers
+    // --- scene handlers (zoom4 is the template's plain view: its Hammer is
+    // a pick-up of the tables)
     void main1Handler();
     void zoom1Handler();
     void zoom2Handler();
     void zoom3Handler();
-    void zoom4Handler();
     void zoom5Handler();
     void zoom6Handler();
     void iner1Handler();
@@ -40,15 +39,12 @@ public:
     // The nine-tile board on mc3 at "a2", afresh on every arrival.
     void funz1();
 
-    SigilFind sigilFind;
     TileSwap tiles;
 
 private:
-    int value(const std::string& field) const;
     // State labels share a form: stop, input on, then the label's own step.
     void stateStep(Clip* clip);
     void fullIfFinished();
-    void fillStory(StorySettings& s);
 };
 
 }  // namespace vella

@@ -2,24 +2,14 @@
 
 namespace vella::level02 {
 
-bool holds(const AllOf& all, const FieldReader& value) {
-    for (const Condition& c : all) {
-        const int v = value(c.field);
-        if (c.op == Condition::Op::AtLeast ? v < c.value : v >= c.value) return false;
-    }
-    return true;
-}
+namespace {
 
-bool holds(const AnyOf& any, const FieldReader& value) {
-    for (const AllOf& all : any)
-        if (holds(all, value)) return true;
-    return false;
-}
-
-const std::array<ItemNames, kLanguageCount>& strInventoryObject() {
+// strInventoryObject1 to strInventoryObject25: list n is language n of the
+// game's language list (1 English); entry 0 is "", entry k item k's name.
+std::vector<std::vector<std::string>> itemNames() {
     // Phone, Trowel, Knife, Brush, Glue, Magnifier, Key, Handle, Wheel,
     // Hammer, Scroll, Wheel (with the Handle fitted).
-    static const std::array<ItemNames, kLanguageCount> names{{
+    return {
         {"", "Phone", "Trowel", "Knife", "Brush", "Glue", "Magnifier", "Key", "Handle", "Wheel", "Hammer", "Scroll",
          "Wheel"},
         {"", "هاتف", "مالج", "سكين", "فرشاة", "غراء", "عدسة مكبرة", "مفتاح", "مقبض", "عجلة", "مطرقة", "مخطوط",
@@ -67,179 +57,131 @@ const std::array<ItemNames, kLanguageCount>& strInventoryObject() {
          "ม้วนกระดาษ", "วงล้อ"},
         {"", "Telefon", "Vakolókanál", "Kés", "Kefe", "Ragasztó", "Nagyító", "Kulcs", "Fogantyú", "Kerék", "Kalapács",
          "Tekercs", "Kerék"},
-    }};
-    return names;
-}
-
-const std::vector<PickUp>& pickUps() {
-    static const std::vector<PickUp> t{
-        {"zoom1", "mc1.obj1", kHandle, "puzzle1"},
-        {"zoom3", "mc3.obj2", kWheel, "puzzle3"},
-        {"zoom4", "obj3", kHammer, "puzzle4"},
-        {"zoom5", "mc5.obj4", kScroll, "puzzle5"},
-        {"iner2", "imc2.obj5", kWheelWithHandle, "ipuzzle2"},
     };
-    return t;
 }
 
-const std::vector<Examinable>& examinables() {
-    static const std::vector<Examinable> t{{kScroll, "iner1"}, {kWheel, "iner2"}};
-    return t;
-}
 
-const std::vector<DropRule>& dropRules() {
-    // The Hammer's knock is the cue "b" of mc5, so its rule plays nothing.
-    static const std::vector<DropRule> t{
-        {"zoom5", "mc5", "a1", kHammer, "puzzle5", 1, ""},
-        {"zoom5", "mc5", "a2", kWheelWithHandle, "puzzle5", 2, ""},
-        {"zoom1", "mc1", "a1", kTrowel, "puzzle1", 1, "sword"},
-        {"zoom6", "mc6", "a1", kBrush, "puzzle6", 1, "brush"},
-        {"iner2", "imc2", "a1", kHandle, "ipuzzle2", 1, ""},
+HintChoice item(int id, int number) { return HintChoice::itemHint(id, number); }
+HintChoice goBack(int hub, int number) { return HintChoice::goBack("main1", hub, number); }
+HintChoice text(int number) { return HintChoice::text(number); }
+HintChoice pointer(int frame) { return HintChoice::pointer(frame); }
+HintChoice bag(int tool) { return HintChoice::bag(tool); }
+const HintChoice kBack = HintChoice::backGlow();
+
+HintScript hintScript() {
+    HintScript s;
+    s.main1Arr = {"", "4", "2", "1", "6", "3", "5"};
+    s.hubUpdates = {{{atLeast("puzzle6", 1)}, 4}, {{atLeast("puzzle2", 1)}, 2}};
+    // Then the scan of hub hints 1 to 6, then the back glow.
+    s.hubRows = {{{atLeast("puzzle3", 3), below("ipuzzle2", 2), atLeast("puzzle1", 2)}, item(kWheel, 19)},
+                 {{atLeast("puzzle5", 4), below("ipuzzle1", 1)}, item(kScroll, 111)}};
+    s.views = {
+        {"zoom1",
+         {{{below("puzzle1", 1), isFalse("pickbag_obj2")}, bag(kTrowel)},
+          {{below("puzzle1", 1)}, item(kTrowel, 12)},
+          {{below("puzzle1", 2)}, pointer(1)},
+          {{}, kBack}}},
+        {"zoom2", {}},
+        {"zoom3",
+         {{{below("puzzle3", 1)}, pointer(3)},
+          {{below("puzzle3", 2)}, text(41)},
+          {{below("puzzle3", 3)}, pointer(4)},
+          {{}, kBack}}},
+        {"zoom4", {{{below("puzzle4", 1)}, pointer(5)}, {{}, kBack}}},
+        {"zoom5",
+         {{{below("puzzle5", 1), below("puzzle4", 1)}, goBack(1, 21)},
+          {{below("puzzle5", 1)}, item(kHammer, 110)},
+          {{below("puzzle5", 2), below("puzzle3", 3)}, goBack(5, 25)},
+          {{below("puzzle5", 2), below("puzzle1", 2)}, goBack(3, 23)},
+          {{below("puzzle5", 2), below("ipuzzle2", 2)}, item(kWheel, 19)},
+          {{below("puzzle5", 2)}, item(kWheelWithHandle, 112)},
+          {{below("puzzle5", 3)}, pointer(6)},
+          {{below("puzzle5", 4)}, pointer(7)},
+          {{}, kBack}}},
+        {"zoom6",
+         {{{below("puzzle6", 1), isFalse("pickbag_obj4")}, bag(kBrush)},
+          {{below("puzzle6", 1)}, item(kBrush, 14)},
+          {{}, kBack}}},
+        {"iner1", {{{below("ipuzzle1", 1)}, pointer(8)}, {{}, kBack}}},
+        {"iner2",
+         {{{below("ipuzzle2", 1), below("puzzle1", 2)}, goBack(3, 23)},
+          {{below("ipuzzle2", 1)}, item(kHandle, 18)},
+          {{below("ipuzzle2", 2)}, pointer(9)},
+          {{}, kBack}}},
     };
-    return t;
-}
-
-const std::vector<BagTool>& bagTools() {
-    static const std::vector<BagTool> t{{kTrowel, "pickbag_obj2", "zoom1"}, {kBrush, "pickbag_obj4", "zoom6"}};
-    return t;
-}
-
-const std::vector<std::string>& main1Arr() {
-    static const std::vector<std::string> t{"", "4", "2", "1", "6", "3", "5"};
-    return t;
-}
-
-const std::vector<std::string>& main2Arr() {
-    static const std::vector<std::string> t{"", "zoom4", "zoom2", "zoom1", "zoom6", "zoom3", "zoom5"};
-    return t;
-}
-
-const TilePuzzle& tilePuzzle() {
-    static const TilePuzzle t;
-    return t;
-}
-
-const Sigil& sigil() {
-    static const Sigil s;
+    s.handPaths = {{{"zoom5", kHammer}, 11},
+                   {{"zoom5", kWheelWithHandle}, 11},
+                   {{"zoom1", kTrowel}, 13},
+                   {{"zoom6", kBrush}, 13},
+                   {{"iner2", kHandle}, 12}};
+    s.textFrames = {{"zoom3", {1, true, nullptr}}};
     return s;
 }
 
-const Story& story() {
-    static const Story table = [] {
-        Story s;
-        s.firstScreens = {{"puzzlesolved1", "zoom55"}, {"puzzlesolved7", "zoom45"}};
-        s.texts = {{"zoom55", "starttext", 8, "puzzlesolved1", 0, "zoom45"},
-                   {"zoom52", "endtext2", 2, "puzzlesolved6", 300, "main1"},
-                   {"zoom50", "endtext", 2, "puzzlesolved2", 50, "zoom90"}};
-        s.ticks = {{"obj1e", "op1", "puzzle15", {atLeast("puzzle6", 1)}},
-                   {"obj2e", "op2", "puzzle16", {atLeast("puzzle5", 4)}}};
-        const Condition midUnread = isFalse("puzzlesolved6");
-        s.mid = {{atLeast("puzzle3", 3), atLeast("puzzle1", 2), midUnread},
-                 {atLeast("puzzle5", 1), midUnread},
-                 {atLeast("puzzle15", 1), midUnread}};
-        s.ending = {{atLeast("puzzle6", 1), atLeast("ipuzzle1", 1), atLeast("puzzle15", 1), atLeast("puzzle16", 1),
-                     isFalse("puzzlesolved2")}};
-        s.done = {atLeast("puzzle6", 1), atLeast("ipuzzle1", 1)};
-        s.hubRedirects = {{s.mid, "zoom52"},
-                          {{{atLeast("puzzle6", 1), below("puzzle15", 1)}}, "zoom45"},
-                          {{{atLeast("puzzle5", 4), below("puzzle16", 1)}}, "zoom45"},
-                          {s.ending, "zoom50"},
-                          {{{atLeast("puzzlesolved2", 1)}}, "zoom90"}};
-        return s;
-    }();
-    return table;
+// The pages, their ends and the objectives' ticks are the template's
+// (StorySettings); what the room adds is when its texts are due.
+void story(StorySettings& s) {
+    const Condition midUnread = isFalse("puzzlesolved6");
+    const AnyOf mid{{atLeast("puzzle3", 3), atLeast("puzzle1", 2), midUnread},
+                    {atLeast("puzzle5", 1), midUnread},
+                    {atLeast("puzzle15", 1), midUnread}};
+    const AnyOf ending{{atLeast("puzzle6", 1), atLeast("ipuzzle1", 1), atLeast("puzzle15", 1),
+                        atLeast("puzzle16", 1), isFalse("puzzlesolved2")}};
+    s.due = {{"zoom52", mid}, {"zoom50", ending}};
+    s.hubRedirects = {{mid, "zoom52"},
+                      {{{atLeast("puzzle6", 1), below("puzzle15", 1)}}, "zoom45"},
+                      {{{atLeast("puzzle5", 4), below("puzzle16", 1)}}, "zoom45"},
+                      {ending, "zoom50"},
+                      {{{atLeast("puzzlesolved2", 1)}}, "zoom90"}};
+    s.ticks = {{{atLeast("puzzle6", 1)}, "puzzle15", "obj1e", 1}, {{atLeast("puzzle5", 4)}, "puzzle16", "obj2e", 1}};
 }
-
-const Progress& progress() {
-    static const Progress p{7,
-                            14,
-                            {{1, {atLeast("puzzle1", 2)}},
-                             {2, {atLeast("ipuzzle1", 1)}},
-                             {3, {atLeast("puzzle3", 3)}},
-                             {4, {atLeast("puzzle4", 1)}},
-                             {5, {}},
-                             {6, {atLeast("puzzle5", 4)}},
-                             {7, {atLeast("ipuzzle2", 2)}}}};
-    return p;
-}
-
-namespace {
-
-Hint item(int id, int number) { return {Hint::Kind::Item, id, number, 0, "", 0}; }
-Hint goBack(int hub, int number) { return {Hint::Kind::GoBack, 0, number, hub, "main1", 0}; }
-Hint text(int number, int frame) { return {Hint::Kind::Text, 0, number, 0, "", frame}; }
-Hint pointer(int frame) { return {Hint::Kind::TapPointer, 0, 0, 0, "", frame}; }
-Hint bag(int tool) { return {Hint::Kind::Bag, tool, 0, 0, "", 0}; }
-const Hint kBack{Hint::Kind::BackGlow, 0, 0, 0, "", 0};
-const Hint kScan{Hint::Kind::HubScan, 0, 0, 0, "", 0};
 
 }  // namespace
 
-const HintScript& hintScript() {
-    static const HintScript table = [] {
-        HintScript s;
-        s.hubUpdates = {{{atLeast("puzzle6", 1)}, 4}, {{atLeast("puzzle2", 1)}, 2}};
-        s.views = {
-            {"main1",
-             {{{atLeast("puzzle3", 3), below("ipuzzle2", 2), atLeast("puzzle1", 2)}, item(kWheel, 19)},
-              {{atLeast("puzzle5", 4), below("ipuzzle1", 1)}, item(kScroll, 111)},
-              {{}, kScan}}},
-            {"zoom1",
-             {{{below("puzzle1", 1), isFalse("pickbag_obj2")}, bag(kTrowel)},
-              {{below("puzzle1", 1)}, item(kTrowel, 12)},
-              {{below("puzzle1", 2)}, pointer(1)},
-              {{}, kBack}}},
-            {"zoom2", {}},
-            {"zoom3",
-             {{{below("puzzle3", 1)}, pointer(3)},
-              {{below("puzzle3", 2)}, text(41, 1)},
-              {{below("puzzle3", 3)}, pointer(4)},
-              {{}, kBack}}},
-            {"zoom4", {{{below("puzzle4", 1)}, pointer(5)}, {{}, kBack}}},
-            {"zoom5",
-             {{{below("puzzle5", 1), below("puzzle4", 1)}, goBack(1, 21)},
-              {{below("puzzle5", 1)}, item(kHammer, 110)},
-              {{below("puzzle5", 2), below("puzzle3", 3)}, goBack(5, 25)},
-              {{below("puzzle5", 2), below("puzzle1", 2)}, goBack(3, 23)},
-              {{below("puzzle5", 2), below("ipuzzle2", 2)}, item(kWheel, 19)},
-              {{below("puzzle5", 2)}, item(kWheelWithHandle, 112)},
-              {{below("puzzle5", 3)}, pointer(6)},
-              {{below("puzzle5", 4)}, pointer(7)},
-              {{}, kBack}}},
-            {"zoom6",
-             {{{below("puzzle6", 1), isFalse("pickbag_obj4")}, bag(kBrush)},
-              {{below("puzzle6", 1)}, item(kBrush, 14)},
-              {{}, kBack}}},
-            {"iner1", {{{below("ipuzzle1", 1)}, pointer(8)}, {{}, kBack}}},
-            {"iner2",
-             {{{below("ipuzzle2", 1), below("puzzle1", 2)}, goBack(3, 23)},
-              {{below("ipuzzle2", 1)}, item(kHandle, 18)},
-              {{below("ipuzzle2", 2)}, pointer(9)},
-              {{}, kBack}}},
-        };
-        s.handPaths = {{"zoom5", kHammer, 11},
-                       {"zoom5", kWheelWithHandle, 11},
-                       {"zoom1", kTrowel, 13},
-                       {"zoom6", kBrush, 13},
-                       {"iner2", kHandle, 12}};
-        s.textFrames = {{"zoom3", 1, true}};
-        return s;
-    }();
-    return table;
+LevelTables tables() {
+    LevelTables t;
+    t.levelNumber = kLevel;
+    t.firstScreens = {{"puzzlesolved1", "zoom55"}, {"puzzlesolved7", "zoom45"}};
+    t.hints = hintScript();
+    t.main2Arr = {""};
+    for (size_t k = 1; k < t.hints.main1Arr.size(); ++k) t.main2Arr.push_back("zoom" + t.hints.main1Arr[k]);
+    t.examinable = {{kScroll, "iner1"}, {kWheel, "iner2"}};
+    t.pickUps = {{"zoom1", "mc1.obj1", kHandle, "puzzle1", 2, "a2", 1},
+                 {"zoom3", "mc3.obj2", kWheel, "puzzle3", 3, "a3", 1},
+                 {"zoom4", "obj3", kHammer, "puzzle4", 1, "", 1},
+                 {"zoom5", "mc5.obj4", kScroll, "puzzle5", 4, "a4", 1},
+                 {"iner2", "imc2.obj5", kWheelWithHandle, "ipuzzle2", 2, "a2", 1}};
+    // The Hammer's knock is the cue "b" of mc5, so its rule plays nothing.
+    t.dropRules = {{"zoom5", "mc5", "a1", kHammer, "puzzle5", 1, "", true, true, {}},
+                   {"zoom5", "mc5", "a2", kWheelWithHandle, "puzzle5", 2, "", true, true, {}},
+                   {"zoom1", "mc1", "a1", kTrowel, "puzzle1", 1, "sword", true, true, {}},
+                   {"zoom6", "mc6", "a1", kBrush, "puzzle6", 1, "brush", true, true, {}},
+                   {"iner2", "imc2", "a1", kHandle, "ipuzzle2", 1, "", true, true, {}}};
+    t.itemNames = itemNames();
+    t.bag.toolFlags = {{kTrowel, {"pickbag_obj2"}}, {kBrush, {"pickbag_obj4"}}};
+    t.bag.hints = {{kTrowel, "zoom1"}, {kBrush, "zoom6"}};
+    t.sigil = {1, "zoom2", "sigil", "sigil_panel"};
+    // Seven milestones of 14 (the fifth is never reached), and 100 once the
+    // Brush is used and the Scroll read.
+    t.progress.slots = 7;
+    t.progress.step = 14;
+    t.progress.milestones = {{atLeast("puzzle1", 2)}, {atLeast("ipuzzle1", 1)}, {atLeast("puzzle3", 3)},
+                             {atLeast("puzzle4", 1)}, When::neverHolds(),       {atLeast("puzzle5", 4)},
+                             {atLeast("ipuzzle2", 2)}};
+    t.progress.finalState = {atLeast("puzzle6", 1), atLeast("ipuzzle1", 1)};
+    story(t.story);
+    return t;
 }
 
-const std::vector<HintRow>* HintScript::rowsFor(const std::string& view) const {
-    for (const auto& [label, rows] : views)
-        if (label == view) return &rows;
-    return nullptr;
-}
-
-const Hint* chooseHint(const std::string& view, const FieldReader& value) {
-    const std::vector<HintRow>* rows = hintScript().rowsFor(view);
-    if (!rows) return nullptr;
-    for (const HintRow& row : *rows)
-        if (holds(row.when, value)) return &row.hint;
-    return nullptr;
+TileSwapSettings tileBoard() {
+    TileSwapSettings s;
+    s.startFrames = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    s.solvedFrames = {5, 3, 7, 9, 8, 4, 2, 1, 6};
+    s.counter = "puzzle3";
+    s.solvedValue = 2;
+    s.playOn = "mc3";
+    s.playOnFrom = 3;
+    return s;
 }
 
 }  // namespace vella::level02

@@ -1,5 +1,5 @@
-// The application descriptor shipped beside the program (data/descriptor.json):
-// the version number and the application id.
+// The application descriptor shipped beside the program (descriptor.json in
+// the data folder, made by the build): the version number and the application id.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 namespace vella {
 
 struct AppDescriptor {
-    std::string version = "1.0.0";
+    std::string version = VELLA_VERSION;  // the project's, set by the build
     std::string id = "com.vellamora.escape";
 
     // Reads the file; a missing or bad file, or a bad field, keeps the
