@@ -11,8 +11,10 @@
 #include "economy/coins_and_rewards.h"
 #include "platform/content/package.h"
 #include "platform/core/file_system.h"
+#include "platform/media/game_files.h"
 #include "platform/media/render.h"
 #include "platform/media/sound_sdl.h"
+#include "platform/media/text.h"
 #include "platform/media/window.h"
 #include "platform/scene/library.h"
 #include "platform/scene/sound.h"
@@ -59,7 +61,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     }
     std::error_code ec;
     fs::create_directories(config_.dataDir, ec);
-    store_ = std::make_unique<ObjectStore>(config_.dataDir);
+    store_ = std::make_unique<ObjectStore>(config_.dataDir, config_.files ? *config_.files : realFileSystem());
     if (config_.cloudDir.empty()) {
         fs::path d = fs::absolute(config_.dataDir, ec);
         config_.cloudDir = (d.parent_path() / "cloud").string();
@@ -68,14 +70,20 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     rt_->addPoller(owner_, [this] { http_->pump(); });
 
     ShellContext ctx;
+    // The shipped files sit beside the packages, wherever those are read from.
     const std::string shipped = config_.packagesDir + "/../settings.json";
-    if (fs::exists(shipped)) ctx.settings.load(shipped);
+    constexpr size_t kMaxShippedBytes = 1 << 20;
+    if (FileRead text = readGameFile(shipped, kMaxShippedBytes); text.ok()) ctx.settings.loadText(text.bytes, shipped);
     if (!config_.settingsFile.empty()) {
         auto report = ctx.settings.load(config_.settingsFile);
         if (!report.ok) std::fprintf(stderr, "settings %s: %s\n", config_.settingsFile.c_str(), report.error.c_str());
     }
+    setFontFolder(ctx.settings.fontFolder);
     std::vector<std::string> warnings;
-    ctx.descriptor = AppDescriptor::load(config_.packagesDir + "/../descriptor.json", &warnings);
+    const std::string descriptor = config_.packagesDir + "/../descriptor.json";
+    FileRead descriptorText = readGameFile(descriptor, kMaxShippedBytes);
+    if (descriptorText.ok()) ctx.descriptor = AppDescriptor::fromText(descriptorText.bytes, &warnings);
+    else warnings.push_back("cannot read " + descriptor + " (" + descriptorText.why + "); defaults used");
     for (const auto& w : warnings) std::fprintf(stderr, "descriptor: %s\n", w.c_str());
 
     LinkOpener::Open open = config_.openLink;
@@ -162,6 +170,16 @@ bool Game::start(std::string* error) {
     }
     if (!shell_->hasLabel("declaration")) {
         if (error) *error = "the shell's library is missing or damaged (" + config_.packagesDir + "/AppShell.vpk)";
+        return false;
+    }
+    // Every language's texts need their fonts: a missing one stops the
+    // start, named, rather than a game with blank buttons.
+    TextEngine fonts;
+    if (!fonts.errors().empty()) {
+        if (error) {
+            *error = "missing fonts:";
+            for (const auto& e : fonts.errors()) *error += "\n  " + e;
+        }
         return false;
     }
     shell_->name = "shell";

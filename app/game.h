@@ -30,6 +30,7 @@ class Renderer;
 struct GameConfig {
     bool headless = true;       // virtual clock, recorded sound, offscreen pictures
     std::string dataDir;        // private storage (must be given)
+    FileSystem* files = nullptr;  // private storage's file layer; default: the real disk
     std::string cloudDir;       // the stand-in cloud; default: "cloud" beside dataDir
     std::string packagesDir;    // the shipped packages
     std::string levelsDir;      // the shipped level packages; default: packagesDir

@@ -349,6 +349,17 @@ void HintEngine::GlowInventory() {
                             Ease::Linear);
 }
 
+void HintEngine::dropGoBack() {
+    arm::cancel(goBackDelay_);
+    goBackDelay_ = 0;
+}
+
+void HintEngine::endHand() {
+    if (!handMoving()) return;
+    arm::cancelTween(handTween_);
+    TYROncompleteFunction();
+}
+
 bool HintEngine::handMoving() const {
     return arm::tweening(handTween_);
 }
@@ -374,6 +385,14 @@ void HintEngine::DummyHandVis() {
     l->visible = true;
     l->gotoAndStop(DummyNo > 0 ? DummyNo : 1);
     put(l->find("mcHintVis"), glow_);
+    if (script.pointerPressToFrame1)
+        arm::listen(&Runtime::current().stage(), PointerType::Press, "onclickFreeclose", h_.levelOwner(),
+                    [this](PointerEvent& e) { onclickFreeclose(e); });
+}
+
+void HintEngine::onclickFreeclose(const PointerEvent& e) {
+    Clip* l = layer("FreeZoomHintpath_mc");
+    if (l && l->visible && l->stageBounds().contains(e.stageX, e.stageY)) l->gotoAndStop(1);
 }
 
 void HintEngine::DownVisible() {
@@ -386,6 +405,7 @@ void HintEngine::DownVisible() {
 
 void HintEngine::GlowVisFalseFun() {
     reomvFin1 = false;
+    arm::unlisten(&Runtime::current().stage(), PointerType::Press, "onclickFreeclose");
     for (const char* n : kLayers) hide(layer(n));
     if (!GolwDISINV) return;
     GolwDISINV = false;

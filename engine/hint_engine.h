@@ -68,6 +68,12 @@ public:
     void pointerReleased();
     // Leaving the view or pressing an item ends the arrow hint's wait.
     void endScrollWait() { reomvFin = false; }
+    // A go-back hint still waiting for its jump goes nowhere.
+    void dropGoBack();
+    // A hand on its way ends now, as at the end of its glide.
+    void endHand();
+    // The press on a shown tap pointer (pointerPressToFrame1).
+    void onclickFreeclose(const PointerEvent& e);
     // The text panel at a frame, its text localised (help texts use it too).
     void showTextPanel(int frame, bool localise);
 

@@ -99,6 +99,8 @@ void InventoryStrip::hideinventary() {
         if (!s) continue;
         s->mouseChildren = false;
         arm::listen(s, PointerType::Press, "downFun", owner, [this, k](PointerEvent&) { g_.drag.downFun(slot(k)); });
+        if (g_.tables.forms.releaseEmptiesHudName)
+            arm::listen(s, PointerType::Release, "mouseOut", owner, [this](PointerEvent&) { mouseOut(); });
         homeX_[k] = s->x;
         homeY_[k] = s->y;
     }
@@ -109,6 +111,10 @@ void InventoryStrip::hideinventary() {
 void InventoryStrip::inerwindowfun() {
     for (const auto& r : g_.tables.startRemovals)
         if (g_.holds(r.when)) visiblefalse(r.item);
+}
+
+void InventoryStrip::mouseOut() {
+    if (Clip* name = g_.mc("mcGamePlayUiContainer.mcGamePlayUI.txtObject")) name->setText("");
 }
 
 // --- adding an item

@@ -28,6 +28,8 @@ public:
     void ScrollbarContentExampleView();
     void hideinventary();
     void inerwindowfun();
+    // A release on a slot: the HUD's item name emptied (TemplateForms).
+    void mouseOut();
 
     // Adds the item; the counter rises when it lands. An add asked for while
     // another flies waits for its landing. False when the strip is full: the

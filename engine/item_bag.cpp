@@ -34,7 +34,7 @@ void ItemBag::baginvfun() {
     if (!panel_) return;
     holder->addChild(panel_);
     holder->visible = true;
-    g_.playsound("clicknew1");
+    g_.playsound(cfg.openSound);
     frame(bagButton(g_), 2);
     arm::listen(panel_->find("close_btn"), PointerType::Click, "baginvfun_remove", owner,
                 [this](PointerEvent&) { baginvfun_remove(); });
@@ -119,7 +119,7 @@ void ItemBag::baginvfun_remove() {
     pickval = 0;
     Clip* holder = g_.mc("bagUI");
     if (holder) holder->visible = false;
-    g_.playsound("clicknew1");
+    g_.playsound(g_.tables.bag.closeSound);
     g_.GlowVisFalseFun();
     frame(bagButton(g_), 1);
     if (!g_.tables.bag.closeRemovesPanel) return;

@@ -46,6 +46,7 @@ void ItemDrag::downFun(Clip* slot) {
         }
         return;
     }
+    if (g_.tables.forms.pressEndsHandHint) g_.hints.endHand();
     Runtime::current().startDrag(slot);
     moveFrame_ = arm::everyFrame(owner, [this] { MoveFun(); });
     if (Clip* box = g_.mc("mcContent.mcContainer")) box->setInput(false);
@@ -102,6 +103,8 @@ void ItemDrag::upFun() {
         const DropRule r = *used;  // a follow-up may change the table
         g_.strip.setSlot(heldSlot_, 0);
         g_.state.set(r.counter, r.newValue);
+        // A hand still gliding towards the target is put away at its end.
+        g_.hints.reomvFin1 = true;
         if (r.lockInput) g_.enablefalse();
         else g_.enabletrue();
         if (Clip* card = g_.mc("Invbox")) card->gotoAndStop(InventoryStrip::LastFNo);

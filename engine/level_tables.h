@@ -128,6 +128,7 @@ struct BagSettings {
     std::vector<std::pair<int, std::string>> hints;
     bool glowsOffOnOpen = true;
     bool localiseLabels = true;
+    std::string openSound = "clicknew1", closeSound = "clicknew1";  // "" plays none
     bool takeHidesMessage = true;
     bool handHidesMessage = true;
     bool closeRemovesPanel = true;
@@ -226,6 +227,9 @@ struct HintScript {
     // (view, item id) -> frame of InvenHintpath_mc whose hand path applies.
     std::map<std::pair<std::string, int>, int> handPaths;
     std::map<std::string, TextHintFrame> textFrames;
+    // A press on a shown tap pointer sends it to frame 1; the press still
+    // reaches the scene beneath it (the pointer takes no input).
+    bool pointerPressToFrame1 = false;
 };
 
 // The hint the script gives on `view`: the first row whose test holds; on
@@ -353,6 +357,16 @@ struct StorySettings {
     std::vector<std::pair<AnyOf, std::string>> hubRedirects;
 };
 
+// Where a level's template works otherwise than level 2's.
+struct TemplateForms {
+    // "downbtn" also drops a go-back hint still waiting for its 100 ms.
+    bool backDropsGoBackHint = false;
+    // A release on a slot empties the HUD's item name (mouseOut).
+    bool releaseEmptiesHudName = false;
+    // A press that starts a drag ends a running hand hint at once.
+    bool pressEndsHandHint = false;
+};
+
 struct LevelTables {
     int levelNumber = 0;  // the root's own number when run alone
     // Story flag -> label: the first flag still false decides the first
@@ -389,6 +403,7 @@ struct LevelTables {
     // Pagers, cutscenes and the objectives screen "zoom45".
     StorySettings story;
     SigilSettings sigil;
+    TemplateForms forms;
 };
 
 }  // namespace vella

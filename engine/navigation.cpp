@@ -19,6 +19,7 @@ void SceneNavigation::zoomFun(PointerEvent& e) {
         g_.playsound("clicknew1");
         g_.GlowVisFalseFun();
         g_.clearHintRescroll();
+        if (g_.tables.forms.backDropsGoBackHint) g_.hints.dropGoBack();
         g_.hintfuncom();
         g_.hideMessage();
         go(backFrame);

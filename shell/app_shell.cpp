@@ -158,6 +158,17 @@ void AppShell::setMusicOn(bool on) {
     MainStorage();
 }
 
+void AppShell::savingFailed(SaveProblem problem) {
+    notify("progress cannot be saved; the game plays on and tries again at every save");
+    Clip* notice = find("saveNotice");
+    if (!notice) return;
+    // Its frames: one a problem, each with its words in the player's language.
+    notice->gotoAndStop(static_cast<int>(problem));
+    // Its words may have been made before the player's language was known.
+    if (Clip* words = notice->find("txt"); words && words->hasLabel(Language)) words->localise(Language);
+    notice->visible = true;
+}
+
 void AppShell::notify(const std::string& line) { std::fprintf(stderr, "[shell] %s\n", line.c_str()); }
 
 Scheduler& AppShell::scheduler() { return Runtime::current().scheduler(); }
@@ -423,7 +434,7 @@ std::vector<std::string> appShellNeeds() {
     for (const char* n : {"child:QEL", "child:popupMc.continu", "child:MainTitle", "child:newReleaseButton.txt1",
                           "child:PromoFrame", "child:NewDummy", "child:OutMc", "child:askpanel", "child:achieveMsg1",
                           "child:rewardPanel.rwd_txt", "child:rewardPanel.claim", "child:SYNC_POP.cloud_alert",
-                          "child:saveMc.mc", "child:VerTxt", "child:extmc1", "symbol:exit_panel_mc", "sound:clicknew1",
+                          "child:saveMc.mc", "child:VerTxt", "child:extmc1", "child:saveNotice.btnClose", "symbol:exit_panel_mc", "sound:clicknew1",
                           "sound:Mainsound",
                           // the screens and panels the shell makes by name
                           "symbol:title_panel_mc", "symbol:earncoin_panel_mc", "symbol:mcHintPuzzleContainer_mc",

@@ -93,6 +93,8 @@ public:
     void preloader();
     void hidePromoWidgets();
     int shellFrame() const override { return currentFrame(); }
+    // The notice `saveNotice`, at the problem's frame, over whatever is shown.
+    void savingFailed(SaveProblem problem) override;
 
     // --- packages
     void sndgraphicsLoaded();

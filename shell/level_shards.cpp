@@ -83,8 +83,11 @@ void ShellRecord::writeShard(size_t index, const Value& save) {
     // record newer, which is what the next start reads).
     if (recordCarries(index)) MainStorage();
     const char* file = kShardRanges[index].file;
-    if (leftAlone(file)) return;
-    if (!store_ || !store_->write(file, shard)) trace(std::string("writing ") + file + " failed; the next save of its levels writes it whole");
+    if (leftAlone(file)) return saveFailed(SaveProblem::Unreadable);
+    if (!store_ || !store_->write(file, shard)) {
+        trace(std::string("writing ") + file + " failed; the next save of its levels writes it whole");
+        writeFailed();
+    }
 }
 
 void ShellRecord::Object1to10_storeData1(const Value& save) { writeShard(0, save); }

@@ -1,6 +1,7 @@
 #include "shell/save_record.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -270,13 +271,32 @@ void ShellRecord::loadRecord() {
 
 void ShellRecord::MainStorage() {
     sharedobj3.set("totalCoins", totalCoins);
-    if (leftAlone(kRecordFile)) return;
-    if (!store_ || !store_->write(kRecordFile, sharedobj3)) trace("writing the record failed; the next save writes it whole");
+    if (leftAlone(kRecordFile)) return saveFailed(SaveProblem::Unreadable);
+    if (!store_ || !store_->write(kRecordFile, sharedobj3)) {
+        trace("writing the record failed; the next save writes it whole");
+        writeFailed();
+    }
 }
 
 void ShellRecord::CreateFile() {
-    if (leftAlone(kRecordFile)) return;
-    if (!store_ || !store_->writeBytes(kRecordFile, "")) trace("cannot empty the record file");
+    if (leftAlone(kRecordFile)) return saveFailed(SaveProblem::Unreadable);
+    if (!store_ || !store_->writeBytes(kRecordFile, "")) {
+        trace("cannot empty the record file");
+        writeFailed();
+    }
+}
+
+void ShellRecord::writeFailed() {
+    const int err = store_ ? store_->lastWriteError() : 0;
+    if (err == ENOSPC || err == EDQUOT) saveFailed(SaveProblem::Full);
+    else if (err == EROFS || err == EACCES || err == EPERM) saveFailed(SaveProblem::ReadOnly);
+    else saveFailed(SaveProblem::Failed);
+}
+
+void ShellRecord::saveFailed(SaveProblem problem) {
+    if (std::find(problems_.begin(), problems_.end(), problem) != problems_.end()) return;
+    problems_.push_back(problem);
+    savingFailed(problem);
 }
 
 bool ShellRecord::leftAlone(const std::string& file) const {

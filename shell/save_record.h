@@ -40,6 +40,9 @@
 
 namespace vella {
 
+// Why progress could not be saved, as the player is told.
+enum class SaveProblem { Full = 1, ReadOnly, Unreadable, Failed };
+
 class ShellRecord {
 public:
     static constexpr const char* kRecordFile = "vellamora.conf";
@@ -77,6 +80,13 @@ public:
     // Adds saved fields to the restore table (each set to its default now).
     // A part registers the fields it owns when it is made.
     void addFields(std::vector<RecordField> fields);
+
+    // A save of the record or of a shard failed: called the first time in a
+    // run that a save meets each problem (the display shows it). Every later
+    // save still tries again.
+    virtual void savingFailed(SaveProblem) {}
+    // The problems met so far, in order.
+    const std::vector<SaveProblem>& saveProblems() const { return problems_; }
 
     // ---- the record
     void MainStorage();
@@ -176,11 +186,14 @@ private:
     bool recordCarries(size_t index) const;
     void setAside(const std::string& file, const std::string& bytes);
     bool leftAlone(const std::string& file) const;
+    void saveFailed(SaveProblem problem);
+    void writeFailed();
 
     ObjectStore* store_ = nullptr;
     std::vector<std::string> refused_;
     std::vector<std::string> unreadable_;
     std::vector<RecordField> fields_;
+    std::vector<SaveProblem> problems_;
 };
 
 }  // namespace vella

@@ -44,11 +44,15 @@ TEST(FileSystem, ReadTellsAMissingFileFromOneThatCannotBeRead) {
         {"/dev/zero", 1 << 20, FileRead::Status::Unreadable, "larger than"},  // endless: cut off, not hung
         {tmp.file("pipe"), 100, FileRead::Status::Read, ""},                   // no writer: empty, not hung
     };
-    // A superuser reads through any permission.
-    if (::geteuid() != 0) cases.push_back({tmp.file("locked"), 100, FileRead::Status::Unreadable, "ermission"});
+    cases.push_back({tmp.file("locked"), 100, FileRead::Status::Unreadable, "ermission"});
 
+    // A superuser reads through any permission: there the file layer injects
+    // the refusal the permission would give.
+    FaultyFileSystem denied;
+    denied.failReadsContaining("locked");
+    FileSystem& files = ::geteuid() == 0 ? static_cast<FileSystem&>(denied) : realFileSystem();
     for (const Case& c : cases) {
-        FileRead r = realFileSystem().read(c.path, c.limit);
+        FileRead r = files.read(c.path, c.limit);
         EXPECT_EQ(r.status, c.status) << c.path << ": " << r.why;
         if (r.ok()) EXPECT_EQ(r.bytes, c.why) << c.path;
         else EXPECT_NE(r.why.find(c.why), std::string::npos) << c.path << ": " << r.why;

@@ -42,6 +42,7 @@ protected:
     std::function<void(AppShell&)> addParts;  // extra shell parts for the next boot
     std::string levelsDir;                    // the shipped level packages, when not the build's
     TempFolder* dataFolder = &data;           // private storage of the next boot
+    FileSystem* files = nullptr;              // its file layer, when not the real disk
     // The settings of the next boot. Nothing leaves the machine: every remote
     // address is a refused loopback port, so feeds and probes fail at once.
     nlohmann::json settings = nlohmann::json::parse(R"({
@@ -55,6 +56,7 @@ protected:
         GameConfig cfg;
         cfg.headless = headless;
         cfg.dataDir = dataFolder->path();
+        cfg.files = files;
         cfg.cloudDir = cloud.path();
         cfg.packagesDir = packagesDir();
         cfg.levelsDir = levelsDir;

@@ -4,6 +4,7 @@
 // level in the middle of what it armed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/level_root.h"
@@ -109,6 +110,16 @@ struct LevelEngine : GameTest {
         return out;
     }
     Value shard() { return shell().levelSaveInShard(kLevel); }
+    // The hint hand for the item in slot 1, along the path of frame 11.
+    void startHand() {
+        rt().handle([&] {
+            HintEngine& h = level->hints;
+            h.FHitHHno = 1;
+            h.GetFinNo = 1;
+            at("InvenHintpath_mc")->gotoAndStop(11);
+            h.GlowInventory();
+        });
+    }
     // Taps the rope up on "zoom1" and waits for it to land.
     void takeRope() {
         tap("zoom1");
@@ -520,6 +531,7 @@ TEST_F(LevelEngine, DropRulesMatchByLabelStateItemAndOverlap) {
             EXPECT_EQ(shard().get("puzzle2").toInt(), 1) << c.name;
             EXPECT_EQ(at("Invbox")->currentFrame(), 30) << c.name;
             EXPECT_TRUE(at("Invbox")->visible) << c.name;
+            EXPECT_TRUE(level->hints.reomvFin1) << c.name;  // a gliding hand is put away at its end
         } else {
             EXPECT_EQ(strip(), std::vector<int>{item}) << c.name;
             EXPECT_EQ(counter("puzzle2"), before) << c.name;
@@ -527,6 +539,21 @@ TEST_F(LevelEngine, DropRulesMatchByLabelStateItemAndOverlap) {
         rt().handle([&] { level->state.data = Value::newMap(); level->clean(); });
         reenter();
     }
+}
+
+TEST_F(LevelEngine, ADropDuringAHandsGlidePutsTheHandAwayAtItsEnd) {
+    play();
+    takeRope();
+    tap("downbtn");
+    tap("zoom2");
+    startHand();
+    Clip* hand = at("InvenHintpath_mc.ImcHintVis1");
+    ASSERT_TRUE(hand->visible);
+    ASSERT_TRUE(driver().drag("i1", "mc2")) << driver().error();
+    EXPECT_EQ(counter("puzzle2"), 1);
+    rt().advance(1000);
+    EXPECT_FALSE(level->hints.handMoving());
+    EXPECT_FALSE(hand->visible);
 }
 
 TEST_F(LevelEngine, DraggingOutOfTheDragAreaReturnsTheItemBeforeTheRelease) {
@@ -662,13 +689,7 @@ TEST_F(LevelEngine, LeavingInTheMiddleOfATimedStepOfPlayLeavesNothingBehind) {
     } cases[] = {
         {"hint hand", [](LevelEngine& t) {
              t.takeRope();
-             t.rt().handle([&] {
-                 HintEngine& h = t.level->hints;
-                 h.FHitHHno = 1;
-                 h.GetFinNo = 1;
-                 t.at("InvenHintpath_mc")->gotoAndStop(11);
-                 h.GlowInventory();
-             });
+             t.startHand();
              t.rt().advance(400);
              ASSERT_TRUE(t.level->hints.handMoving());
          }},
@@ -735,6 +756,85 @@ TEST_F(LevelEngine, LeavingInTheMiddleOfATimedStepOfPlayLeavesNothingBehind) {
         });
         reenter();
     }
+}
+
+// --- where a level's template works otherwise
+
+TEST_F(LevelEngine, EachFormALevelChoosesChangesItsOwnStepAlone) {
+    StandInCharging pay;
+    size_t mark = 0;
+    ClipPtr hudName;
+    auto clicks = [this] {
+        auto s = soundsPlayed();
+        return size_t(std::count(s.begin(), s.end(), "clicknew1_1"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(LevelTables&)> choose;
+        std::function<void(LevelEngine&)> act;
+        std::function<bool(LevelEngine&)> changed;  // the form's own effect showed
+    } cases[] = {
+        {"the back arrow drops a go-back hint still waiting",
+         [](LevelTables& t) { t.forms.backDropsGoBackHint = true; },
+         [](LevelEngine& t) {
+             t.level->tables.hints.views["zoom2"] = {{{}, HintChoice::goBack("main1", 1, 21)}};
+             t.tap("zoom2");
+             t.rt().handle([&] { t.level->hints.BghintFun(); });
+             t.tap("downbtn");
+             t.rt().advance(300);
+         },
+         [](LevelEngine& t) { return !t.at("BGHintpath_mc")->visible; }},
+        {"a release on a slot empties the HUD's item name",
+         [](LevelTables& t) { t.forms.releaseEmptiesHudName = true; },
+         [&hudName](LevelEngine& t) {
+             hudName = std::make_shared<Clip>();
+             hudName->name = "txtObject";
+             hudName->setText("Note");
+             t.rt().handle([&] {
+                 t.at("mcGamePlayUiContainer.mcGamePlayUI")->addChild(hudName);
+                 t.level->strip.setSlot(1, TestLevelMc::kNote);
+             });
+             t.tap("i1");
+             ASSERT_EQ(t.label(), "iner1");
+         },
+         [&hudName](LevelEngine&) { return hudName->text().empty(); }},
+        {"a press that starts a drag ends a running hand",
+         [](LevelTables& t) { t.forms.pressEndsHandHint = true; },
+         [](LevelEngine& t) {
+             t.takeRope();
+             t.startHand();
+             t.rt().advance(300);
+             ASSERT_TRUE(t.level->hints.handMoving());
+             ASSERT_TRUE(t.driver().press("i1"));
+         },
+         [](LevelEngine& t) {
+             const bool ended = !t.level->hints.handMoving();
+             t.driver().release();
+             return ended;
+         }},
+        {"the bag opens and closes without its sound",
+         [](LevelTables& t) { t.bag.openSound = t.bag.closeSound = ""; },
+         [&](LevelEngine& t) {
+             mark = clicks();
+             t.tap("bag_btn");
+             t.tap("close_btn");
+         },
+         [&](LevelEngine&) { return clicks() == mark; }},
+    };
+    for (const auto& c : cases)
+        for (bool chosen : {false, true}) {
+            pay.mode = StandInCharging::Mode::GrantAtOnce;
+            level->payment = &pay;
+            if (chosen) c.choose(level->tables);
+            play();
+            c.act(*this);
+            EXPECT_EQ(c.changed(*this), chosen) << c.name << (chosen ? ", chosen" : ", not chosen");
+            rt().handle([&] {
+                level->state.data = Value::newMap();
+                level->clean();
+            });
+            reenter();
+        }
 }
 
 // --- the whole template: a hint, a puzzle and the results

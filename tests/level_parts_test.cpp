@@ -283,6 +283,28 @@ TEST_F(LevelParts, AnItemOutOfViewLightsTheArrowAndScrollingItInStartsTheHand) {
     EXPECT_FALSE(before->visible);
 }
 
+TEST_F(LevelParts, APressOnATapPointerSendsItToFrameOneOnlyWhereTheLevelSaysSo) {
+    for (bool form : {false, true}) {
+        hints->script.pointerPressToFrame1 = form;
+        go("zoom1");
+        ask();
+        Clip* pointer = at("FreeZoomHintpath_mc");
+        ASSERT_EQ(pointer->currentFrame(), 3);
+        const Rect r = pointer->stageBounds();
+        rt.pointerDown(r.x + r.w / 2, r.y + r.h / 2);
+        rt.pointerUp(r.x + r.w / 2, r.y + r.h / 2);
+        EXPECT_EQ(pointer->currentFrame(), form ? 1 : 3) << form;
+        EXPECT_TRUE(pointer->visible) << form;
+        EXPECT_FALSE(pointer->mouseEnabled) << "the press reaches the scene beneath";
+        // Cleared, the pointer no longer answers a press.
+        rt.handle([&] { hints->GlowVisFalseFun(); });
+        pointer->gotoAndStop(3);
+        rt.pointerDown(r.x + r.w / 2, r.y + r.h / 2);
+        rt.pointerUp(r.x + r.w / 2, r.y + r.h / 2);
+        EXPECT_EQ(pointer->currentFrame(), 3) << form;
+    }
+}
+
 TEST_F(LevelParts, ATapPointerIsFreeAndAViewWithoutRowsGivesNothing) {
     go("zoom1");
     ask();

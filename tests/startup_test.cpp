@@ -15,6 +15,7 @@
 #include "platform/content/package.h"
 #include "platform/scene/library.h"
 #include "shell/common_code.h"
+#include "platform/core/file_system.h"
 
 using namespace vella;
 using namespace vella::testing;
@@ -295,6 +296,76 @@ TEST_F(Events, RewardedVideoPausesAndItsClosingContinues) {
     rt().advance(game->ads().showMs + 1000);
     EXPECT_FALSE(shell().find("popupMc")->visible);
     EXPECT_EQ(rt().sound().musicName(), "Mainsound");
+}
+
+// --- saving that fails
+
+// With the disk full, a read-only folder or an unreadable record, a whole
+// level was once played with a line on stderr as the only sign. The player
+// is told once a cause, in the player's language, plays on, and every save
+// tries again.
+TEST_F(Startup, SavingThatFailsIsToldOnceACauseAndEverySaveTriesAgain) {
+    ObjectStore(data.path()).write("vellamora.conf", Value::newMap({{"tcoin", 30}, {"data", Value::newMap()},
+                                                                    {"IEntered", true}, {"LangPanelSaw", true},
+                                                                    {"Language", "french"}, {"Langstr", "3"}}));
+    FaultyFileSystem fs;
+    files = &fs;
+    ::testing::internal::CaptureStderr();
+    boot();
+    // Read at "declaration"; from then on the disk is full.
+    ASSERT_TRUE(waitFor("declaration"));
+    fs.failPathsContaining("vellamora.conf");
+    fs.failWith(ENOSPC);
+    ASSERT_TRUE(waitFor("Title"));
+    Clip* notice = shell().find("saveNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->visible);
+    EXPECT_EQ(notice->currentFrame(), static_cast<int>(SaveProblem::Full));
+    ASSERT_NE(notice->find("txt"), nullptr);
+    EXPECT_EQ(notice->find("txt")->currentLabel(), "french");
+    EXPECT_EQ(shell().currentLabel(), "Title") << "the game plays on";
+
+    ASSERT_TRUE(driver().tap("saveNotice.btnClose")) << driver().error();
+    EXPECT_FALSE(notice->visible);
+    rt().handle([&] { shell().MainStorage(); });
+    EXPECT_FALSE(notice->visible) << "once a cause";
+
+    fs.failWith(EROFS);
+    rt().handle([&] { shell().MainStorage(); });
+    EXPECT_TRUE(notice->visible);
+    EXPECT_EQ(notice->currentFrame(), static_cast<int>(SaveProblem::ReadOnly));
+    ::testing::internal::GetCapturedStderr();
+
+    // The disk has room again: the very next save writes.
+    fs.reset();
+    rt().handle([&] {
+        shell().totalCoins = 44;
+        shell().MainStorage();
+    });
+    EXPECT_EQ(ObjectStore(data.path()).read("vellamora.conf")->get("totalCoins"), Value(44));
+    EXPECT_EQ(shell().saveProblems(), (std::vector<SaveProblem>{SaveProblem::Full, SaveProblem::ReadOnly}));
+}
+
+// The record is there but cannot be read (no permission, an I/O error; a
+// superuser reads through permissions, so the fault is injected): it is never
+// written over, and the player hears why the progress is not saved.
+TEST_F(Startup, AnUnreadableRecordIsToldAsTheReasonProgressIsNotSaved) {
+    ObjectStore(data.path()).write("vellamora.conf", Value::newMap({{"tcoin", 30}, {"data", Value::newMap()},
+                                                                    {"totalCoins", 777}}));
+    const std::string before = *ObjectStore(data.path()).readBytes("vellamora.conf");
+    FaultyFileSystem fs;
+    files = &fs;
+    fs.failReadsContaining("vellamora.conf");
+    ::testing::internal::CaptureStderr();
+    boot();
+    ASSERT_TRUE(reachTitle());
+    ::testing::internal::GetCapturedStderr();
+    Clip* notice = shell().find("saveNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->visible);
+    EXPECT_EQ(notice->currentFrame(), static_cast<int>(SaveProblem::Unreadable));
+    EXPECT_EQ(notice->find("txt")->currentLabel(), "english");
+    EXPECT_EQ(*ObjectStore(data.path()).readBytes("vellamora.conf"), before);
 }
 
 // --- the program itself

@@ -532,6 +532,14 @@ def shell_popups(p):
     loc_button(s, "cloudBtn", "cloud", 350, 470, 240, 84, fill=BLUE, span=2)
     loc_button(s, "localBtn", "this_device", 630, 470, 240, 84, fill=GREEN, span=2, size=26)
 
+    s = p.sym("sh_saveNotice", cls="InfoPopupQuiet", frames=4,
+              note="saveNotice: progress cannot be saved, and why; a frame a cause (full, read-only,\n"
+                   "unreadable, failed). A banner the game plays on under.")
+    s.add(rrect(200, 18, 820, 116, fill=RED, r=24, line=WHITE, width=3, span="1-4"))
+    for f, key in enumerate(("save_full", "save_readonly", "save_unreadable", "save_failed"), start=1):
+        label(s, "txt", key, 224, 26, 720, 100, span=f, size=26, bold=True, middle=True, one_line=False)
+    close_button(s, "btnClose", 958, 48, span="1-4")
+
     s = p.sym("sh_save_ind", frames=13, note="mc of saveMc: frame 1 idle, 2-13 the turning save mark.")
     for f in range(2, 14):
         for i in range(8):
@@ -755,6 +763,7 @@ def build_appshell():
     doc.child("SYNC_POP", symbol="sh_SYNC_POP", span="1-15")
     doc.child("saveMc", symbol="sh_saveMc", span="1-15")
     doc.child("extmc1", span="1-15")
+    doc.child("saveNotice", symbol="sh_saveNotice", span="1-15", hidden=True)
     doc.child("popupMc", symbol="sh_popupMc", span="1-15", hidden=True)
 
     p.sound("clicknew1", 1100, 45, "triangle", note="The click of nearly every button.")

@@ -15,6 +15,7 @@
 
 #include "platform/content/package.h"
 #include "platform/content/package_rules.h"
+#include "platform/media/game_files.h"
 
 namespace vella {
 
@@ -348,10 +349,9 @@ PackageResult readCompiledPackage(std::string_view bytes, std::string_view label
 }
 
 PackageResult readCompiledFile(const std::string& path) {
-    std::string why;
-    auto bytes = readWholeFile(path, why);
-    if (!bytes) return {std::nullopt, {PackageErrorKind::Unreadable, path, 0, "cannot read the package: " + why}};
-    return readCompiledPackage(*bytes, path);
+    FileRead file = readGameFile(path, kMaxPackageBytes);
+    if (!file.ok()) return {std::nullopt, {PackageErrorKind::Unreadable, path, 0, "cannot read the package: " + file.why}};
+    return readCompiledPackage(file.bytes, path);
 }
 
 }  // namespace vella

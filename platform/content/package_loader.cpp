@@ -1,5 +1,7 @@
 // Installing a package into a class space, and loading a compiled one a chunk
 // a frame on the event loop.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 #include "platform/content/package.h"
 #include "platform/content/package_rules.h"
+#include "platform/media/game_files.h"
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
 
@@ -57,12 +60,12 @@ std::string assetFolderFor(const std::string& sourcePath) {
 struct PackageLoader::State {
     std::string label;
     std::string baseDir;
-    std::FILE* file = nullptr;
+    SDL_RWops* file = nullptr;
     uint64_t total = 0;
     std::string bytes;
     TimerId poller = 0;
     ~State() {
-        if (file) std::fclose(file);
+        if (file) SDL_RWclose(file);
     }
 };
 
@@ -96,15 +99,15 @@ void PackageLoader::load(const std::string& path) {
     state_->label = path;
     state_->baseDir = packageFolderFor(path);
     if (!Runtime::exists()) return fail({PackageErrorKind::NoEventLoop, path, 0, "no event loop to load on"});
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return fail({PackageErrorKind::Unreadable, path, 0, std::filesystem::exists(path, ec) ? "cannot load the package: not a file"
-                                                               : "cannot load the package: no such file"});
-    state_->total = std::filesystem::file_size(path, ec);
-    if (ec) return fail({PackageErrorKind::Unreadable, path, 0, "cannot load the package: " + ec.message()});
+    std::string why;
+    state_->file = openGameFile(path, &why);
+    if (!state_->file)
+        return fail({PackageErrorKind::Unreadable, path, 0,
+                     errno == ENOENT ? "cannot load the package: no such file" : "cannot load the package: " + why});
+    const Sint64 size = SDL_RWsize(state_->file);
+    if (size < 0) return fail({PackageErrorKind::Unreadable, path, 0, std::string("cannot load the package: ") + SDL_GetError()});
+    state_->total = static_cast<uint64_t>(size);
     if (state_->total > kMaxPackageBytes) return fail({PackageErrorKind::Unreadable, path, 0, "cannot load the package: larger than 16 MB"});
-    state_->file = std::fopen(path.c_str(), "rb");
-    if (!state_->file) return fail({PackageErrorKind::Unreadable, path, 0, std::string("cannot load the package: ") + std::strerror(errno)});
     state_->bytes.reserve(state_->total);
     state_->poller = Runtime::current().addPoller(owner_, [this] { step(); });
 }
@@ -116,7 +119,12 @@ void PackageLoader::step() {
     size_t want = static_cast<size_t>(std::min<uint64_t>(std::max<size_t>(chunkBytes, 1), st.total - st.bytes.size()));
     size_t have = st.bytes.size();
     st.bytes.resize(have + want);
-    size_t got = want ? std::fread(st.bytes.data() + have, 1, want, st.file) : 0;
+    size_t got = 0;
+    while (got < want) {
+        size_t n = SDL_RWread(st.file, st.bytes.data() + have + got, 1, want - got);
+        if (n == 0) break;
+        got += n;
+    }
     if (got != want) return fail({PackageErrorKind::Unreadable, st.label, 0, "cannot load the package: reading stopped after " +
                                                    std::to_string(have + got) + " of " + std::to_string(st.total) +
                                                    " bytes"});
@@ -127,7 +135,7 @@ void PackageLoader::step() {
     if (loaded < total) return;
     Runtime::current().removePoller(st.poller);
     st.poller = 0;
-    std::fclose(st.file);
+    SDL_RWclose(st.file);
     st.file = nullptr;
     finish(std::move(st.bytes));
 }

@@ -248,6 +248,7 @@ void FaultyFileSystem::reset() {
     torn_.reset();
     failPath_.clear();
     failRead_.clear();
+    failErrno_ = EIO;
     crashed_ = false;
 }
 
@@ -258,8 +259,10 @@ FaultyFileSystem::Verdict FaultyFileSystem::next(const std::string& path) {
         crashed_ = true;
         return Verdict::Crash;
     }
-    if (ops_ == failAt_) return Verdict::Fail;
-    if (!failPath_.empty() && path.find(failPath_) != std::string::npos) return Verdict::Fail;
+    if (ops_ == failAt_ || (!failPath_.empty() && path.find(failPath_) != std::string::npos)) {
+        errno = failErrno_;
+        return Verdict::Fail;
+    }
     return Verdict::Go;
 }
 

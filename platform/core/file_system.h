@@ -133,6 +133,9 @@ public:
     // Every operation on a path containing `part` fails (for handles: the
     // path they were opened on).
     void failPathsContaining(std::string part) { failPath_ = std::move(part); }
+    // The errno an injected failure leaves (EIO unless told): ENOSPC plays a
+    // full disk, EROFS a read-only folder.
+    void failWith(int err) { failErrno_ = err; }
     // Reads of a path containing `part` find the file there but cannot read
     // it (as with no permission or an I/O error); everything else works.
     void failReadsContaining(std::string part) { failRead_ = std::move(part); }
@@ -165,6 +168,7 @@ private:
     std::optional<size_t> torn_;
     std::string failPath_;
     std::string failRead_;
+    int failErrno_ = 5;  // EIO
     bool crashed_ = false;
     struct Open {
         Handle h;

@@ -257,6 +257,7 @@ bool ObjectStore::write(const std::string& name, const Value& v) {
     auto text = encodeObject(v);
     if (!text) {
         std::fprintf(stderr, "object files: %s: value cannot be stored\n", name.c_str());
+        lastWriteError_ = EINVAL;
         return false;
     }
     return writeBytes(name, *text);
@@ -294,7 +295,12 @@ std::optional<std::string> ObjectStore::readBytes(const std::string& name) {
 bool ObjectStore::writeBytes(const std::string& name, std::string_view bytes) {
     if (!checkName(name, "write")) return false;
     std::string why;
-    if (writeFileAtomically(fs_, pathOf(name), bytes, &why)) return true;
+    errno = 0;
+    if (writeFileAtomically(fs_, pathOf(name), bytes, &why)) {
+        lastWriteError_ = 0;
+        return true;
+    }
+    lastWriteError_ = errno ? errno : EIO;
     std::fprintf(stderr, "object files: %s\n", why.c_str());
     return false;
 }

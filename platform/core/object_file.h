@@ -35,6 +35,10 @@ public:
     std::optional<std::string> readBytes(const std::string& name);
     bool writeBytes(const std::string& name, std::string_view bytes);
 
+    // The errno of the last write that failed (0 after one that worked), so
+    // a caller can tell a full disk from a read-only folder.
+    int lastWriteError() const { return lastWriteError_; }
+
     std::string pathOf(const std::string& name) const { return dir_ + "/" + name; }
     const std::string& dir() const { return dir_; }
     FileSystem& fileSystem() { return fs_; }
@@ -47,6 +51,7 @@ private:
 
     std::string dir_;
     FileSystem& fs_;
+    int lastWriteError_ = 0;
 };
 
 }  // namespace vella

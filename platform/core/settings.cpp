@@ -51,6 +51,7 @@ const std::vector<Settings::Key>& Settings::keys() {
         {"packages.publicKey", &Settings::packagePublicKey, false},
         {"ads.rewardedUnitId", &Settings::rewardedAdUnitId, false},
         {"games.leaderboardId", &Settings::leaderboardId, false},
+        {"fonts.folder", &Settings::fontFolder, false},
         {"store.appId", &Settings::appId, false},
         {"store.scheme", &Settings::storeScheme, false},
         {"store.pageTemplate", &Settings::storePageTemplate, false},

@@ -28,6 +28,9 @@ struct Settings {
     std::string rewardedAdUnitId;   // ads.rewardedUnitId
     std::string leaderboardId;      // games.leaderboardId
 
+    // Fonts
+    std::string fontFolder;  // fonts.folder (empty: the system's fonts)
+
     // Store
     std::string appId;                  // store.appId
     std::string storeScheme;            // store.scheme (the one non-https scheme links may use)

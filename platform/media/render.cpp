@@ -23,6 +23,7 @@
 #endif
 
 #include "platform/core/file_system.h"
+#include "platform/media/game_files.h"
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
 
@@ -1004,13 +1005,16 @@ void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
 Renderer::Entry* Renderer::image(const std::string& path) {
     if (Entry* e = images_->find(path)) return e;
     Entry fresh = Entry::named(path);
+    std::string why;
     if (surface_) {
-        SDL_Surface* s = IMG_Load(path.c_str());
-        if (!s) warnOnce("cannot load image " + path + ": " + IMG_GetError());
+        SDL_Surface* s = loadGameImage(path, &why);
+        if (!s) warnOnce("cannot load image " + path + ": " + why);
         adopt(fresh, s);
     } else {
-        fresh.texture = IMG_LoadTexture(renderer_, path.c_str());
-        if (!fresh.texture) warnOnce("cannot load image " + path + ": " + IMG_GetError());
+        SDL_RWops* in = openGameFile(path, &why);
+        fresh.texture = in ? IMG_LoadTexture_RW(renderer_, in, 1) : nullptr;
+        if (in && !fresh.texture) why = IMG_GetError();
+        if (!fresh.texture) warnOnce("cannot load image " + path + ": " + why);
         else SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
         if (fresh.texture) SDL_QueryTexture(fresh.texture, nullptr, nullptr, &fresh.w, &fresh.h);
     }
@@ -1052,7 +1056,7 @@ Renderer::Entry* Renderer::imageEntry(const Clip& c, const Drawing& d, const Xf&
     Entry* e = shapes_->find(key);
     if (!e) {
         auto load = [&](int lw, int lh) -> SDL_Surface* {
-            SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+            SDL_RWops* in = openGameFile(path);
             if (!in) return nullptr;
             SDL_Surface* got = IMG_LoadSizedSVG_RW(in, lw, lh);
             SDL_RWclose(in);

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/media/game_files.h"
+
 namespace vella {
 
 namespace {
@@ -130,9 +132,9 @@ Mix_Chunk* SdlMixerBackend::tone(const SoundDef& def) {
 Mix_Chunk* SdlMixerBackend::file(const std::string& path) {
     if (auto it = files_.find(path); it != files_.end()) return it->second;
     Mix_Chunk* c = nullptr;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) warnOnce("sound file " + path + " not found");
-    else if (!(c = Mix_LoadWAV(path.c_str()))) warnOnce("cannot load " + path + ": " + Mix_GetError());
+    std::string why;
+    if (SDL_RWops* in = openGameFile(path, &why); !in) warnOnce("sound file " + path + " cannot be opened: " + why);
+    else if (!(c = Mix_LoadWAV_RW(in, 1))) warnOnce("cannot load " + path + ": " + Mix_GetError());
     files_[path] = c;
     return c;
 }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __ANDROID__
+#include <fontconfig/fontconfig.h>
+#endif
 #include <unicode/ubidi.h>
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
@@ -14,8 +17,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <tuple>
+
+#include "platform/media/game_files.h"
 
 namespace vella {
 
@@ -82,14 +88,35 @@ const FaceFiles& filesOf(Face f) {
     return latin;
 }
 
-std::vector<std::string> defaultFontDirs() {
-    std::vector<std::string> dirs{"/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto",
-                                  "/usr/share/fonts", "/usr/local/share/fonts"};
-    if (const char* home = std::getenv("HOME")) {
-        dirs.push_back(std::string(home) + "/.local/share/fonts");
-        dirs.push_back(std::string(home) + "/.fonts");
-    }
-    return dirs;
+// The font files the system knows, by file name: fontconfig's list on the
+// desktop. Asked once: the answer does not change while the game runs.
+#ifndef __ANDROID__
+const std::map<std::string, std::string>& systemFonts() {
+    static const std::map<std::string, std::string> files = [] {
+        std::map<std::string, std::string> out;
+        if (!FcInit()) return out;
+        FcPattern* any = FcPatternCreate();
+        FcObjectSet* fields = FcObjectSetBuild(FC_FILE, nullptr);
+        FcFontSet* set = FcFontList(nullptr, any, fields);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+            const std::string path = reinterpret_cast<const char*>(file);
+            out.emplace(fs::path(path).filename().string(), path);  // the first of a name wins
+        }
+        if (set) FcFontSetDestroy(set);
+        FcObjectSetDestroy(fields);
+        FcPatternDestroy(any);
+        return out;
+    }();
+    return files;
+}
+#endif
+
+std::mutex folderMutex;
+std::string& namedFontFolder() {
+    static std::string folder;
+    return folder;
 }
 
 // --- characters
@@ -260,12 +287,21 @@ struct TextEngine::Impl {
         }
         std::map<std::string, std::string> found;
         std::error_code ec;
+        // No folder named: the system's fonts.
+#ifdef __ANDROID__
+        if (dirs.empty()) dirs = {"/system/fonts"};
+#else
+        if (dirs.empty())
+            for (const auto& name : wanted)
+                if (auto it = systemFonts().find(name); it != systemFonts().end()) found[name] = it->second;
+#endif
+        // Through the file layer, so a folder may be one of the assets.
         for (const auto& d : dirs)
             for (const auto& name : wanted)
-                if (!found.count(name) && fs::is_regular_file(fs::path(d) / name, ec))
+                if (!found.count(name) && gameFileExists((fs::path(d) / name).string()))
                     found[name] = (fs::path(d) / name).string();
         if (found.size() < wanted.size()) {
-            // Some distributions keep them in other sub-folders.
+            // Some folders keep them in sub-folders.
             for (const auto& d : dirs) {
                 if (!fs::is_directory(d, ec)) continue;
                 fs::recursive_directory_iterator it(d, fs::directory_options::skip_permission_denied, ec), end;
@@ -298,6 +334,7 @@ struct TextEngine::Impl {
             if (paths[f][0].empty() && reported.insert(ff.regular[0]).second) {
                 std::string where;
                 for (const auto& d : dirs) where += (where.empty() ? "" : ", ") + d;
+                if (where.empty()) where = "the fonts fontconfig lists";
                 errors.push_back(std::string("font file ") + ff.regular[0] + " not found (looked in " + where +
                                  "); install the Debian package " + ff.package);
             }
@@ -311,9 +348,13 @@ struct TextEngine::Impl {
         const std::string& path = paths[int(f)][bold ? 1 : 0];
         TTF_Font* font = nullptr;
         if (!path.empty()) {
-            font = TTF_OpenFontIndex(path.c_str(), px, filesOf(f).index);
+            std::string why;
+            SDL_RWops* in = openGameFile(path, &why);
+            // The font keeps reading from the stream, and closes it with itself.
+            font = in ? TTF_OpenFontIndexRW(in, 1, px, filesOf(f).index) : nullptr;
+            if (in && !font) why = TTF_GetError();
             if (!font) {
-                std::fprintf(stderr, "text: cannot open %s: %s\n", path.c_str(), TTF_GetError());
+                std::fprintf(stderr, "text: cannot open %s: %s\n", path.c_str(), why.c_str());
             } else {
                 if (bold && fakeBold[int(f)]) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
                 TTF_SetFontDirection(font, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
@@ -669,7 +710,17 @@ struct TextEngine::Impl {
     }
 };
 
-TextEngine::TextEngine() : TextEngine(defaultFontDirs()) {}
+void setFontFolder(std::string folder) {
+    std::lock_guard<std::mutex> lock(folderMutex);
+    namedFontFolder() = std::move(folder);
+}
+
+std::string fontFolder() {
+    std::lock_guard<std::mutex> lock(folderMutex);
+    return namedFontFolder();
+}
+
+TextEngine::TextEngine() : TextEngine(fontFolder().empty() ? std::vector<std::string>{} : std::vector{fontFolder()}) {}
 
 TextEngine::TextEngine(std::vector<std::string> fontDirs) : impl_(std::make_unique<Impl>(std::move(fontDirs))) {}
 

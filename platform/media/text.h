@@ -58,11 +58,17 @@ struct RenderedText {
     std::vector<int> lineBottoms;    // pixels from the top
 };
 
+// The folder the fonts are read from, for every engine made after this
+// (the fonts.folder setting); empty: the system's fonts.
+void setFontFolder(std::string folder);
+std::string fontFolder();
+
 class TextEngine {
 public:
-    // Looks for the fonts in the usual Debian font folders.
+    // Looks in fontFolder(), or when none is named among the system's fonts:
+    // those fontconfig lists on the desktop, the system font folder on Android.
     TextEngine();
-    // Looks only in these folders (and below them).
+    // Looks only in these folders (and below them); none: the system's fonts.
     explicit TextEngine(std::vector<std::string> fontDirs);
     ~TextEngine();
     TextEngine(const TextEngine&) = delete;
