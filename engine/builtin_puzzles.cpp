@@ -7,11 +7,15 @@
 
 namespace vella {
 
-BuiltinPuzzles::BuiltinPuzzles(LevelHost& host, PuzzleSkip& skip, PuzzleViews* levelViews)
+BuiltinPuzzles::BuiltinPuzzles(LevelScene& scene, LevelFields& fields, LevelCharges& charges, LevelRecord& record,
+                               PuzzleSkip& skip, PuzzleViews* levelViews)
     : views(levelViews ? *levelViews : ownViews_),
-      sliding(host),
-      rowShift(host),
-      h_(host),
+      sliding(scene),
+      rowShift(scene),
+      scene_(scene),
+      fields_(fields),
+      charges_(charges),
+      record_(record),
       skip_(skip) {}
 
 const PuzzleView* BuiltinPuzzles::viewFor(const std::string& label) const {
@@ -26,10 +30,10 @@ const PuzzleView* BuiltinPuzzles::viewNumber(int puzzle) const {
     return nullptr;
 }
 
-bool BuiltinPuzzles::solved(const PuzzleView& v) const { return h_.num(v.counter) >= v.solvedAt; }
+bool BuiltinPuzzles::solved(const PuzzleView& v) const { return fields_.num(v.counter) >= v.solvedAt; }
 
 Clip* BuiltinPuzzles::clipOf(const PuzzleView& v) const {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     return g ? g->find(v.clip) : nullptr;
 }
 
@@ -44,8 +48,8 @@ void BuiltinPuzzles::leaveView() {
 void BuiltinPuzzles::enter(size_t i) {
     const PuzzleView& v = views[i];
     leaveView();
-    h_.recordLabel(v.label);
-    h_.setBackFrame(v.back);
+    fields_.recordLabel(v.label);
+    scene_.setBackFrame(v.back);
     skip_.videoID1 = v.number;
     skip_.glowsOff();
     skip_.skipCount1(v.label);
@@ -61,8 +65,8 @@ void BuiltinPuzzles::enter(size_t i) {
     }
     if (!puz) return;
     puz->stop();
-    puz->addFrameScript("a1", h_.levelOwner(), [this, &v, puz] { setUp(v, puz); });
-    puz->addFrameScript("a2", h_.levelOwner(), [this, &v, puz] { solvedChain(v, puz); });
+    puz->addFrameScript("a1", scene_.levelOwner(), [this, &v, puz] { setUp(v, puz); });
+    puz->addFrameScript("a2", scene_.levelOwner(), [this, &v, puz] { solvedChain(v, puz); });
     // Standing at "a1" already, the set-up runs now (a new view arrives there).
     if (puz->currentLabel() == "a1") setUp(v, puz);
 }
@@ -72,9 +76,9 @@ void BuiltinPuzzles::setUp(const PuzzleView& v, Clip* puz) {
     chain_ = 0;
     auto solvedNow = [this, &v, puz] {
         if (v.number == 1) {
-            std::string key = std::to_string(h_.levelNo()) + "1";
-            if (h_.countSlidingPuzzle(key))
-                if (Charging* pay = h_.charging()) {
+            std::string key = std::to_string(scene_.levelNo()) + "1";
+            if (record_.countSlidingPuzzle(key))
+                if (Charging* pay = charges_.charging()) {
                     pay->AchievementFun11();
                     pay->AchievementFun14();
                 }
@@ -88,7 +92,7 @@ void BuiltinPuzzles::setUp(const PuzzleView& v, Clip* puz) {
     Clip* reset = skip_.resetButton();
     auto bindReset = [&](auto fn) {
         if (reset)
-            reset->addEventListener(PointerType::Click, "resetbtn", h_.levelOwner(), [fn](PointerEvent&) { fn(); });
+            reset->addEventListener(PointerType::Click, "resetbtn", scene_.levelOwner(), [fn](PointerEvent&) { fn(); });
     };
     switch (v.number) {
     case 1:
@@ -102,11 +106,11 @@ void BuiltinPuzzles::setUp(const PuzzleView& v, Clip* puz) {
         rowShift.fun42(puz, [this, solvedNow] { solvedNow(); });
         bindReset([this] {
             rowShift.resetfun42();
-            h_.enabletrue();
+            scene_.enabletrue();
         });
         break;
     default:
-        bindReset([this] { h_.playsound("puz1"); });
+        bindReset([this] { scene_.playsound("puz1"); });
         break;
     }
 }
@@ -125,15 +129,15 @@ void BuiltinPuzzles::solvedChain(const PuzzleView& v, Clip* puz) {
         rewardEnd(nullptr);
         return;
     }
-    zoom10->addFrameScript("a1", h_.levelOwner(), [this, &v, zoom10] { rewardStart(v, zoom10); });
-    zoom10->addFrameScript("a2", h_.levelOwner(), [this, zoom10] { rewardEnd(zoom10); });
+    zoom10->addFrameScript("a1", scene_.levelOwner(), [this, &v, zoom10] { rewardStart(v, zoom10); });
+    zoom10->addFrameScript("a2", scene_.levelOwner(), [this, zoom10] { rewardEnd(zoom10); });
     if (zoom10->currentLabel() == "a1") rewardStart(v, zoom10);
 }
 
 void BuiltinPuzzles::rewardStart(const PuzzleView& v, Clip* zoom10) {
     if (chain_ != 1) return;
     zoom10->stop();
-    h_.enablefalse();
+    scene_.enablefalse();
     if (solved(v)) {
         zoom10->gotoAndStop("a2");
         return;
@@ -146,27 +150,27 @@ void BuiltinPuzzles::rewardEnd(Clip* zoom10) {
     if (chain_ == 2) return;
     chain_ = 2;
     if (zoom10) zoom10->stop();
-    h_.enabletrue();
+    scene_.enabletrue();
     arm::delay(owner_, 20, [this] { hk123(); });
 }
 
 void BuiltinPuzzles::markSolved(const PuzzleView& v) {
-    if (h_.num(v.counter) < v.solvedAt) h_.setField(v.counter, v.solvedAt);
+    if (fields_.num(v.counter) < v.solvedAt) fields_.setField(v.counter, v.solvedAt);
 }
 
 void BuiltinPuzzles::hk123() {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     const PuzzleView* v = viewFor(g ? g->currentLabel() : "");
     if (!v) return;
     markSolved(*v);
     leaveView();
-    h_.go(v->exit);
+    scene_.go(v->exit);
 }
 
 void BuiltinPuzzles::PuzzleSkip1Fun(int puzzle) {
     const PuzzleView* v = viewNumber(puzzle);
     if (!v) return;
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     bool onView = g && g->currentLabel() == v->label;
     if (v->number != 1) markSolved(*v);
     if (!onView) {
@@ -176,7 +180,7 @@ void BuiltinPuzzles::PuzzleSkip1Fun(int puzzle) {
     }
     sliding.stop();
     rowShift.stop();
-    h_.enabletrue();
+    scene_.enabletrue();
     if (Clip* puz = clipOf(*v)) {
         puz->gotoAndStop("a2");
         if (chain_ == 0) solvedChain(*v, puz);

@@ -22,7 +22,11 @@ class BuiltinPuzzles {
 
 public:
     // Reads the level's puzzle views when given them, else the defaults.
-    BuiltinPuzzles(LevelHost& host, PuzzleSkip& skip, PuzzleViews* levelViews = nullptr);
+    BuiltinPuzzles(LevelScene& scene, LevelFields& fields, LevelCharges& charges, LevelRecord& record, PuzzleSkip& skip,
+                   PuzzleViews* levelViews = nullptr);
+    template <HostOf<LevelScene, LevelFields, LevelCharges, LevelRecord> Host>
+    BuiltinPuzzles(Host& h, PuzzleSkip& skip, PuzzleViews* levelViews = nullptr)
+        : BuiltinPuzzles(h, h, h, h, skip, levelViews) {}
 
     // Level data: levels change a view's counter (level 4's "zoom41" is
     // marked solved by puzzle12).
@@ -53,7 +57,10 @@ private:
     void markSolved(const PuzzleView& v);
     Clip* clipOf(const PuzzleView& v) const;
 
-    LevelHost& h_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelCharges& charges_;
+    LevelRecord& record_;
     PuzzleSkip& skip_;
     Owner owner_;
     int chain_ = 0;  // the solved chain's step of this entry (0 none, 1 reward, 2 ended)

@@ -84,7 +84,6 @@ GameMc::GameMc()
         strip.clearNameTags();
         screens.startgame();
     };
-    settings.updateCoins = [this] { hud.updateCoins(); };
 }
 
 GameMc::~GameMc() = default;

@@ -10,7 +10,7 @@
 //   hints               the hint button: rules, charging once per HintKey, display
 //   results             progress meter, "zoom90", "zoom91", "cong" and play again
 //   skip, puzzles       the puzzle skip panel; "zoom41", "zoom42", "zoom43"
-// It is the parts' LevelHost (their one way to the level and the shell) and
+// It is the parts' LevelHost (the narrow interfaces they are built on) and
 // the economy's ChargeClient.
 //
 // What a level class fills, and nothing else (the mechanism is never copied):
@@ -197,7 +197,8 @@ public:
     std::string clockTime() const override { return screens.min + ":" + screens.sec; }
     Clip* resultsPanel() const override { return results.panel(); }
 
-    // --- LevelHost (what the hint, result and puzzle parts use)
+    // --- LevelHost (the interfaces the hint, HUD, settings, story, result,
+    // puzzle, sigil and tile parts are built on)
     Clip* gameClip() const override { return gameMc; }
     int levelNo() const override { return walkNO; }
     Value field(const std::string& key) const override { return state.get(key); }

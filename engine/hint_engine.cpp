@@ -16,17 +16,17 @@ void hide(Clip* c) {
 }  // namespace
 
 Clip* HintEngine::layer(const char* name) const {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     return g ? g->find(name) : nullptr;
 }
 
 Clip* HintEngine::slot(int k) const {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     return g ? g->find("mcContent.mcContainer.i" + std::to_string(k)) : nullptr;
 }
 
 Clip* HintEngine::zone(int k) const {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     return g ? g->find("mcContent.Hhit" + std::to_string(k)) : nullptr;
 }
 
@@ -53,9 +53,9 @@ void HintEngine::setUp() {
     }
     for (int k = 1; k <= 4; ++k)
         if (Clip* z = zone(k)) z->setInput(false);
-    glow_ = glow(h_.getClass("RHintani_mc"), "RHintani_mc");
-    slotGlow_ = glow(h_.getClass("RHintani_mc1"), "RHintani_mc1");
-    hand_ = glow(h_.getClass("Hand_mc"), "Hand_mc");
+    glow_ = glow(scene_.getClass("RHintani_mc"), "RHintani_mc");
+    slotGlow_ = glow(scene_.getClass("RHintani_mc1"), "RHintani_mc1");
+    hand_ = glow(scene_.getClass("Hand_mc"), "Hand_mc");
     for (const ClipPtr& c : {glow_, slotGlow_, hand_}) c->setInput(false);
     handTween_ = 0;
     handRest_.clear();
@@ -66,31 +66,31 @@ void HintEngine::setUp() {
 void HintEngine::resetRequest() { seeHintArr.assign(24, 0); }
 
 void HintEngine::wireHintButton(bool on) {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     Clip* b = g ? g->find("mcGamePlayUiContainer.mcGamePlayUI.Bg_hint") : nullptr;
     if (!b) return;
     if (on)
-        b->addEventListener(PointerType::Click, "BghintFun", h_.levelOwner(), [this](PointerEvent&) { BghintFun(); });
+        b->addEventListener(PointerType::Click, "BghintFun", scene_.levelOwner(), [this](PointerEvent&) { BghintFun(); });
     else
         b->removeEventListener(PointerType::Click, "BghintFun");
 }
 
 void HintEngine::BghintFun() {
-    h_.playsound("hintsnd");
+    scene_.playsound("hintsnd");
     HintCountFun1();
 }
 
 void HintEngine::HintCountFun1() {
     ++request_;
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     std::string view = g ? g->currentLabel() : "";
     GlowVisFalseFun();
     HEnterCom = false;
     if (view == script.hub) {
         for (const HubUpdate& u : script.hubUpdates)
-            if (u.entry > 0 && static_cast<size_t>(u.entry) < seeHintArr.size() && h_.holds(u.when))
+            if (u.entry > 0 && static_cast<size_t>(u.entry) < seeHintArr.size() && fields_.holds(u.when))
                 seeHintArr[static_cast<size_t>(u.entry)] = 1;
-        const HintChoice* c = chooseHint(script, view, h_.fields());
+        const HintChoice* c = chooseHint(script, view, fields_.fields());
         if (!act(*c) && c->kind == HintChoice::Kind::HubScan) DownVisible();
         return;
     }
@@ -98,11 +98,11 @@ void HintEngine::HintCountFun1() {
 }
 
 void HintEngine::conditionCheck() {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     auto it = script.views.find(g ? g->currentLabel() : "");
     if (it == script.views.end()) return;
     for (const auto& r : it->second)
-        if (h_.holds(r.when)) {
+        if (fields_.holds(r.when)) {
             act(r.hint);
             return;
         }
@@ -112,7 +112,7 @@ bool HintEngine::act(const HintChoice& c) {
     using K = HintChoice::Kind;
     switch (c.kind) {
     case K::HubScan: {
-        Clip* g = h_.gameClip();
+        Clip* g = scene_.gameClip();
         for (size_t k = 1; k < script.main1Arr.size(); ++k) {
             Clip* spot = g ? g->find("zoom" + script.main1Arr[k]) : nullptr;
             if (!spot || !spot->visible || (k < seeHintArr.size() && seeHintArr[k] != 0)) continue;
@@ -180,35 +180,35 @@ std::function<void(bool)> HintEngine::answer() {
 }
 
 void HintEngine::payScene() {
-    Charging* pay = h_.charging();
-    std::string key = std::to_string(h_.levelNo()) + std::to_string(HID);
+    Charging* pay = charges_.charging();
+    std::string key = std::to_string(scene_.levelNo()) + std::to_string(HID);
     if (!pay) return;
-    if (h_.keyListed("SarrShownHint", key))
-        pay->reduceHint(h_.chargeClient(), answer(), h_.levelNo(), HID, ComeId);
+    if (charges_.keyListed("SarrShownHint", key))
+        pay->reduceHint(charges_.chargeClient(), answer(), scene_.levelNo(), HID, ComeId);
     else
-        pay->deductHintPuzzleCoins(h_.chargeClient(), answer(), h_.levelNo(), HID, ComeId);
+        pay->deductHintPuzzleCoins(charges_.chargeClient(), answer(), scene_.levelNo(), HID, ComeId);
 }
 
 void HintEngine::ShowHintCheckzoom() {
-    Charging* pay = h_.charging();
+    Charging* pay = charges_.charging();
     if (!pay) return;
-    std::string key = std::to_string(h_.levelNo()) + std::to_string(zoomID);
-    if (h_.keyListed("ZSarrShownHint", key))
-        pay->reduceHint(h_.chargeClient(), answer(), h_.levelNo(), HID, ComeId);
+    std::string key = std::to_string(scene_.levelNo()) + std::to_string(zoomID);
+    if (charges_.keyListed("ZSarrShownHint", key))
+        pay->reduceHint(charges_.chargeClient(), answer(), scene_.levelNo(), HID, ComeId);
     else
-        pay->deductHintPuzzleCoins(h_.chargeClient(), answer(), h_.levelNo(), zoomID, ComeId);
+        pay->deductHintPuzzleCoins(charges_.chargeClient(), answer(), scene_.levelNo(), zoomID, ComeId);
 }
 
 void HintEngine::funHintCallBackFunction(bool granted) {
     if (!granted) return;
     ++answered_;
-    Value shown = h_.field("arrShownHint");
+    Value shown = fields_.field("arrShownHint");
     Value copy = Value::newList();
     if (shown.isList())
         for (size_t i = 0; i < shown.size(); ++i) copy.push(shown.at(i));
     copy.push(HID);
-    h_.setField("arrShownHint", copy);
-    h_.chargeClient().updateCoins();
+    fields_.setField("arrShownHint", copy);
+    charges_.chargeClient().updateCoins();
     showHint();
 }
 
@@ -222,16 +222,16 @@ void HintEngine::showHint() {
         BGHintGlow();
         break;
     case 2:
-        arm::redelay(goBackDelay_, h_.levelOwner(), 100, [this] {
-            h_.hideMessage();
-            h_.go(backGoLabel);
+        arm::redelay(goBackDelay_, scene_.levelOwner(), 100, [this] {
+            scene_.hideMessage();
+            scene_.go(backGoLabel);
             // The view's handler runs first, so the glow outlasts its clearing.
             Runtime::current().flushScripts();
             BGHintGlow();
         });
         break;
     case 4: {
-        Clip* g = h_.gameClip();
+        Clip* g = scene_.gameClip();
         std::string view = g ? g->currentLabel() : "";
         auto it = script.textFrames.find(view);
         TextHintFrame f = it != script.textFrames.end() ? it->second : TextHintFrame{};
@@ -313,7 +313,7 @@ void HintEngine::InvenHintVis() {
         return;
     }
     reomvFin = false;
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     auto it = script.handPaths.find({g ? g->currentLabel() : "", invDisNo});
     if (it != script.handPaths.end()) {
         l->gotoAndStop(it->second);
@@ -345,7 +345,7 @@ void HintEngine::GlowInventory() {
     TweenTo to;
     to.x = target ? double(target->x) : IMX;
     to.y = target ? double(target->y) : IMY;
-    handTween_ = arm::tween(h_.levelOwner(), holder->shared_from_this(), to, 900, [this] { TYROncompleteFunction(); },
+    handTween_ = arm::tween(scene_.levelOwner(), holder->shared_from_this(), to, 900, [this] { TYROncompleteFunction(); },
                             Ease::Linear);
 }
 
@@ -386,7 +386,7 @@ void HintEngine::DummyHandVis() {
     l->gotoAndStop(DummyNo > 0 ? DummyNo : 1);
     put(l->find("mcHintVis"), glow_);
     if (script.pointerPressToFrame1)
-        arm::listen(&Runtime::current().stage(), PointerType::Press, "onclickFreeclose", h_.levelOwner(),
+        arm::listen(&Runtime::current().stage(), PointerType::Press, "onclickFreeclose", scene_.levelOwner(),
                     [this](PointerEvent& e) { onclickFreeclose(e); });
 }
 
@@ -420,11 +420,11 @@ void HintEngine::GlowVisFalseFun() {
 void HintEngine::hintfuncom() {
     Clip* t = layer("mcHintContainer");
     if (Clip* but = t ? t->find("but") : nullptr)
-        but->addEventListener(PointerType::Press, "hideHint", h_.levelOwner(), [this](PointerEvent&) { hideHint(); });
+        but->addEventListener(PointerType::Press, "hideHint", scene_.levelOwner(), [this](PointerEvent&) { hideHint(); });
 }
 
 void HintEngine::hideHint() {
-    h_.playsound("clicknew1");
+    scene_.playsound("clicknew1");
     hide(layer("mcHintContainer"));
 }
 
@@ -433,14 +433,14 @@ void HintEngine::showTextPanel(int frame, bool localise) {
     if (!t) return;
     t->gotoAndStop(frame > 0 ? frame : 1);
     if (localise)
-        if (Clip* txt = t->find("txt")) txt->localise(h_.language());
+        if (Clip* txt = t->find("txt")) txt->localise(scene_.language());
     t->visible = true;
     hintfuncom();
 }
 
 void HintEngine::scrolled() {
     if (!HEnterCom123 || !reomvFin) return;
-    arm::redelay(scrollDelay_, h_.levelOwner(), 300, [this] { scrollfun(); });
+    arm::redelay(scrollDelay_, scene_.levelOwner(), 300, [this] { scrollfun(); });
 }
 
 void HintEngine::scrollfun() {

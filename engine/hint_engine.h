@@ -24,8 +24,10 @@ class HintEngine {
 
 public:
     // Reads the level's hint script when given one, else a script of its own.
-    explicit HintEngine(LevelHost& host, HintScript* levelScript = nullptr)
-        : script(levelScript ? *levelScript : ownScript_), h_(host) {}
+    HintEngine(LevelScene& scene, LevelFields& fields, LevelCharges& charges, HintScript* levelScript = nullptr)
+        : script(levelScript ? *levelScript : ownScript_), scene_(scene), fields_(fields), charges_(charges) {}
+    template <HostOf<LevelScene, LevelFields, LevelCharges> Host>
+    explicit HintEngine(Host& h, HintScript* levelScript = nullptr) : HintEngine(h, h, h, levelScript) {}
 
     HintScript& script;
 
@@ -94,7 +96,9 @@ private:
     void wireHintButton(bool on);
     ClipPtr glow(const ClipPtr& made, const char* name);
 
-    LevelHost& h_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelCharges& charges_;
     Owner owner_;  // the request's answers and delays; dies with the part
     ClipPtr glow_, slotGlow_, hand_;
     TweenId handTween_ = 0;

@@ -1,8 +1,20 @@
-// What the parts of the level template that ask for help, pay, tell the story
-// and finish the level need of the level around them and of the shell behind
-// it. GameMc implements it; tests implement it over a small level of their own.
+// What the parts of the level template need of the level around them and of
+// the shell behind it, as a few narrow interfaces: each part is given the
+// ones it uses, so a test double of a part is small. GameMc implements them
+// all (LevelHost); tests implement what their parts use over a small level
+// of their own.
+//   LevelScene    the level clip, its owner, its screens, input lock, sound
+//   LevelFields   the saved fields, the resume label, the save's life
+//   LevelClock    the level clock and the level's input listeners, the pause
+//   LevelStrip    the inventory strip, as other parts see it
+//   LevelCharges  the economy's charges, coins and paid-hint lists
+//   LevelSound    the shell's sound switches, the music, the bridge's forwards
+//   LevelRecord   what completion, the cube and the sliding puzzle leave in
+//                 the shell's record
+//   LevelSigils   the sigils the player has found
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,15 +29,28 @@ namespace vella {
 class Charging;
 class ChargeClient;
 
-class LevelHost {
+class LevelScene {
 public:
-    virtual ~LevelHost() = default;
-
-    // --- the level
+    virtual ~LevelScene() = default;
     virtual Clip* gameClip() const = 0;  // gameMc
     virtual int levelNo() const = 0;     // walkNO
     // Everything the parts arm dies with this owner (the level's).
     virtual const Owner& levelOwner() const = 0;
+    virtual void go(const std::string& label) = 0;
+    virtual void setBackFrame(const std::string& label) = 0;
+    virtual void backStep() = 0;  // the back arrow: to backFrame
+    virtual void enablefalse() = 0;
+    virtual void enabletrue() = 0;
+    virtual void playsound(const std::string& name) = 0;
+    virtual void soundoff() = 0;
+    virtual ClipPtr getClass(const std::string& linkage) = 0;
+    virtual std::string language() const = 0;
+    virtual void hideMessage() = 0;  // Mtxt
+};
+
+class LevelFields {
+public:
+    virtual ~LevelFields() = default;
     // Saved fields by name: the field and its LevelSave key in one step.
     virtual Value field(const std::string& name) const = 0;
     virtual void setField(const std::string& name, Value v) = 0;
@@ -47,49 +72,65 @@ public:
     virtual void setCurrentLabel(const std::string& label) = 0;  // the field alone
     // "labelname" := currentlabel and "saved" := "saved".
     virtual void writeResumeLabel() = 0;
-    virtual void go(const std::string& label) = 0;
-    virtual void setBackFrame(const std::string& label) = 0;
-    virtual void backStep() = 0;  // the back arrow: to backFrame
-    virtual void enablefalse() = 0;
-    virtual void enabletrue() = 0;
-    virtual void playsound(const std::string& name) = 0;
-    virtual void soundoff() = 0;
-    virtual ClipPtr getClass(const std::string& linkage) = 0;
-    virtual std::string language() const = 0;
     virtual void resets() = 0;
-    virtual void clean() = 0;    // sharedobj.clear: a new empty LevelSave, stored
+    virtual void clean() = 0;  // sharedobj.clear: a new empty LevelSave, stored
+    virtual Value levelSave() const = 0;
+};
+
+class LevelClock {
+public:
+    virtual ~LevelClock() = default;
     virtual void removel() = 0;  // sound off, clock cleared, input detached
     virtual void startClock() = 0;
     virtual void clearClock() = 0;
     virtual bool clockRunning() const = 0;
     virtual void attachInput() = 0;  // gameMc: release -> upFun, tap -> zoomFun
-    virtual void SupFun() = 0;
-    virtual void hideMessage() = 0;  // Mtxt
+    virtual bool paused() const = 0;      // pausevar
+    virtual void setPaused(bool on) = 0;  // Menupausegame / funpausegame
+};
 
-    // --- the shell
+class LevelStrip {
+public:
+    virtual ~LevelStrip() = default;
+    virtual void SupFun() = 0;
+};
+
+class LevelCharges {
+public:
+    virtual ~LevelCharges() = default;
     virtual Charging* charging() = 0;
     virtual ChargeClient& chargeClient() = 0;
     // Is the HintKey in the record list ("SarrShownHint", "ZSarrShownHint",
     // "SSKarrShownHint")?
     virtual bool keyListed(const std::string& list, const std::string& key) const = 0;
     virtual int coinBalance() const = 0;
+};
+
+class LevelSound {
+public:
+    virtual ~LevelSound() = default;
     virtual bool effectsOn() const = 0;
     virtual bool musicOn() const = 0;
     virtual void setEffectsOn(bool on) = 0;
     virtual void setMusicOn(bool on) = 0;
     virtual void startMusic() = 0;  // soundBg from its start, looped, volume 0.4
     virtual void stopMusic() = 0;
+    // The in-level settings panel's forwards through the bridge.
+    virtual void bridge(const std::string& forward) = 0;
     // The music as its flag says: soundBg while on, else every sound off.
-    void levelMusic() {
+    void levelMusic(LevelScene& scene) {
         if (musicOn()) {
             startMusic();
         } else {
             stopMusic();
-            soundoff();
+            scene.soundoff();
         }
     }
-    virtual bool paused() const = 0;   // pausevar
-    virtual void setPaused(bool on) = 0;  // Menupausegame / funpausegame
+};
+
+class LevelRecord {
+public:
+    virtual ~LevelRecord() = default;
     // The sliding block puzzle's first solve in this level: appends the key to
     // puzzCountArr and raises puzzAllCount; false when it was counted already.
     virtual bool countSlidingPuzzle(const std::string& key) = 0;
@@ -100,14 +141,31 @@ public:
     virtual void check_chapter() = 0;
     virtual void playAgainFun() = 0;
     virtual void storeData1(const Value& save) = 0;
-    virtual Value levelSave() const = 0;
     virtual void awardCube() = 0;  // totalCube := 1 and its record key
+    virtual void MainStorage() = 0;
+};
+
+class LevelSigils {
+public:
+    virtual ~LevelSigils() = default;
     // The shell's sigil_count: sigils found, kept by the record, not the level.
     virtual bool sigilHeld(int sigil) const = 0;
     virtual void addSigil(int sigil) = 0;  // appended, record key set, MainStorage
-    virtual void MainStorage() = 0;
-    // The in-level settings panel's forwards through the bridge.
-    virtual void bridge(const std::string& forward) = 0;
 };
+
+// A host that is each of the interfaces a part is built on (the level, a
+// test's double), so the part can be made from it alone.
+template <class H, class... I>
+concept HostOf = (std::derived_from<H, I> && ...);
+
+// All of them: what GameMc is to its parts.
+class LevelHost : public LevelScene,
+                  public LevelFields,
+                  public LevelClock,
+                  public LevelStrip,
+                  public LevelCharges,
+                  public LevelSound,
+                  public LevelRecord,
+                  public LevelSigils {};
 
 }  // namespace vella

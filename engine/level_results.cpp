@@ -24,27 +24,27 @@ double LevelResults::scoreFor(int stars) {
 }
 
 Clip* LevelResults::hudPart(const std::string& path) const {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     return g ? g->find("mcGamePlayUiContainer.mcGamePlayUI." + path) : nullptr;
 }
 
 void LevelResults::loaderinc() {
     if (seeHintArr4.size() < progress.milestones.size() + 1) seeHintArr4.resize(progress.milestones.size() + 1, 0);
     for (size_t k = 0; k < progress.milestones.size(); ++k)
-        if (h_.holds(progress.milestones[k])) seeHintArr4[k + 1] = 1;
+        if (fields_.holds(progress.milestones[k])) seeHintArr4[k + 1] = 1;
 }
 
 void LevelResults::hintloadfun() {
     int reached = 0;
     for (int k = 1; k <= progress.slots && static_cast<size_t>(k) < seeHintArr4.size(); ++k)
         if (seeHintArr4[static_cast<size_t>(k)] == 1) ++reached;
-    double incval = h_.field("incval").toNumber(10);
+    double incval = fields_.field("incval").toNumber(10);
     pcount = static_cast<int>(std::trunc(reached * incval));
-    h_.setField("pcount", pcount);
-    h_.setField("incval", progress.step);
+    fields_.setField("pcount", pcount);
+    fields_.setField("incval", progress.step);
     if (Clip* t = hudPart("ProgressMc.Txt")) t->setText(std::to_string(pcount));
     if (Clip* bar = hudPart("ProgressMc.lbar")) bar->gotoAndStop(pcount > 0 ? pcount : 1);
-    if (h_.holds(progress.finalState)) showFull();
+    if (fields_.holds(progress.finalState)) showFull();
 }
 
 void LevelResults::showFull() {
@@ -54,47 +54,47 @@ void LevelResults::showFull() {
 }
 
 void LevelResults::zoom90Handler() {
-    h_.recordLabel("zoom90");
-    Clip* holder = h_.gameClip() ? h_.gameClip()->find("Level_comc") : nullptr;
+    fields_.recordLabel("zoom90");
+    Clip* holder = scene_.gameClip() ? scene_.gameClip()->find("Level_comc") : nullptr;
     if (Levelfinish) Levelfinish->removeFromParent();
-    Levelfinish = h_.getClass("level_completed");
+    Levelfinish = scene_.getClass("level_completed");
     if (!holder || !Levelfinish) {
         // Without the clip the level still reaches its results.
-        h_.go("cong");
+        scene_.go("cong");
         return;
     }
     holder->addChild(Levelfinish);
     Clip* clip = Levelfinish.get();
-    if (Clip* t = clip->find("txt")) t->localise(h_.language());
-    clip->addFrameScript("a1", h_.levelOwner(), [this, clip] {
+    if (Clip* t = clip->find("txt")) t->localise(scene_.language());
+    clip->addFrameScript("a1", scene_.levelOwner(), [this, clip] {
         clip->stop();
-        h_.enablefalse();
-        h_.playsound("clap");
+        scene_.enablefalse();
+        scene_.playsound("clap");
         clip->gotoAndPlay("a1");
     });
     if (completion.levelFinishCue && clip->hasLabel("s1"))
-        clip->addFrameScript("s1", h_.levelOwner(), [this, clip] {
-            if (Clip* t = clip->find("txt")) t->localise(h_.language());
+        clip->addFrameScript("s1", scene_.levelOwner(), [this, clip] {
+            if (Clip* t = clip->find("txt")) t->localise(scene_.language());
         });
-    clip->addFrameScript("a2", h_.levelOwner(), [this, clip] {
+    clip->addFrameScript("a2", scene_.levelOwner(), [this, clip] {
         clip->stop();
-        h_.enabletrue();
+        scene_.enabletrue();
         if (!completion.keepLevelFinishClip) clip->removeFromParent();
-        h_.go("cong");
+        scene_.go("cong");
     });
 }
 
 void LevelResults::zoom91Handler() {
-    h_.recordLabel("zoom91");
-    Clip* holder = h_.gameClip() ? h_.gameClip()->find("cubeMc") : nullptr;
+    fields_.recordLabel("zoom91");
+    Clip* holder = scene_.gameClip() ? scene_.gameClip()->find("cubeMc") : nullptr;
     if (cubeLevel) cubeLevel->removeFromParent();
-    cubeLevel = h_.getClass("cube_mc");
+    cubeLevel = scene_.getClass("cube_mc");
     auto award = [this] {
-        h_.enabletrue();
-        h_.awardCube();
-        h_.check_chapter();
-        h_.MainStorage();
-        h_.go("main1");
+        scene_.enabletrue();
+        record_.awardCube();
+        record_.check_chapter();
+        record_.MainStorage();
+        scene_.go("main1");
     };
     if (!holder || !cubeLevel) {
         award();
@@ -102,45 +102,45 @@ void LevelResults::zoom91Handler() {
     }
     holder->addChild(cubeLevel);
     Clip* clip = cubeLevel.get();
-    clip->addFrameScript("a1", h_.levelOwner(), [this, clip] {
+    clip->addFrameScript("a1", scene_.levelOwner(), [this, clip] {
         clip->stop();
-        h_.enablefalse();
+        scene_.enablefalse();
         clip->gotoAndPlay("a1");
     });
-    clip->addFrameScript("a2", h_.levelOwner(), [clip, award] {
+    clip->addFrameScript("a2", scene_.levelOwner(), [clip, award] {
         clip->stop();
         award();
     });
 }
 
 void LevelResults::congHandler() {
-    h_.enabletrue();
-    Clip* g = h_.gameClip();
+    scene_.enabletrue();
+    Clip* g = scene_.gameClip();
     Clip* holder = g ? g->find("congUI") : nullptr;
     if (mcGameCong) mcGameCong->removeFromParent();
-    mcGameCong = h_.getClass("fgameCong");
+    mcGameCong = scene_.getClass("fgameCong");
     if (mcGameCong) {
         mcGameCong->name = "mcGameCong";
         (holder ? holder : g)->addChild(mcGameCong);
     }
-    h_.removel();
-    h_.check_chapter();
+    clock_.removel();
+    record_.check_chapter();
     if (Clip* again = mcGameCong ? mcGameCong->find("playagnbtn1") : nullptr)
-        again->addEventListener(PointerType::Click, "Cong_playagnfn", h_.levelOwner(),
+        again->addEventListener(PointerType::Click, "Cong_playagnfn", scene_.levelOwner(),
                                 [this](PointerEvent&) { Cong_playagnfn(); });
-    int64_t timeCount = h_.num("timeCount");
-    bool skipped = h_.flag("level_skip_check");
+    int64_t timeCount = fields_.num("timeCount");
+    bool skipped = fields_.flag("level_skip_check");
     // The save is emptied at once: leaving from here stores the empty one.
-    h_.clean();
-    int stars = starsFor(timeCount, h_.lskipvar());
+    fields_.clean();
+    int stars = starsFor(timeCount, record_.lskipvar());
     lastStars = stars;
     scoreValue = scoreFor(stars);
-    h_.setResults(stars, timeCount);
+    record_.setResults(stars, timeCount);
     if (mcGameCong) {
         mcGameCong->gotoAndStop(2);
         Clip* star = mcGameCong->find("congMc.star");
         if (star) star->visible = true;
-        if (!h_.levelComplete() && scoreValue != 1000) {
+        if (!record_.levelComplete() && scoreValue != 1000) {
             CongSript(stars);
         } else if (star) {
             star->visible = false;
@@ -148,16 +148,16 @@ void LevelResults::congHandler() {
         }
         if (Clip* s = mcGameCong->find("score1")) s->setText(std::to_string(static_cast<int64_t>(scoreValue)));
     }
-    h_.shared_object(h_.levelNo(), scoreValue);
+    record_.shared_object(scene_.levelNo(), scoreValue);
     if (skipped) {
         finishCong();
         return;
     }
-    h_.playsound("congs");
-    h_.enablefalse();
+    scene_.playsound("congs");
+    scene_.enablefalse();
     // Owned by the level: leaving within the delay cancels it.
-    arm::redelay(congDelay_, h_.levelOwner(), 500, [this] {
-        h_.enabletrue();
+    arm::redelay(congDelay_, scene_.levelOwner(), 500, [this] {
+        scene_.enabletrue();
         finishCong();
     });
 }
@@ -167,11 +167,11 @@ bool LevelResults::congDelayPending() const {
 }
 
 void LevelResults::finishCong() {
-    h_.resets();
+    fields_.resets();
     resetProgress();
-    h_.clean();
-    h_.removel();
-    h_.storeData1(h_.levelSave());
+    fields_.clean();
+    clock_.removel();
+    record_.storeData1(fields_.levelSave());
 }
 
 void LevelResults::CongSript(int stars) {
@@ -182,14 +182,14 @@ void LevelResults::CongSript(int stars) {
 }
 
 void LevelResults::Cong_playagnfn() {
-    h_.playsound("clicknew1");
-    h_.playAgainFun();
-    h_.soundoff();
-    h_.removel();
-    h_.resets();
+    scene_.playsound("clicknew1");
+    record_.playAgainFun();
+    scene_.soundoff();
+    clock_.removel();
+    fields_.resets();
     resetProgress();
-    h_.clean();
-    h_.go("empty");
+    fields_.clean();
+    scene_.go("empty");
 }
 
 }  // namespace vella

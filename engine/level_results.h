@@ -21,11 +21,18 @@ class LevelResults {
 
 public:
     // Reads the level's settings when given them, else settings of its own.
-    explicit LevelResults(LevelHost& host, ProgressSettings* levelProgress = nullptr,
-                          CompletionSettings* levelCompletion = nullptr)
+    LevelResults(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelRecord& record,
+                 ProgressSettings* levelProgress = nullptr, CompletionSettings* levelCompletion = nullptr)
         : progress(levelProgress ? *levelProgress : ownProgress_),
           completion(levelCompletion ? *levelCompletion : ownCompletion_),
-          h_(host) {}
+          scene_(scene),
+          fields_(fields),
+          clock_(clock),
+          record_(record) {}
+    template <HostOf<LevelScene, LevelFields, LevelClock, LevelRecord> Host>
+    explicit LevelResults(Host& h, ProgressSettings* levelProgress = nullptr,
+                          CompletionSettings* levelCompletion = nullptr)
+        : LevelResults(h, h, h, h, levelProgress, levelCompletion) {}
 
     ProgressSettings& progress;
     CompletionSettings& completion;
@@ -58,7 +65,10 @@ public:
 private:
     Clip* hudPart(const std::string& path) const;
     void finishCong();
-    LevelHost& h_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelClock& clock_;
+    LevelRecord& record_;
     ClipPtr Levelfinish, cubeLevel, mcGameCong;
     TimerId congDelay_ = 0;
 };

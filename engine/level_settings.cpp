@@ -10,16 +10,16 @@ bool LevelSettings::isOpen() const { return mcSettings && mcSettings->parent() !
 
 void LevelSettings::settings_fun() {
     hints_.GlowVisFalseFun();
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     Clip* holder = g ? g->find("Smc") : nullptr;
     if (!mcSettings || !holder) return;
     if (!isOpen()) holder->addChild(mcSettings);
     mcSettings->visible = true;
-    h_.playsound("clicknew1");
-    h_.setPaused(true);  // Menupausegame: the clock stops counting
+    scene_.playsound("clicknew1");
+    clock_.setPaused(true);  // Menupausegame: the clock stops counting
     showToggles();
     // Keyed listeners: opening again adds no second handler.
-    const Owner& o = h_.levelOwner();
+    const Owner& o = scene_.levelOwner();
     if (Clip* b = mcSettings->find("btnMute"))
         b->addEventListener(PointerType::Click, "soundActions", o, [this](PointerEvent&) { soundActions(); });
     if (Clip* b = mcSettings->find("btnMute1"))
@@ -30,18 +30,18 @@ void LevelSettings::settings_fun() {
 }
 
 void LevelSettings::showToggles() {
-    if (Clip* b = mcSettings->find("btnMute")) b->gotoAndStop(h_.effectsOn() ? 1 : 2);
-    if (Clip* b = mcSettings->find("btnMute1")) b->gotoAndStop(h_.musicOn() ? 1 : 2);
+    if (Clip* b = mcSettings->find("btnMute")) b->gotoAndStop(sound_.effectsOn() ? 1 : 2);
+    if (Clip* b = mcSettings->find("btnMute1")) b->gotoAndStop(sound_.musicOn() ? 1 : 2);
 }
 
 void LevelSettings::wirePanel() {
-    const Owner& o = h_.levelOwner();
+    const Owner& o = scene_.levelOwner();
     auto press = [&](const char* child, std::function<void()> fn) {
         if (Clip* c = mcSettings->find(child))
             c->addEventListener(PointerType::Press, child, o, [fn = std::move(fn)](PointerEvent&) { fn(); });
     };
     auto forward = [&](const char* child, const char* to) {
-        press(child, [this, to] { h_.bridge(to); });
+        press(child, [this, to] { sound_.bridge(to); });
     };
     press("close_sound", [this] { close_setting(); });
     press("rate_btn", [this] { Ratecall(); });
@@ -59,66 +59,66 @@ void LevelSettings::wirePanel() {
 
 void LevelSettings::close_setting() {
     if (!isOpen() || !mcSettings->visible) return;
-    h_.setPaused(false);  // funpausegame
+    clock_.setPaused(false);  // funpausegame
     mcSettings->removeFromParent();
     // The shell left the level paused for the panel (it went to the
     // background meanwhile): the close restarts the clock and the input.
-    if (notInPlay(h_.gameClip() ? h_.gameClip()->currentLabel() : "") || h_.clockRunning()) return;
-    h_.clearClock();
-    h_.startClock();
-    h_.attachInput();
+    if (notInPlay(scene_.gameClip() ? scene_.gameClip()->currentLabel() : "") || clock_.clockRunning()) return;
+    clock_.clearClock();
+    clock_.startClock();
+    clock_.attachInput();
     gamesound();
 }
 
 void LevelSettings::Ratecall() {
     close_setting();
-    h_.bridge("funRateUs");
+    sound_.bridge("funRateUs");
 }
 
 void LevelSettings::soundActions() {
-    h_.playsound("clicknew1");
+    scene_.playsound("clicknew1");
     effectfun();
 }
 
 void LevelSettings::effectfun() {
-    h_.setEffectsOn(!h_.effectsOn());
+    sound_.setEffectsOn(!sound_.effectsOn());
     // Only one of the two clicks is heard: effects play only while on.
-    h_.playsound("clicknew1");
-    if (Clip* b = mcSettings ? mcSettings->find("btnMute") : nullptr) b->gotoAndStop(h_.effectsOn() ? 1 : 2);
+    scene_.playsound("clicknew1");
+    if (Clip* b = mcSettings ? mcSettings->find("btnMute") : nullptr) b->gotoAndStop(sound_.effectsOn() ? 1 : 2);
 }
 
 void LevelSettings::BgsoundActions() {
-    h_.playsound("clicknew1");
+    scene_.playsound("clicknew1");
     Bgsoundfun();
 }
 
 void LevelSettings::Bgsoundfun() {
-    h_.setMusicOn(!h_.musicOn());
-    h_.playsound("clicknew1");
-    if (Clip* b = mcSettings ? mcSettings->find("btnMute1") : nullptr) b->gotoAndStop(h_.musicOn() ? 1 : 2);
+    sound_.setMusicOn(!sound_.musicOn());
+    scene_.playsound("clicknew1");
+    if (Clip* b = mcSettings ? mcSettings->find("btnMute1") : nullptr) b->gotoAndStop(sound_.musicOn() ? 1 : 2);
     gamesound();
 }
 
-void LevelSettings::gamesound() { h_.levelMusic(); }
+void LevelSettings::gamesound() { sound_.levelMusic(scene_); }
 
-void LevelSettings::soundreset() { h_.setPaused(false); }
+void LevelSettings::soundreset() { clock_.setPaused(false); }
 
 void LevelSettings::skiplevelAction() {
-    Charging* pay = h_.charging();
+    Charging* pay = charges_.charging();
     if (!pay) return;
-    pay->skipThisLevel(h_.chargeClient(), h_.levelNo(), [this, alive = owner_.token()](bool granted) {
+    pay->skipThisLevel(charges_.chargeClient(), scene_.levelNo(), [this, alive = owner_.token()](bool granted) {
         if (!alive.expired()) level_skipfun(granted);
     });
 }
 
 void LevelSettings::level_skipfun(bool granted) {
     if (granted) {
-        h_.setField("level_skip_check", true);
-        h_.go("cong");
+        fields_.setField("level_skip_check", true);
+        scene_.go("cong");
     }
-    if (updateCoins) updateCoins();
+    charges_.chargeClient().updateCoins();
 }
 
-void LevelSettings::recall_Supfun() { h_.SupFun(); }
+void LevelSettings::recall_Supfun() { strip_.SupFun(); }
 
 }  // namespace vella

@@ -18,12 +18,14 @@ class HintEngine;
 
 class LevelSettings {
 public:
-    LevelSettings(LevelHost& host, HintEngine& hints) : h_(host), hints_(hints) {}
+    LevelSettings(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelStrip& strip, LevelCharges& charges,
+                  LevelSound& sound, HintEngine& hints)
+        : scene_(scene), fields_(fields), clock_(clock), strip_(strip), charges_(charges), sound_(sound), hints_(hints) {}
+    template <HostOf<LevelScene, LevelFields, LevelClock, LevelStrip, LevelCharges, LevelSound> Host>
+    LevelSettings(Host& h, HintEngine& hints) : LevelSettings(h, h, h, h, h, h, hints) {}
 
     // The panel to open (PlayHud makes one at every arrival at "game").
     ClipPtr mcSettings;
-    // The level's coin texts after a level skip's answer.
-    std::function<void()> updateCoins;
 
     bool isOpen() const;
 
@@ -45,7 +47,12 @@ public:
 private:
     void wirePanel();
     void showToggles();
-    LevelHost& h_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelClock& clock_;
+    LevelStrip& strip_;
+    LevelCharges& charges_;
+    LevelSound& sound_;
     HintEngine& hints_;
     Owner owner_;  // the level skip's answer; dies with the part
 };

@@ -23,21 +23,21 @@ ClipPtr into(Clip* holder, ClipPtr made, const char* name = nullptr) {
 }  // namespace
 
 Clip* PlayHud::game(const std::string& path) const {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     return g ? g->find(path) : nullptr;
 }
 
 void PlayHud::on(const char* child, PointerType t, const char* key, std::function<void()> fn) {
     if (Clip* c = hud(child))
-        c->addEventListener(t, key, h_.levelOwner(), [fn = std::move(fn)](PointerEvent&) { fn(); });
+        c->addEventListener(t, key, scene_.levelOwner(), [fn = std::move(fn)](PointerEvent&) { fn(); });
 }
 
 void PlayHud::gameHandler() {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     if (!g) return;
     // 1. the fade over the scene
     if (Clip* zoom = game("gamezoom")) {
-        fade_ = into(zoom, h_.getClass("fadein"));
+        fade_ = into(zoom, scene_.getClass("fadein"));
         zoom->visible = false;
         zoom->setInput(false);
         if (Clip* a = fade_ ? fade_->find("animation") : nullptr) {
@@ -52,16 +52,16 @@ void PlayHud::gameHandler() {
     }
     if (Clip* p = game("p_mc")) p->setInput(false);
     // 3. the HUD
-    hud_ = into(game("mcGamePlayUiContainer"), h_.getClass("fGamePlayUI"), "mcGamePlayUI");
+    hud_ = into(game("mcGamePlayUiContainer"), scene_.getClass("fGamePlayUI"), "mcGamePlayUI");
     // 4. the name tags of the strip
-    into(game("mcContent.mcContainer.inventoryUI"), h_.getClass("invUI"), "invUI_mc");
+    into(game("mcContent.mcContainer.inventoryUI"), scene_.getClass("invUI"), "invUI_mc");
     // 5. the frame round the scene
-    if (ClipPtr z = into(game("zoomUI"), h_.getClass("gameZoom"))) z->setInput(false);
+    if (ClipPtr z = into(game("zoomUI"), scene_.getClass("gameZoom"))) z->setInput(false);
     // 6. the settings panel, not shown yet; the pause overlay hidden on top
-    mcSettings = h_.getClass("Settings_panel");
+    mcSettings = scene_.getClass("Settings_panel");
     if (mcSettings) mcSettings->name = "mcSettings";
     if (pauseMc) pauseMc->removeFromParent();
-    if ((pauseMc = h_.getClass("PauseUI"))) {
+    if ((pauseMc = scene_.getClass("PauseUI"))) {
         pauseMc->name = "pauseMc";
         pauseMc->gotoAndStop(1);
         pauseMc->visible = false;
@@ -70,7 +70,7 @@ void PlayHud::gameHandler() {
     // 7, 8. the hint layers and the hint button
     hints_.setUp();
     // 9. the message strip
-    h_.hideMessage();
+    scene_.hideMessage();
     if (Clip* p = game("pobjMc")) p->setInput(false);
     // 10.
     if (Clip* bar = hud("ProgressMc.lbar")) bar->gotoAndStop(1);
@@ -97,13 +97,13 @@ void PlayHud::gameHandler() {
         if (baginvfun) baginvfun();
     });
     // 16, 17.
-    if (Clip* t = hud("ProgressMc.LTxt")) t->setText(std::to_string(h_.levelNo()));
+    if (Clip* t = hud("ProgressMc.LTxt")) t->setText(std::to_string(scene_.levelNo()));
     Star_Visiblefun();
     // 18. the star animation
     if (Clip* anim = game("starAnim")) {
         anim->setInput(false);
-        anim->addFrameScript(1, h_.levelOwner(), [this] { starfun1(); });
-        anim->addFrameScript(anim->totalFrames(), h_.levelOwner(), [this] { starfun2(); });
+        anim->addFrameScript(1, scene_.levelOwner(), [this] { starfun1(); });
+        anim->addFrameScript(anim->totalFrames(), scene_.levelOwner(), [this] { starfun2(); });
     }
     // 19.
     on("star", PointerType::Click, "Starobjfun", [this] { Starobjfun(); });
@@ -114,12 +114,12 @@ void PlayHud::gameHandler() {
 }
 
 void PlayHud::updateCoins() {
-    if (Clip* t = hud("coinT.txtCoins")) t->setText(std::to_string(h_.coinBalance()));
-    if (skip && isPuzzleView(h_.gameClip() ? h_.gameClip()->currentLabel() : "")) skip->updateCoins();
+    if (Clip* t = hud("coinT.txtCoins")) t->setText(std::to_string(charges_.coinBalance()));
+    if (skip && isPuzzleView(scene_.gameClip() ? scene_.gameClip()->currentLabel() : "")) skip->updateCoins();
 }
 
 void PlayHud::Star_Visiblefun() {
-    Charging* pay = h_.charging();
+    Charging* pay = charges_.charging();
     int shown = std::clamp(pay ? pay->starBoxCount() : 3, 0, 5);
     for (int k = 1; k <= 5; ++k)
         if (Clip* s = hud("star.s" + std::to_string(k))) s->visible = k <= shown;
@@ -131,8 +131,8 @@ void PlayHud::starfun1() {
 
 void PlayHud::starfun2() {
     if (Clip* a = game("starAnim")) a->stop();
-    arm::redelay(starDelay_, h_.levelOwner(), 1000, [this] {
-        h_.enabletrue();
+    arm::redelay(starDelay_, scene_.levelOwner(), 1000, [this] {
+        scene_.enabletrue();
         if (Clip* s = game("SIn")) s->visible = false;
         Star_Visiblefun();
     });
@@ -140,40 +140,40 @@ void PlayHud::starfun2() {
 
 void PlayHud::levelobjfun() {
     hints_.GlowVisFalseFun();
-    h_.playsound("clicknew1");
-    h_.setField("puzzle45", 1);
-    h_.go("zoom45");
+    scene_.playsound("clicknew1");
+    fields_.setField("puzzle45", 1);
+    scene_.go("zoom45");
 }
 
 void PlayHud::Starobjfun() {
     hints_.GlowVisFalseFun();
-    h_.playsound("clicknew1");
-    if (Charging* pay = h_.charging()) pay->StarCheckFun();
+    scene_.playsound("clicknew1");
+    if (Charging* pay = charges_.charging()) pay->StarCheckFun();
 }
 
 void PlayHud::gotoStore() {
-    h_.playsound("clicknew1");
-    if (Charging* pay = h_.charging()) pay->earnCoins(0);
+    scene_.playsound("clicknew1");
+    if (Charging* pay = charges_.charging()) pay->earnCoins(0);
 }
 
 void PlayHud::pauseGame() {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     if (!pauseMc || !g) return;
     // On top of everything the level shows.
     pauseMc->removeFromParent();
     g->addChild(pauseMc);
     pauseMc->visible = true;
     pauseMc->gotoAndStop(2);
-    h_.setPaused(true);
-    h_.soundoff();
-    pauseMc->addEventListener(PointerType::Press, "HideGame", h_.levelOwner(), [this](PointerEvent&) { HideGame(); });
+    clock_.setPaused(true);
+    scene_.soundoff();
+    pauseMc->addEventListener(PointerType::Press, "HideGame", scene_.levelOwner(), [this](PointerEvent&) { HideGame(); });
 }
 
 void PlayHud::HideGame() {
     if (!pauseMc) return;
     pauseMc->removeEventListener(PointerType::Press, "HideGame");
-    h_.setPaused(false);
-    h_.levelMusic();
+    clock_.setPaused(false);
+    sound_.levelMusic(scene_);
     pauseMc->gotoAndStop(1);
     pauseMc->visible = false;
 }

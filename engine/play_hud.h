@@ -16,7 +16,11 @@ class PuzzleSkip;
 
 class PlayHud {
 public:
-    PlayHud(LevelHost& host, HintEngine& hints) : h_(host), hints_(hints) {}
+    PlayHud(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelCharges& charges, LevelSound& sound,
+            HintEngine& hints)
+        : scene_(scene), fields_(fields), clock_(clock), charges_(charges), sound_(sound), hints_(hints) {}
+    template <HostOf<LevelScene, LevelFields, LevelClock, LevelCharges, LevelSound> Host>
+    PlayHud(Host& h, HintEngine& hints) : PlayHud(h, h, h, h, h, hints) {}
 
     // What the other parts do when their HUD button is tapped.
     std::function<void()> baginvfun;  // the bag
@@ -48,7 +52,11 @@ private:
     Clip* hud(const std::string& path) const { return hud_ ? hud_->find(path) : nullptr; }
     void on(const char* child, PointerType t, const char* key, std::function<void()> fn);
 
-    LevelHost& h_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelClock& clock_;
+    LevelCharges& charges_;
+    LevelSound& sound_;
     HintEngine& hints_;
     ClipPtr hud_, fade_;
     TimerId starDelay_ = 0;

@@ -7,10 +7,10 @@ namespace vella {
 
 void PuzzleSkip::skipCount1(const std::string& label) {
     if (!isPuzzleView(label)) return;
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     Clip* scont = g ? g->find("scont") : nullptr;
     if (skippanels) skippanels->removeFromParent();
-    skippanels = h_.getClass("skippanel");
+    skippanels = scene_.getClass("skippanel");
     if (!skippanels || !scont) return;
     skippanels->name = "skippanels";
     scont->addChild(skippanels);
@@ -20,15 +20,15 @@ void PuzzleSkip::skipCount1(const std::string& label) {
     for (const char* b : {"skipbtn", "hintbtn", "resetbtn"})
         if (Clip* c = skippanels->find(b)) c->alpha = 1;
     if (Clip* price = skippanels->find("sicon.txt")) price->setText("5");
-    const Owner& o = h_.levelOwner();
+    const Owner& o = scene_.levelOwner();
     if (Clip* c = skippanels->find("Bg_hint"))
         c->addEventListener(PointerType::Press, "BghintFun", o, [this](PointerEvent&) { hints_.BghintFun(); });
     if (Clip* c = skippanels->find("skipbtn"))
         c->addEventListener(PointerType::Click, "add_skip1fun", o, [this](PointerEvent&) { add_skip1fun(); });
     if (Clip* c = skippanels->find("downbtn"))
         c->addEventListener(PointerType::Press, "zoomFun", o, [this](PointerEvent&) {
-            h_.playsound("clicknew1");
-            h_.backStep();
+            scene_.playsound("clicknew1");
+            scene_.backStep();
         });
     if (Clip* c = skippanels->find("hintbtn"))
         c->addEventListener(PointerType::Click, "BghintFun123", o, [this](PointerEvent&) { BghintFun123(); });
@@ -36,7 +36,7 @@ void PuzzleSkip::skipCount1(const std::string& label) {
 }
 
 void PuzzleSkip::updateCoins() {
-    if (Clip* t = skippanels ? skippanels->find("walk._txt") : nullptr) t->setText(std::to_string(h_.coinBalance()));
+    if (Clip* t = skippanels ? skippanels->find("walk._txt") : nullptr) t->setText(std::to_string(charges_.coinBalance()));
 }
 
 void PuzzleSkip::glowsOff() { hints_.GlowVisFalseFun(); }
@@ -57,12 +57,12 @@ void PuzzleSkip::unbindReset() {
 }
 
 void PuzzleSkip::add_skip1fun() {
-    h_.playsound("clicknew1");
-    Charging* pay = h_.charging();
+    scene_.playsound("clicknew1");
+    Charging* pay = charges_.charging();
     if (!pay) return;
-    if (h_.keyListed("SSKarrShownHint", skipKey())) {
+    if (charges_.keyListed("SSKarrShownHint", skipKey())) {
         int puzzle = videoID1;
-        pay->reduceSkip(h_.chargeClient(), h_.levelNo(), puzzle,
+        pay->reduceSkip(charges_.chargeClient(), scene_.levelNo(), puzzle,
                         [this, puzzle, alive = owner_.token()](bool g) {
                             if (!alive.expired()) PuzzleSkip1Fun(puzzle, g);
                         });
@@ -72,12 +72,12 @@ void PuzzleSkip::add_skip1fun() {
 }
 
 void PuzzleSkip::yes_Skip1() {
-    h_.playsound("clicknew1");
-    Charging* pay = h_.charging();
+    scene_.playsound("clicknew1");
+    Charging* pay = charges_.charging();
     if (!pay) return;
     // The puzzle paid for, whatever view is showing when the answer comes.
     int puzzle = videoID1;
-    pay->deductSkipPuzzleCoins(h_.chargeClient(), h_.levelNo(), puzzle, [this, puzzle, alive = owner_.token()](bool g) {
+    pay->deductSkipPuzzleCoins(charges_.chargeClient(), scene_.levelNo(), puzzle, [this, puzzle, alive = owner_.token()](bool g) {
         if (!alive.expired()) PuzzleSkip1Fun(puzzle, g);
     });
 }
@@ -85,7 +85,7 @@ void PuzzleSkip::yes_Skip1() {
 void PuzzleSkip::PuzzleSkip1Fun(int puzzle, bool granted) {
     if (!granted) return;
     if (onGranted) onGranted(puzzle);
-    h_.chargeClient().updateCoins();
+    charges_.chargeClient().updateCoins();
     updateCoins();
 }
 

@@ -19,8 +19,10 @@ class PuzzleSkip {
 
 public:
     // Reads the level's help frames when given them, else its own.
-    PuzzleSkip(LevelHost& host, HintEngine& hints, PuzzleHelpFrames* levelHelp = nullptr)
-        : helpFrames(levelHelp ? *levelHelp : ownHelp_), h_(host), hints_(hints) {}
+    PuzzleSkip(LevelScene& scene, LevelCharges& charges, HintEngine& hints, PuzzleHelpFrames* levelHelp = nullptr)
+        : helpFrames(levelHelp ? *levelHelp : ownHelp_), scene_(scene), charges_(charges), hints_(hints) {}
+    template <HostOf<LevelScene, LevelCharges> Host>
+    PuzzleSkip(Host& h, HintEngine& hints, PuzzleHelpFrames* levelHelp = nullptr) : PuzzleSkip(h, h, hints, levelHelp) {}
 
     int videoID1 = 0;
     ClipPtr skippanels;
@@ -42,10 +44,11 @@ public:
 
     Clip* resetButton() const { return skippanels ? skippanels->find("resetbtn") : nullptr; }
     void unbindReset();
-    std::string skipKey() const { return std::to_string(h_.levelNo()) + std::to_string(videoID1); }
+    std::string skipKey() const { return std::to_string(scene_.levelNo()) + std::to_string(videoID1); }
 
 private:
-    LevelHost& h_;
+    LevelScene& scene_;
+    LevelCharges& charges_;
     HintEngine& hints_;
     Owner owner_;
 };

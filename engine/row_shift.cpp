@@ -61,13 +61,13 @@ void RowShift::fun42(Clip* board, std::function<void()> solved) {
 }
 
 void RowShift::resetfun42() {
-    h_.playsound("puz2");
+    scene_.playsound("puz2");
     Clip* clip = puz();
     fun42(clip, solved_);
 }
 
 void RowShift::onJKL(int k) {
-    h_.playsound("puz2");
+    scene_.playsound("puz2");
     if (moveFin) return;
     ++tcount;
     if (tcount == 1) {
@@ -103,7 +103,7 @@ void RowShift::onJKL(int k) {
     njk = k;
     moveFin = true;
     tcount = 0;
-    h_.enablefalse();
+    scene_.enablefalse();
     std::vector<int> stops;
     if (rowOf(Nstr1) == kPassage) {
         stops = {k};
@@ -126,7 +126,7 @@ void RowShift::leg(const std::vector<int>& stops, size_t i) {
 }
 
 void RowShift::compleFun() {
-    h_.enabletrue();
+    scene_.enabletrue();
     tcount = 0;
     moveFin = false;
     if (Clip* mover = cell(Nstr1)) {
@@ -137,7 +137,7 @@ void RowShift::compleFun() {
     if (Clip* t = cell(njk)) t->gotoAndStop(Nstr2);
     marksOff();
     if (content(3) && content(6) && content(9) && content(12)) {
-        h_.enablefalse();
+        scene_.enablefalse();
         stop();
         arm::delay(owner_, 20, [this] {
             if (solved_) {

@@ -21,7 +21,7 @@ public:
     static constexpr int kEmpty = 6;  // the frame of an empty cell
     static constexpr int64_t kLegMs = 300;
 
-    explicit RowShift(LevelHost& host) : h_(host) {}
+    explicit RowShift(LevelScene& scene) : scene_(scene) {}
 
     // The cells the path from `from` to `to` crosses after its start, the
     // target included.
@@ -46,7 +46,7 @@ private:
     Clip* mark(int k) const;
     void marksOff();
     void leg(const std::vector<int>& stops, size_t i);
-    LevelHost& h_;
+    LevelScene& scene_;
     // The puzzle clip lives with its view's frames: held weakly.
     std::weak_ptr<Clip> puzRef_;
     Clip* puz() const { return puzRef_.lock().get(); }

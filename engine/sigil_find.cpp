@@ -6,12 +6,12 @@
 namespace vella {
 
 Clip* SigilFind::sigil() const {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     return g ? g->find(settings.clip) : nullptr;
 }
 
 Clip* SigilFind::panel() const {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     return g ? g->find(settings.panel) : nullptr;
 }
 
@@ -19,9 +19,9 @@ void SigilFind::panelTexts() {
     Clip* p = panel();
     if (!p) return;
     for (const char* n : {"txt", "txt1"})
-        if (Clip* t = p->find(n)) t->localise(h_.language());
+        if (Clip* t = p->find(n)) t->localise(scene_.language());
     if (Clip* b = p->find("btnClose"))
-        b->addEventListener(PointerType::Click, "sigilclosefun", h_.levelOwner(),
+        b->addEventListener(PointerType::Click, "sigilclosefun", scene_.levelOwner(),
                             [this](PointerEvent&) { sigilclosefun(); });
 }
 
@@ -30,9 +30,9 @@ void SigilFind::setUp() {
     if (Clip* p = panel()) p->visible = false;
     Clip* s = sigil();
     if (!s) return;
-    s->visible = !h_.sigilHeld(settings.number);
-    s->addFrameScript("a1", h_.levelOwner(), [this] { sigilfun1(); });
-    s->addFrameScript("a2", h_.levelOwner(), [this] { sigilfun2(); });
+    s->visible = !sigils_.sigilHeld(settings.number);
+    s->addFrameScript("a1", scene_.levelOwner(), [this] { sigilfun1(); });
+    s->addFrameScript("a2", scene_.levelOwner(), [this] { sigilfun2(); });
     // Placed with the view, before this set-up: its first state runs now.
     if (s->currentFrameLabel() == "a1") sigilfun1();
 }
@@ -41,34 +41,34 @@ void SigilFind::sigilfun1() {
     Clip* s = sigil();
     if (!s) return;
     s->stop();
-    if (h_.sigilHeld(settings.number)) {
+    if (sigils_.sigilHeld(settings.number)) {
         s->gotoAndStop("a2");
         return;
     }
-    s->addEventListener(PointerType::Click, "sigil_funclick", h_.levelOwner(),
+    s->addEventListener(PointerType::Click, "sigil_funclick", scene_.levelOwner(),
                         [this](PointerEvent&) { sigil_funclick(); });
 }
 
 void SigilFind::sigil_funclick() {
     Clip* s = sigil();
     if (!s) return;
-    h_.playsound("clicknew1");
+    scene_.playsound("clicknew1");
     s->removeEventListener(PointerType::Click, "sigil_funclick");
     s->gotoAndPlay(2);
-    h_.enablefalse();
+    scene_.enablefalse();
     hints_.GlowVisFalseFun();
 }
 
 void SigilFind::sigilfun2() {
     if (Clip* s = sigil()) s->stop();
-    h_.enabletrue();
-    if (!h_.sigilHeld(settings.number)) {
-        h_.enablefalse();
+    scene_.enabletrue();
+    if (!sigils_.sigilHeld(settings.number)) {
+        scene_.enablefalse();
         if (Clip* p = panel()) p->visible = true;
-        h_.addSigil(settings.number);
+        sigils_.addSigil(settings.number);
         // Closing the panel early hides it; input waits for the delay.
-        arm::redelay(panelDelay_, h_.levelOwner(), 3000, [this] {
-            h_.enabletrue();
+        arm::redelay(panelDelay_, scene_.levelOwner(), 3000, [this] {
+            scene_.enabletrue();
             if (Clip* p = panel()) p->visible = false;
         });
     }

@@ -17,7 +17,12 @@ class HintEngine;
 
 class SigilFind {
 public:
-    SigilFind(LevelHost& host, HintEngine& hints, int sigil) : h_(host), hints_(hints) { settings.number = sigil; }
+    SigilFind(LevelScene& scene, LevelSigils& sigils, HintEngine& hints, int sigil)
+        : scene_(scene), sigils_(sigils), hints_(hints) {
+        settings.number = sigil;
+    }
+    template <HostOf<LevelScene, LevelSigils> Host>
+    SigilFind(Host& h, HintEngine& hints, int sigil) : SigilFind(h, h, hints, sigil) {}
 
     SigilSettings settings;  // the number: level 2: 1, level 4: 2, level 6: 3, level 8: 4
 
@@ -32,7 +37,8 @@ private:
     Clip* sigil() const;
     Clip* panel() const;
     void panelTexts();
-    LevelHost& h_;
+    LevelScene& scene_;
+    LevelSigils& sigils_;
     HintEngine& hints_;
     TimerId panelDelay_ = 0;
 };

@@ -63,14 +63,14 @@ void SlidingBlocks::bind(bool on) {
 }
 
 void SlidingBlocks::resetbtn_fun() {
-    h_.playsound("puz1");
+    scene_.playsound("puz1");
     Clip* clip = puz();
     for (const auto& [k, pos] : home_)
         if (Clip* b = block(k)) {
             b->x = pos.first;
             b->y = pos.second;
         }
-    h_.enabletrue();
+    scene_.enabletrue();
     funz41(clip, solved_);
 }
 
@@ -96,7 +96,7 @@ void SlidingBlocks::z41_enterfrm() {
     ClipPtr moving = z41_mc.lock();
     if (!moving || !puz()) return stop();
     if (z41_navnum != 0) {
-        h_.enablefalse();
+        scene_.enablefalse();
         double dx = z41_navnum == 2 ? kStep : z41_navnum == 4 ? -kStep : 0;
         double dy = z41_navnum == 3 ? kStep : z41_navnum == 1 ? -kStep : 0;
         moving->x += dx;
@@ -109,7 +109,7 @@ void SlidingBlocks::z41_enterfrm() {
     }
     lights();
     if (allLit()) {
-        h_.enabletrue();
+        scene_.enabletrue();
         stop();
         if (solved_) {
             auto done = solved_;
@@ -141,7 +141,7 @@ bool SlidingBlocks::z41checkhitfun() {
 void SlidingBlocks::z41remove() {
     arm::stopEveryFrame(frame_);
     z41_navnum = 0;
-    h_.enabletrue();
+    scene_.enabletrue();
 }
 
 void SlidingBlocks::lights() {

@@ -20,7 +20,7 @@ public:
     static constexpr int kBlocks = 35;
     static constexpr double kStep = 5;
 
-    explicit SlidingBlocks(LevelHost& host) : h_(host) {}
+    explicit SlidingBlocks(LevelScene& scene) : scene_(scene) {}
 
     // The puzzle clip puz41; `solved` runs once when all four lights are lit.
     void funz41(Clip* board, std::function<void()> solved);
@@ -43,7 +43,7 @@ private:
     Clip* block(int k) const;
     void bind(bool on);
     void lights();
-    LevelHost& h_;
+    LevelScene& scene_;
     // The puzzle clip lives with its view's frames: held weakly.
     std::weak_ptr<Clip> puzRef_;
     Clip* puz() const { return puzRef_.lock().get(); }

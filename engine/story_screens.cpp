@@ -24,12 +24,12 @@ std::map<std::string, Cutscene> StorySettings::templateCutscenes() {
 }
 
 Clip* StoryScreens::game(const std::string& path) const {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     return g ? g->find(path) : nullptr;
 }
 
 Clip* StoryScreens::text() const {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     const char* n = g ? pagerClip(g->currentLabel()) : nullptr;
     return n ? g->find(n) : nullptr;
 }
@@ -41,32 +41,32 @@ int StoryScreens::page(const std::string& textClip) const {
 
 void StoryScreens::showPage(Clip* t, int p) {
     t->gotoAndStop(p);
-    const std::string lang = h_.language();
+    const std::string lang = scene_.language();
     if (Clip* s = t->find("skipbtn.txt")) s->localise(lang);
     if (Clip* s = t->find("txt")) s->localise(lang);
 }
 
 void StoryScreens::listen(Clip* t, void (StoryScreens::*fn)(Clip*)) {
-    t->addEventListener(PointerType::Press, "storyPager", h_.levelOwner(),
+    t->addEventListener(PointerType::Press, "storyPager", scene_.levelOwner(),
                         [this, fn](PointerEvent& e) { (this->*fn)(e.target); });
 }
 
 void StoryScreens::leave(int delayMs, const std::string& label) {
     // Owned by the level: a level left within the delay goes nowhere. A
     // second end within the delay leads to the same label.
-    arm::delay(h_.levelOwner(), delayMs, [this, label] {
-        h_.enabletrue();
-        h_.go(label);
+    arm::delay(scene_.levelOwner(), delayMs, [this, label] {
+        scene_.enabletrue();
+        scene_.go(label);
     });
 }
 
 // --- start text
 
 void StoryScreens::zoom55Handler() {
-    h_.enabletrue();
+    scene_.enabletrue();
     Clip* t = game(pagerClip("zoom55"));
     if (!t) return;
-    if (h_.flag("puzzlesolved1")) {
+    if (fields_.flag("puzzlesolved1")) {
         t->visible = false;
         return;
     }
@@ -81,7 +81,7 @@ void StoryScreens::pagerButton(Clip* t, Clip* pressed, void (StoryScreens::*next
     const std::string b = pressedChild(t, pressed);
     auto fn = b == "nxtbtn" ? next : b == "prevbtn" ? prev : b == "skipbtn" ? skip : nullptr;
     if (!fn) return;
-    h_.playsound("clicknew1");
+    scene_.playsound("clicknew1");
     (this->*fn)();
 }
 
@@ -101,22 +101,22 @@ void StoryScreens::prevFun() {
 }
 
 void StoryScreens::skipFun() {
-    h_.setField("puzzlesolved1", true);
+    fields_.setField("puzzlesolved1", true);
     if (Clip* t = game(pagerClip("zoom55"))) {
         t->visible = false;
         t->removeEventListener(PointerType::Press, "storyPager");
     }
     // Stored as labelname by the objectives screen that follows.
-    h_.setCurrentLabel("main1");
-    h_.go("zoom45");
+    fields_.setCurrentLabel("main1");
+    scene_.go("zoom45");
 }
 
 // --- later texts
 
 void StoryScreens::endTextEntry(const std::string& label) {
-    h_.recordLabel(label);
-    h_.setBackFrame("main1");
-    h_.enabletrue();
+    fields_.recordLabel(label);
+    scene_.setBackFrame("main1");
+    scene_.enabletrue();
     Clip* t = game(pagerClip(label));
     if (!t) return;
     t->visible = true;
@@ -131,7 +131,7 @@ void StoryScreens::endtextFun(Clip* pressed) {
 void StoryScreens::endnextFun() {
     Clip* t = text();
     if (!t) return;
-    auto it = story.endPages.find(h_.gameClip()->currentLabel());
+    auto it = story.endPages.find(scene_.gameClip()->currentLabel());
     int pages = it == story.endPages.end() ? 1 : it->second;
     if (t->currentFrame() < pages) showPage(t, t->currentFrame() + 1);
     else endskipFun();
@@ -142,12 +142,12 @@ void StoryScreens::endprevFun() {
 }
 
 void StoryScreens::endskipFun() {
-    Clip* g = h_.gameClip();
+    Clip* g = scene_.gameClip();
     if (!g) return;
     auto it = story.endActions.find(g->currentLabel());
     if (it == story.endActions.end()) return;
     const PagerEnd& end = it->second;
-    if (!end.flag.empty()) h_.setField(end.flag, true);
+    if (!end.flag.empty()) fields_.setField(end.flag, true);
     if (!end.next.empty()) leave(end.delayMs, end.next);
 }
 
@@ -157,40 +157,40 @@ void StoryScreens::cutscene(const std::string& label) {
     auto it = story.cutscenes.find(label);
     if (it == story.cutscenes.end()) return;
     const Cutscene cs = it->second;
-    if (cs.recordResume) h_.recordLabel(label);
-    if (!cs.backFrame.empty()) h_.setBackFrame(cs.backFrame);
-    if (cs.inputOnEntry) h_.enabletrue();
+    if (cs.recordResume) fields_.recordLabel(label);
+    if (!cs.backFrame.empty()) scene_.setBackFrame(cs.backFrame);
+    if (cs.inputOnEntry) scene_.enabletrue();
     Clip* c = game(cs.clip);
     if (!c) return;
     auto a1 = [this, c, cs] {
         c->stop();
-        if (cs.inputOffWhilePlaying) h_.enablefalse();
-        else h_.enabletrue();
-        if (cs.skipWhenFlagged && !cs.flag.empty() && h_.flag(cs.flag)) {
+        if (cs.inputOffWhilePlaying) scene_.enablefalse();
+        else scene_.enabletrue();
+        if (cs.skipWhenFlagged && !cs.flag.empty() && fields_.flag(cs.flag)) {
             c->gotoAndStop("a2");
             return;
         }
-        if (cs.flagAtStart && !cs.flag.empty()) h_.setField(cs.flag, true);
+        if (cs.flagAtStart && !cs.flag.empty()) fields_.setField(cs.flag, true);
         c->gotoAndPlay(2);
     };
     auto a2 = [this, c, cs, label] {
         c->stop();
-        if (!cs.flagAtStart && !cs.flag.empty()) h_.setField(cs.flag, true);
+        if (!cs.flagAtStart && !cs.flag.empty()) fields_.setField(cs.flag, true);
         // Only from the cutscene's own screen: one left meanwhile stays left.
-        if (!h_.gameClip() || h_.gameClip()->currentLabel() != label || cs.exit.empty()) {
-            h_.enabletrue();
+        if (!scene_.gameClip() || scene_.gameClip()->currentLabel() != label || cs.exit.empty()) {
+            scene_.enabletrue();
             return;
         }
         if (cs.exitDelayMs > 0) {
-            h_.enablefalse();
+            scene_.enablefalse();
             leave(cs.exitDelayMs, cs.exit);
         } else {
-            h_.enabletrue();
-            h_.go(cs.exit);
+            scene_.enabletrue();
+            scene_.go(cs.exit);
         }
     };
-    c->addFrameScript("a1", h_.levelOwner(), a1);
-    c->addFrameScript("a2", h_.levelOwner(), a2);
+    c->addFrameScript("a1", scene_.levelOwner(), a1);
+    c->addFrameScript("a2", scene_.levelOwner(), a2);
     // The clip was placed with the screen, before this handler: the frame it
     // stands on has run no script of ours yet.
     if (c->currentFrameLabel() == "a1") a1();
@@ -201,12 +201,12 @@ void StoryScreens::zoom51Handler() {
         cutscene("zoom51");
         return;
     }
-    h_.recordLabel("zoom51");
-    h_.setBackFrame("main1");
+    fields_.recordLabel("zoom51");
+    scene_.setBackFrame("main1");
     Clip* s = game("scene3");
     if (!s) return;
-    const std::string lang = h_.language();
-    const Owner& o = h_.levelOwner();
+    const std::string lang = scene_.language();
+    const Owner& o = scene_.levelOwner();
     if (Clip* b = s->find("skipbtn1")) {
         if (Clip* t = b->find("txt")) t->localise(lang);
         b->addEventListener(PointerType::Press, "skipcut", o, [this](PointerEvent&) { skipcut(); });
@@ -215,7 +215,7 @@ void StoryScreens::zoom51Handler() {
     if (s->currentFrame() == 1) s->gotoAndPlay(2);
     s->addFrameScript(story.dialogueFrame, o, [this, s, o = &o] {
         s->stop();
-        const std::string l = h_.language();
+        const std::string l = scene_.language();
         for (const char* n : {"Txt1", "accept1"})
             if (Clip* t = s->find(n)) t->localise(l);
         if (Clip* b = s->find("nxtbtn"))
@@ -223,8 +223,8 @@ void StoryScreens::zoom51Handler() {
     });
     s->addFrameScript(story.pagesFrame, o, [this, s, o = &o] {
         s->stop();
-        h_.enabletrue();
-        h_.playsound("clicknew1");
+        scene_.enabletrue();
+        scene_.playsound("clicknew1");
         Clip* t = s->find("endtext");
         if (!t) return;
         showPage(t, 1);
@@ -233,18 +233,18 @@ void StoryScreens::zoom51Handler() {
     });
     s->addFrameScript(s->totalFrames(), o, [this, s] {
         s->stop();
-        h_.enabletrue();
-        h_.go("zoom54");
+        scene_.enabletrue();
+        scene_.go("zoom54");
     });
 }
 
 void StoryScreens::skipcut() {
-    h_.playsound("clicknew1");
-    h_.go("zoom54");
+    scene_.playsound("clicknew1");
+    scene_.go("zoom54");
 }
 
 void StoryScreens::sceeu() {
-    h_.playsound("clicknew1");
+    scene_.playsound("clicknew1");
     if (Clip* s = game("scene3")) s->gotoAndPlay("a2");
 }
 
@@ -254,15 +254,15 @@ void StoryScreens::mytfun(int k) {
     Clip* s = game("scene3");
     Clip* t = s ? s->find("endtext") : nullptr;
     if (!t) return;
-    h_.playsound("clicknew1");
+    scene_.playsound("clicknew1");
     if (k >= 4) {
-        h_.setField("puzzle11", 1);
+        fields_.setField("puzzle11", 1);
         s->gotoAndPlay("a3");
         return;
     }
     showPage(t, k + 1);
     if (Clip* b = t->find("nxtbtn" + std::to_string(k)))
-        b->addEventListener(PointerType::Press, "mytfun" + std::to_string(k + 1), h_.levelOwner(),
+        b->addEventListener(PointerType::Press, "mytfun" + std::to_string(k + 1), scene_.levelOwner(),
                             [this, k](PointerEvent&) { mytfun(k + 1); });
 }
 
@@ -270,13 +270,13 @@ void StoryScreens::mytfun(int k) {
 
 void StoryScreens::zoom45Handler() {
     // The screen never becomes the resume label: the one before it stays.
-    h_.writeResumeLabel();
+    fields_.writeResumeLabel();
     if (Clip* bg = game("bg")) bg->gotoAndStop(1);
-    h_.setField("puzzlesolved7", true);
-    h_.enabletrue();
-    const std::string lang = h_.language();
+    fields_.setField("puzzlesolved7", true);
+    scene_.enabletrue();
+    const std::string lang = scene_.language();
     if (Clip* b = game("downbtn1")) {
-        bool again = h_.num("puzzle45") >= 1;
+        bool again = fields_.num("puzzle45") >= 1;
         b->gotoAndStop(again ? 2 : 1);
         if (Clip* t = b->find(again ? "continue_text" : "play_text")) {
             t->localise(lang);
@@ -284,12 +284,12 @@ void StoryScreens::zoom45Handler() {
         }
     }
     if (Clip* t = game("objective")) t->localise(lang);
-    h_.setField("puzzle45", 1);
+    fields_.setField("puzzle45", 1);
     for (const TickRule& r : story.ticks)
         if (Clip* tick = game(r.tick)) tick->gotoAndStop(1);
     for (const TickRule& r : story.ticks)
-        if (h_.holds(r.when)) {
-            h_.setField(r.counter, r.value);
+        if (fields_.holds(r.when)) {
+            fields_.setField(r.counter, r.value);
             if (Clip* tick = game(r.tick)) tick->gotoAndStop(2);
         }
     if (story.afterTicks) story.afterTicks();

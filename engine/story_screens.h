@@ -22,8 +22,10 @@ class StoryScreens {
 
 public:
     // Reads the level's story settings when given them, else its own.
-    explicit StoryScreens(LevelHost& host, StorySettings* levelStory = nullptr)
-        : story(levelStory ? *levelStory : ownStory_), h_(host) {}
+    StoryScreens(LevelScene& scene, LevelFields& fields, StorySettings* levelStory = nullptr)
+        : story(levelStory ? *levelStory : ownStory_), scene_(scene), fields_(fields) {}
+    template <HostOf<LevelScene, LevelFields> Host>
+    explicit StoryScreens(Host& h, StorySettings* levelStory = nullptr) : StoryScreens(h, h, levelStory) {}
 
     StorySettings& story;
 
@@ -64,7 +66,8 @@ private:
     void endTextEntry(const std::string& label);
     void cutscene(const std::string& label);
     void leave(int delayMs, const std::string& label);
-    LevelHost& h_;
+    LevelScene& scene_;
+    LevelFields& fields_;
 };
 
 }  // namespace vella

@@ -13,7 +13,7 @@ Clip* TileSwap::tile(int k) const {
 void TileSwap::later(int ms, std::function<void()> fn) {
     // Dies with the level and with the next set-up of the board.
     auto alive = owner_.token();
-    arm::delay(h_.levelOwner(), ms, [alive, fn = std::move(fn)] {
+    arm::delay(scene_.levelOwner(), ms, [alive, fn = std::move(fn)] {
         if (!alive.expired()) fn();
     });
 }
@@ -37,14 +37,14 @@ void TileSwap::setUp(Clip* board) {
         c->glow.blur = settings.glowBlur;
         c->visible = true;
         home_[static_cast<size_t>(k)] = {c->x, c->y};
-        c->addEventListener(t, "tileSwap", h_.levelOwner(), [this, k](PointerEvent&) { tap(k); });
+        c->addEventListener(t, "tileSwap", scene_.levelOwner(), [this, k](PointerEvent&) { tap(k); });
     }
 }
 
 void TileSwap::lock(bool on) {
     if (settings.lockLevel) {
-        if (on) h_.enablefalse();
-        else h_.enabletrue();
+        if (on) scene_.enablefalse();
+        else scene_.enabletrue();
     } else if (auto b = board_.lock()) {
         b->setInput(!on);
     }
@@ -58,7 +58,7 @@ void TileSwap::glowsOff() {
 void TileSwap::tap(int k) {
     Clip* c = tile(k);
     if (!c || locked_) return;
-    if (!settings.sound.empty()) h_.playsound(settings.sound);
+    if (!settings.sound.empty()) scene_.playsound(settings.sound);
     if (settings.raiseTile && c->parent()) c->parent()->addChild(c->shared_from_this());
     if (!first_) {
         first_ = k;
@@ -131,7 +131,7 @@ bool TileSwap::isSolved() const {
 
 void TileSwap::check() {
     if (auto b = board_.lock()) b->setInput(true);
-    if (!isSolved() || !h_.holds(settings.canFinish)) return;
+    if (!isSolved() || !fields_.holds(settings.canFinish)) return;
     const PointerType t = settings.onPress ? PointerType::Press : PointerType::Click;
     for (int k = 1; k <= count(); ++k)
         if (Clip* c = tile(k)) {
@@ -139,8 +139,8 @@ void TileSwap::check() {
             if (settings.hideWhenSolved) c->visible = false;
         }
     locked_ = true;  // nothing more to exchange
-    if (!settings.counter.empty()) h_.setField(settings.counter, settings.solvedValue);
-    if (Clip* g = h_.gameClip(); g && !settings.playOn.empty())
+    if (!settings.counter.empty()) fields_.setField(settings.counter, settings.solvedValue);
+    if (Clip* g = scene_.gameClip(); g && !settings.playOn.empty())
         if (Clip* c = g->find(settings.playOn)) c->gotoAndPlay(settings.playOnFrom);
     if (settings.solved) settings.solved();
 }

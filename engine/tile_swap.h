@@ -45,7 +45,9 @@ struct TileSwapSettings {
 
 class TileSwap {
 public:
-    explicit TileSwap(LevelHost& host) : h_(host) {}
+    TileSwap(LevelScene& scene, LevelFields& fields) : scene_(scene), fields_(fields) {}
+    template <HostOf<LevelScene, LevelFields> Host>
+    explicit TileSwap(Host& h) : TileSwap(h, h) {}
 
     TileSwapSettings settings;
 
@@ -67,7 +69,8 @@ private:
     void check();
     void later(int ms, std::function<void()> fn);
 
-    LevelHost& h_;
+    LevelScene& scene_;
+    LevelFields& fields_;
     std::weak_ptr<Clip> board_;
     Owner owner_;  // the board's delays and slides: ended by the next set-up
     std::vector<std::pair<double, double>> home_;

@@ -25,7 +25,7 @@ namespace {
 
 // The level around the parts: fields in a map mirrored into a LevelSave,
 // the shell's key lists, and a trace of the shell calls.
-struct TestLevel : LevelHost, ChargeClient {
+struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecord, ChargeClient {
     explicit TestLevel(ClipPtr made) : root(std::move(made)) { game = root->find("gameMc"); }
     ClipPtr root;
     Clip* game = nullptr;
@@ -73,7 +73,6 @@ struct TestLevel : LevelHost, ChargeClient {
     void clearClock() override {}
     bool clockRunning() const override { return false; }
     void attachInput() override {}
-    void SupFun() override {}
     void hideMessage() override {}
     Charging* charging() override { return &pay; }
     ChargeClient& chargeClient() override { return *this; }
@@ -82,12 +81,6 @@ struct TestLevel : LevelHost, ChargeClient {
         return it != lists.end() && it->second.count(key);
     }
     int coinBalance() const override { return pay.coins; }
-    bool effectsOn() const override { return true; }
-    bool musicOn() const override { return true; }
-    void setEffectsOn(bool) override {}
-    void setMusicOn(bool) override {}
-    void startMusic() override {}
-    void stopMusic() override {}
     bool paused() const override { return false; }
     void setPaused(bool) override {}
     bool countSlidingPuzzle(const std::string& key) override {
@@ -108,12 +101,10 @@ struct TestLevel : LevelHost, ChargeClient {
     void storeData1(const Value& s) override { stored.push_back(s); }
     Value levelSave() const override { return save; }
     void awardCube() override {}
-    bool sigilHeld(int) const override { return false; }
-    void addSigil(int) override {}
     void MainStorage() override {}
-    void bridge(const std::string& f) override { calls.push_back("bridge " + f); }
     // ChargeClient
     const Owner& chargeOwner() const override { return owner; }
+    void SupFun() override {}
     std::string screenLabel() const override { return game->currentLabel(); }
     void playCoinCounter(const std::string&) override {}
     void updateCoins() override {}

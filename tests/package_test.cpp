@@ -725,6 +725,11 @@ TEST(Vpack, CompileCarriesTheAssetFilesAndCheckFindsThemMissing) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(slurp((out / "art" / "img" / "a.png").string()), "png");
     EXPECT_EQ(slurp((out / "art" / "snd" / "hum.ogg").string()), "ogg");
+    // A file the package no longer names leaves its folder on the next compile.
+    dir.write("out/art/img/old.png", "old");
+    ASSERT_EQ(run(compile).status, 0);
+    EXPECT_FALSE(fs::exists(out / "art" / "img" / "old.png"));
+    EXPECT_EQ(slurp((out / "art" / "img" / "a.png").string()), "png");
     std::string none = dir.write("none.txt", "");
     const std::string check = std::string(VELLA_VPACK) + " check " + q(out) + " --needs-only " + q(none);
     EXPECT_EQ(run(check).status, 0);

@@ -31,7 +31,8 @@ namespace {
 // The level around the parts: fields in its LevelSave, a clock of one
 // 1000 ms interval that counts while not paused, the input a tap trace, and
 // a trace of the shell calls.
-struct PlayLevel : Clip, LevelHost, LevelApi, ChargeClient {
+struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelCharges, LevelSound, LevelSigils, LevelApi,
+                   ChargeClient {
     PlayLevel(std::shared_ptr<ClassSpace> levelSpace, bool* pause) : space_(std::move(levelSpace)), pausevar(pause) {
         root = space_->create("pl_root", Runtime::current());
         addChild(root);
@@ -40,7 +41,6 @@ struct PlayLevel : Clip, LevelHost, LevelApi, ChargeClient {
             settings.mcSettings = hud.mcSettings;
             settings.settings_fun();
         };
-        settings.updateCoins = [this] { hud.updateCoins(); };
     }
     std::shared_ptr<ClassSpace> space_;
     bool* pausevar;
@@ -129,22 +129,12 @@ struct PlayLevel : Clip, LevelHost, LevelApi, ChargeClient {
     void stopMusic() override { calls.push_back("music off"); }
     bool paused() const override { return *pausevar; }
     void setPaused(bool on) override { *pausevar = on; }
-    bool countSlidingPuzzle(const std::string&) override { return false; }
-    bool lskipvar() const override { return false; }
-    bool levelComplete() const override { return false; }
-    void setResults(int, int64_t) override {}
-    void shared_object(int, double) override {}
-    void check_chapter() override {}
-    void playAgainFun() override {}
-    void storeData1(const Value&) override {}
     Value levelSave() const override { return save; }
-    void awardCube() override {}
     bool sigilHeld(int s) const override { return std::find(sigils.begin(), sigils.end(), s) != sigils.end(); }
     void addSigil(int s) override {
         sigils.push_back(s);
         calls.push_back("MainStorage");
     }
-    void MainStorage() override { calls.push_back("MainStorage"); }
     void bridge(const std::string& f) override { calls.push_back("bridge " + f); }
     // LevelApi
     int levelNumber() const override { return 2; }
