@@ -107,6 +107,9 @@ const std::map<std::string, std::string>& systemFonts() {
         if (set) FcFontSetDestroy(set);
         FcObjectSetDestroy(fields);
         FcPatternDestroy(any);
+        // The names are copied out; fontconfig's caches would otherwise stay
+        // for the life of the process (a leak to the sanitizers' eyes).
+        FcFini();
         return out;
     }();
     return files;
