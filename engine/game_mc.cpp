@@ -422,7 +422,7 @@ std::vector<std::string> GameMc::checkTables() const {
     for (const auto& p : tables.pickUps) {
         std::string what = "pick-up on " + p.view + " of item " + std::to_string(p.item);
         label(p.view, what);
-        counter(p.counter, what);
+        if (!p.toBag) counter(p.counter, what);
         placed(p.clip, what);
     }
     if (tables.sigil.number > 0) {

@@ -84,6 +84,8 @@ public:
 
     bool handMoving() const;
     int requestsAnswered() const { return answered_; }
+    // Taps on the hint button, answered or not.
+    int requestsMade() const { return request_; }
 
 private:
     Clip* layer(const char* name) const;

@@ -1,5 +1,6 @@
 #include "engine/inventory_strip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -67,14 +68,27 @@ void InventoryStrip::ScrollbarContentExampleView() {
     ClipPtr bar = g_.getClass("HScrollbar");
     if (!bar) return;
     holder->addChild(bar);
+    // The arrows above the slots: no slot, nor an item dragged past them,
+    // can take their touches.
+    Clip* content = g_.mc("mcContent");
+    Clip* parent = holder->parent();
+    if (content && parent && content->parent() == parent) {
+        const auto& kids = parent->children();
+        auto at = [&](Clip* c) {
+            return std::find_if(kids.begin(), kids.end(), [c](const ClipPtr& k) { return k.get() == c; }) - kids.begin();
+        };
+        if (at(holder) < at(content)) {
+            ClipPtr keep = holder->shared_from_this();
+            parent->removeChild(holder);
+            parent->addChildAt(keep, static_cast<size_t>(at(content)) + 1);
+        }
+    }
     auto held = [this](bool back) {
         (back ? backHeld : onHeld) = true;
         if (!scrollFrame_) scrollFrame_ = arm::everyFrame(owner, [this] { SupFun(); });
     };
     Clip* up = bar->find("mcUpLeft");
     Clip* down = bar->find("mcDownRight");
-    upArrow_ = up ? up->weak_from_this() : std::weak_ptr<Clip>();
-    downArrow_ = down ? down->weak_from_this() : std::weak_ptr<Clip>();
     arm::listen(up, PointerType::Press, "onclickmcUpLeft2", owner, [held](PointerEvent&) { held(true); });
     arm::listen(down, PointerType::Press, "onclickmcDownRight", owner, [held](PointerEvent&) { held(false); });
     for (Clip* c : {up, down, g_.gameMc})
@@ -104,8 +118,62 @@ void InventoryStrip::hideinventary() {
         homeX_[k] = s->x;
         homeY_[k] = s->y;
     }
+    setUpWindow();
     g_.attachInput();
     SupFun();
+}
+
+namespace {
+// A slot's place: its hit area when it has one (its picture may reach
+// further), in its parent's coordinates.
+Rect slotRect(const Clip& s) {
+    Clip* hit = s.find("Lhit");
+    Rect r = hit ? hit->boundsInParent() : s.ownBounds();
+    return {s.x + r.x * s.scaleX, s.y + r.y * s.scaleY, r.w * s.scaleX, r.h * s.scaleY};
+}
+Rect inParentOf(const Clip& box, Rect r) {
+    return {box.x + r.x * box.scaleX, box.y + r.y * box.scaleY, r.w * box.scaleX, r.h * box.scaleY};
+}
+constexpr double kAcross = 100000;  // the window does not bound the strip across its line
+}  // namespace
+
+// The window is where the first four slots stand when play starts, to half
+// the gap beyond them; the name tags above the slots are drawn past it.
+void InventoryStrip::setUpWindow() {
+    window_ = {};
+    Clip* content = g_.mc("mcContent");
+    Clip* box = g_.mc("mcContent.mcContainer");
+    Clip* s1 = slot(1);
+    if (!content || !box || !s1) return;
+    Clip* s2 = slot(2);
+    const Rect r1 = slotRect(*s1);
+    vertical_ = s2 && std::abs(s2->y - s1->y) > std::abs(s2->x - s1->x);
+    Rect shown = r1;
+    for (int k = 2; k <= 4; ++k)
+        if (Clip* s = slot(k)) shown = shown.united(slotRect(*s));
+    const double pitch = s2 ? std::abs(vertical_ ? s2->y - s1->y : s2->x - s1->x) : 0;
+    const double pad = std::max(0.0, (pitch - (vertical_ ? r1.h : r1.w)) / 2);
+    shown = inParentOf(*box, shown);
+    window_ = vertical_ ? Rect{-kAcross, shown.y - pad, 2 * kAcross, shown.h + 2 * pad}
+                        : Rect{shown.x - pad, -kAcross, shown.w + 2 * pad, 2 * kAcross};
+    content->clipRect = window_;
+    if (Clip* tags = box->find("inventoryUI")) tags->escapesClip = true;
+}
+
+bool InventoryStrip::inWindow(int k) const {
+    Clip* s = slot(k);
+    Clip* box = g_.mc("mcContent.mcContainer");
+    if (!s || !box || window_.empty()) return false;
+    const Rect r = inParentOf(*box, slotRect(*s));
+    constexpr double eps = 0.01;
+    return vertical_ ? r.y >= window_.y - eps && r.y + r.h <= window_.y + window_.h + eps
+                     : r.x >= window_.x - eps && r.x + r.w <= window_.x + window_.w + eps;
+}
+
+Clip* InventoryStrip::lastSlot() const {
+    for (int k = kSlots; k >= 1; --k)
+        if (Clip* s = slot(k)) return s;
+    return nullptr;
 }
 
 void InventoryStrip::inerwindowfun() {
@@ -289,22 +357,16 @@ void InventoryStrip::SupFun() {
 
 void InventoryStrip::scrollStep() {
     Clip* box = g_.mc("mcContent.mcContainer");
-    if (!box) return;
-    Clip* up = upArrow_.lock().get();
-    Clip* down = downArrow_.lock().get();
-    // The strip scrolls along the line its slots are laid on.
-    Clip* s1 = slot(1);
-    Clip* s2 = slot(2);
-    bool vertical = s1 && s2 && std::abs(s2->y - s1->y) > std::abs(s2->x - s1->x);
-    Shown<double>& axis = vertical ? box->y : box->x;
-    auto meets = [](Clip* s, Clip* arrow) {
-        if (!s || !arrow) return false;
-        Clip* hit = s->find("Lhit");
-        return (hit ? hit : s)->hitTestObject(*arrow);
-    };
+    if (!box || window_.empty()) return;
+    // The strip scrolls along the line its slots are laid on, until the last
+    // slot (on) or the first (back) stands in the window: every slot can be
+    // brought into it.
+    Shown<double>& axis = vertical_ ? box->y : box->x;
+    Clip* last = lastSlot();
+    const int lastNo = last ? static_cast<int>(Value(last->name.substr(1)).toInt()) : 1;
     bool moved = false;
-    if (onHeld && !meets(slot(24), up)) axis -= 20, moved = true;
-    else if (backHeld && !meets(slot(4), down)) axis += 20, moved = true;
+    if (onHeld && !inWindow(lastNo)) axis -= 20, moved = true;
+    else if (backHeld && !inWindow(1)) axis += 20, moved = true;
     // An arrow hint waiting for its item looks again after the step.
     if (moved) g_.stripScrolled();
 }

@@ -1,5 +1,7 @@
 // The inventory strip: 30 slots i1..i30 in mcContent.mcContainer, four in
-// view, scrolled by two arrows. Adding an item plays the fly-in (0.8 s grow,
+// view, scrolled by two arrows. mcContent shows only the window of the first
+// four slots' places (a clip window along the strip's line), the arrows stand
+// above it, and the arrows scroll until the first or the last slot is in it. Adding an item plays the fly-in (0.8 s grow,
 // the 1500 ms name card, 0.3 s into slot 1) with the input lock on; the strip
 // writes its saved form into the LevelSave after every change and rebuilds
 // from "invShownHint" and "invFrameHint" when a game is continued.
@@ -52,6 +54,11 @@ public:
     void setSlot(int k, int item);  // 0 empties it
     double homeX(int k) const { return homeX_[k]; }
     double homeY(int k) const { return homeY_[k]; }
+    // The window, in mcContent's coordinates; empty before play starts.
+    Rect window() const { return window_; }
+    bool vertical() const { return vertical_; }
+    // Slot k lies whole inside the window along the strip's line.
+    bool inWindow(int k) const;
 
     int inventaryitemcount = 0;
     bool backHeld = false, onHeld = false;
@@ -65,14 +72,17 @@ private:
     int checkEmpyplace1() const;
     void writeLists();
     void scrollStep();
+    void setUpWindow();
+    Clip* lastSlot() const;
 
     GameMc& g_;
     Owner owner;
     std::array<bool, kSlots + 2> placed_{};
     std::array<double, kSlots + 1> homeX_{}, homeY_{};
     double startX_ = 0, startY_ = 0;
+    Rect window_;
+    bool vertical_ = false;
     TimerId scrollFrame_ = 0;
-    std::weak_ptr<Clip> upArrow_, downArrow_;
     struct Flight {
         int item = 0;
         std::string counter;

@@ -83,6 +83,39 @@ void ItemBag::placeHandFromTable() {
     }
 }
 
+void ItemBag::armFind(Clip* clip, int tool) {
+    if (!clip) return;
+    if (owned(tool)) {
+        clip->visible = false;
+        return;
+    }
+    clip->visible = true;
+    arm::listen(clip, PointerType::Click, "findTool", owner, [this, clip, tool](PointerEvent&) { findTool(clip, tool); });
+}
+
+void ItemBag::findTool(Clip* clip, int tool) {
+    if (clip) {
+        clip->visible = false;
+        arm::unlisten(clip, PointerType::Click, "findTool");
+    }
+    if (!g_.shell || tool < 1 || tool > kTools || owned(tool)) return;
+    g_.GlowVisFalseFun();
+    g_.playsound("bagin");
+    Value list = g_.shell->bagOwned();
+    list.push(tool);
+    g_.shell->BagSaveFun();
+    g_.shell->storeRecord();
+    g_.actions.Mcfun(5);
+    Clip* card = g_.mc("Object_Mc");
+    if (!card || g_.strip.flying()) return;
+    card->visible = true;
+    if (Clip* pic = card->find("Invbox")) pic->gotoAndStop(tool);
+    if (Clip* t = card->find("Txt")) t->setText(g_.itemName(tool));
+    arm::redelay(cardDelay_, owner, 1500, [this] {
+        if (Clip* c = g_.mc("Object_Mc"); c && !g_.strip.flying()) c->visible = false;
+    });
+}
+
 void ItemBag::usebag_object(int k) {
     if (!panel_) return;
     if (Clip* hand = panel_->find("handmc")) hand->visible = false;

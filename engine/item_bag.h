@@ -10,6 +10,9 @@ namespace vella {
 
 class GameMc;
 
+// The ids of the six tools, the first items of every level's item table.
+enum BagTool : int { kPhone = 1, kTrowel, kKnife, kBrush, kGlue, kMagnifier };
+
 class ItemBag {
 public:
     static constexpr int kTools = 6;
@@ -22,6 +25,11 @@ public:
     void baginvfun_remove();
     // Places the hand from the level's table (BagSettings::hints).
     void placeHandFromTable();
+    // A tool lying in the room (a level that grants none at reset): hidden
+    // when owned already, else a tap puts it into the bag at once, saved in
+    // the record, and the item card names it.
+    void armFind(Clip* clip, int tool);
+    void findTool(Clip* clip, int tool);
 
     // Tool k was taken out in this level (the level's own record decides,
     // not the shell's list, which every level's reset empties).
@@ -36,6 +44,7 @@ private:
     GameMc& g_;
     Owner owner;
     ClipPtr panel_;
+    TimerId cardDelay_ = 0;
 };
 
 }  // namespace vella

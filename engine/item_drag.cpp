@@ -47,6 +47,8 @@ void ItemDrag::downFun(Clip* slot) {
         return;
     }
     if (g_.tables.forms.pressEndsHandHint) g_.hints.endHand();
+    // Out of the strip's window it is still drawn.
+    slot->escapesClip = true;
     Runtime::current().startDrag(slot);
     moveFrame_ = arm::everyFrame(owner, [this] { MoveFun(); });
     if (Clip* box = g_.mc("mcContent.mcContainer")) box->setInput(false);
@@ -68,6 +70,7 @@ void ItemDrag::endDrag() {
     arm::stopEveryFrame(moveFrame_);
     if (Clip* box = g_.mc("mcContent.mcContainer")) box->setInput(true);
     if (Clip* s = globalMc()) {
+        s->escapesClip = false;
         s->x = g_.strip.homeX(heldSlot_);
         s->y = g_.strip.homeY(heldSlot_);
     }

@@ -125,9 +125,6 @@ void LevelResults::congHandler() {
     }
     clock_.removel();
     record_.check_chapter();
-    if (Clip* again = mcGameCong ? mcGameCong->find("playagnbtn1") : nullptr)
-        again->addEventListener(PointerType::Click, "Cong_playagnfn", scene_.levelOwner(),
-                                [this](PointerEvent&) { Cong_playagnfn(); });
     int64_t timeCount = fields_.num("timeCount");
     bool skipped = fields_.flag("level_skip_check");
     // The save is emptied at once: leaving from here stores the empty one.
@@ -138,6 +135,10 @@ void LevelResults::congHandler() {
     record_.setResults(stars, timeCount);
     if (mcGameCong) {
         mcGameCong->gotoAndStop(2);
+        // The button stands on the results frame only: wired once it is there.
+        if (Clip* again = mcGameCong->find("playagnbtn1"))
+            again->addEventListener(PointerType::Click, "Cong_playagnfn", scene_.levelOwner(),
+                                    [this](PointerEvent&) { Cong_playagnfn(); });
         Clip* star = mcGameCong->find("congMc.star");
         if (star) star->visible = true;
         if (!record_.levelComplete() && scoreValue != 1000) {

@@ -107,6 +107,9 @@ struct PickUp {
     int takenAt = 1;    // the counter once the item has landed
     std::string stage;  // "": on entering the view
     int slot = 1;
+    // A bag tool lying in the room of a level that grants none at reset:
+    // hidden once owned, else a tap puts it into the bag at once (no counter).
+    bool toBag = false;
     // The scene clip whose state arms it ("" for a pick-up on entry).
     std::string scene() const { return stage.empty() ? std::string() : clip.substr(0, clip.find('.')); }
 };

@@ -48,6 +48,7 @@ void SceneActions::armPickup(int slot, Clip* clip, int item, const std::string& 
 
 void SceneActions::takeOrArm(const PickUp& p) {
     Clip* clip = g_.mc(p.clip);
+    if (p.toBag) return g_.bag.armFind(clip, p.item);
     if (g_.state.num(p.counter) >= p.takenAt) {
         if (clip) clip->visible = false;
         return;

@@ -106,6 +106,13 @@ void AppShell::BagSaveFun() {
     sharedobj3.set("UseBagobj_Arr", UseBagobj_Arr);
 }
 
+void AppShell::setLevelOpen1() {
+    if (level_open1) return;
+    level_open1 = true;
+    sharedobj3.set("level_open1", true);
+    MainStorage();
+}
+
 void AppShell::addShownSceneHint(const std::string& hintKey) {
     if (!SarrShownHint.isList()) SarrShownHint = Value::newList();
     SarrShownHint.push(hintKey);

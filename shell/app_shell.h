@@ -155,6 +155,8 @@ public:
     Value bagTakenOut() override { return UseBagobj_Arr; }
     void setBagTakenOut(Value list) override;
     void BagSaveFun() override;
+    bool levelOpen1() const override { return level_open1; }
+    void setLevelOpen1() override;
     void addShownSceneHint(const std::string& hintKey) override;
     bool hintKeyListed(const std::string& list, const std::string& key) const override;
     bool countSlidingPuzzle(const std::string& key) override;

@@ -72,6 +72,10 @@ public:
     virtual Value bagTakenOut() { return Value::newList(); }
     virtual void setBagTakenOut(Value /*list*/) {}
     virtual void BagSaveFun() {}
+    // level_open1: level 1's tour is no longer offered; setting it writes the
+    // record.
+    virtual bool levelOpen1() const { return false; }
+    virtual void setLevelOpen1() {}
     // A scene hint made free: the HintKey joins SarrShownHint and the record
     // key is set to that list (it reaches the file with the next write).
     virtual void addShownSceneHint(const std::string& /*hintKey*/) {}

@@ -476,7 +476,7 @@ TEST_F(LevelEngine, RemovingTheSecondOfFourClosesTheGap) {
     EXPECT_EQ(strip(), (std::vector<int>{10, 8, 7}));
 }
 
-TEST_F(LevelEngine, HoldingTheOnArrowScrollsUntilSlot24MeetsTheBackArrow) {
+TEST_F(LevelEngine, HoldingAnArrowScrollsUntilTheLastOrTheFirstSlotStandsInTheWindow) {
     play();
     Clip* box = at("mcContent.mcContainer");
     const double x0 = box->x;
@@ -485,13 +485,22 @@ TEST_F(LevelEngine, HoldingTheOnArrowScrollsUntilSlot24MeetsTheBackArrow) {
     EXPECT_LT(box->x, x0 - 100);
     rt().advance(10000);
     const double stopped = box->x;
-    Clip* hit = at("mcContent.mcContainer.i24.Lhit");
-    EXPECT_TRUE(hit->hitTestObject(*level->mc("scrollMc")->children().front()->find("mcUpLeft")));
+    EXPECT_TRUE(level->strip.inWindow(InventoryStrip::kSlots));
+    EXPECT_FALSE(level->strip.inWindow(InventoryStrip::kSlots - 4));
     rt().advance(1000);
     EXPECT_EQ(box->x, stopped);
     driver().release();
     EXPECT_EQ(level->strip.onHeld, false);
-    // An add brings the strip back to its start at once.
+    ASSERT_TRUE(driver().press("mcUpLeft")) << driver().error();
+    rt().advance(20000);
+    driver().release();
+    EXPECT_EQ(box->x, x0);
+    EXPECT_TRUE(level->strip.inWindow(1));
+    // An add brings a scrolled strip back to its start at once.
+    ASSERT_TRUE(driver().press("mcDownRight"));
+    rt().advance(1000);
+    driver().release();
+    ASSERT_NE(box->x, x0);
     rt().handle([&] { level->strip.clickFunction(7, "Gobj1"); });
     EXPECT_EQ(box->x, x0);
 }

@@ -114,7 +114,10 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
 struct LevelParts : ::testing::Test {
     VirtualClock clock;
     Runtime rt{clock};
-    std::shared_ptr<ClassSpace> space = std::make_shared<ClassSpace>("level");
+    // The level's space falls back to the common UI package's, as in the
+    // game: the results panel is the real one.
+    std::shared_ptr<ClassSpace> cui = std::make_shared<ClassSpace>("cui");
+    std::shared_ptr<ClassSpace> space = std::make_shared<ClassSpace>("level", cui);
     std::unique_ptr<TestLevel> level;
     std::unique_ptr<HintEngine> hints;
     std::unique_ptr<PuzzleSkip> skip;
@@ -122,9 +125,12 @@ struct LevelParts : ::testing::Test {
     std::unique_ptr<LevelResults> results;
 
     void SetUp() override {
-        PackageResult pkg = readCompiledFile(std::string(VELLA_DEFAULT_DATA) + "/packages/engine_parts_level.vpk");
-        ASSERT_TRUE(pkg) << pkg.error.describe();
-        ASSERT_TRUE(installPackage(*space, *pkg.package, ""));
+        for (auto [into, name] : {std::pair{cui.get(), "Harlune_CUI"}, std::pair{space.get(), "engine_parts_level"}}) {
+            const std::string packages = std::string(VELLA_DEFAULT_DATA) + "/packages/";
+            PackageResult pkg = readCompiledFile(packages + name + ".vpk");
+            ASSERT_TRUE(pkg) << pkg.error.describe();
+            ASSERT_TRUE(installPackage(*into, *pkg.package, packages + name));
+        }
         ClipPtr root = space->create("ep_root", rt);
         rt.stage().addChild(root);
         level = std::make_unique<TestLevel>(root);
@@ -340,6 +346,17 @@ TEST_F(LevelParts, TheResultsEmptyTheSaveAtOnceAndClearTheLevel500MsAfterCongs) 
     EXPECT_FALSE(level->game->mouseChildren);  // no button during the delay
     rt.advance(500);
     EXPECT_TRUE(level->game->mouseChildren);
+    EXPECT_FALSE(level->stored.back().has("saved"));
+}
+
+TEST_F(LevelParts, PlayAgainOnTheResultsFrameClearsTheLevelAndGoesToEmpty) {
+    level->save.set("saved", "saved");
+    go("cong");
+    rt.advance(500);
+    level->calls.clear();
+    tap(at("congUI.mcGameCong.playagnbtn1"));
+    EXPECT_EQ(level->game->currentLabel(), "empty");
+    EXPECT_EQ(level->calls, (std::vector<std::string>{"sound clicknew1", "soundoff", "removel", "resets"}));
     EXPECT_FALSE(level->stored.back().has("saved"));
 }
 

@@ -1,6 +1,7 @@
 // A seeded monkey on the whole program, from a first start on an empty data
-// folder through the map into level 2, out and in again: taps on shown clips
-// that take input, drags of strip items onto random clips, the back key,
+// folder through the map into level 2 (or level 1, its tour taken or
+// declined), out and in again: taps on shown clips that take input, drags
+// of strip items onto random clips, the back key,
 // background and foreground, waits. It must never crash and never leave the
 // input locked with nothing animating for more than 10 s of game time.
 //
@@ -21,6 +22,7 @@
 #include <sstream>
 
 #include "engine/game_mc.h"
+#include "engine/tutorial.h"
 #include "game_harness.h"
 #include "platform/scene/tween.h"
 
@@ -77,6 +79,11 @@ protected:
     bool trace = envInt("VELLA_MONKEY_TRACE", 0) != 0;
     // What the seed reached, for its summary line.
     int levelEntries = 0, relaunches = 0;
+    // The level the monkey is drawn to, and for level 1 whether its tour is
+    // taken (the walkthrough's head start takes it) or was declined before.
+    int levelNo = 2;
+    bool tourOn = true;
+    std::string levelButton() const { return "lpan.a" + std::to_string(levelNo); }
     int64_t gameMs = 0;
     bool inLevel = false;
     std::set<std::string> levelLabels;
@@ -282,9 +289,10 @@ protected:
     }
 
     void step() {
-        // The way to level 2 (the title's start button, the map's level-2
-        // button) weighs heavily, so the monkey gets into the level often.
-        for (const auto& [path, weight] : {std::pair{"start_mc", 0.3}, std::pair{"lpan.a2", 0.4}}) {
+        // The way to the level (the title's start button, the map's button
+        // of the level) weighs heavily, so the monkey gets into it often.
+        const std::string button = levelButton();
+        for (const auto& [path, weight] : {std::pair{std::string("start_mc"), 0.3}, std::pair{button, 0.4}}) {
             Clip* c = shownNamed(path);
             if (!c || uniform() >= weight) continue;
             if (auto p = landing(c, 4)) {
@@ -336,17 +344,26 @@ protected:
         if (l && l->gameMc) levelLabels.insert(l->gameMc->currentLabel());
     }
 
-    // Half the seeds first play level 2's walkthrough for a stretch of random
-    // length, so the monkey also starts from deep in the level: items in the
-    // strip, a puzzle begun, a close-up open.
+    // Half the seeds first play the level's walkthrough for a stretch of
+    // random length, so the monkey also starts from deep in the level: items
+    // in the strip, a puzzle begun, a close-up open. With level 1's tour on,
+    // every seed plays at least until the tour is taken.
     void headStart() {
-        if (below(2) != 0) return;
-        std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/level02/walkthrough.play");
+        const bool tour = levelNo == 1 && tourOn;
+        if (below(2) != 0 && !tour) return;
+        std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/level0" + std::to_string(levelNo) + "/walkthrough.play");
         std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);)
-            if (l.rfind("screenshot", 0) != 0) lines.push_back(l);
+        int taken = -1;
+        for (std::string l; std::getline(in, l);) {
+            if (l.rfind("screenshot", 0) == 0) continue;
+            // The tour was declined before: its offer does not come.
+            if (l == "tap tourYes" && !tourOn) continue;
+            if (l == "tap tourYes") taken = static_cast<int>(lines.size());
+            lines.push_back(l);
+        }
         ASSERT_FALSE(lines.empty());
-        const int upTo = below(static_cast<int>(lines.size()) + 1);
+        int upTo = below(static_cast<int>(lines.size()) + 1);
+        if (tour) upTo = std::max(upTo, taken + 1);
         for (int i = 0; i < upTo; ++i) {
             if (lines[i].empty() || lines[i][0] == '#') continue;
             note("walkthrough: " + lines[i]);
@@ -369,6 +386,7 @@ protected:
         dataFolder = folder.get();
         std::cerr << "monkey seed " << s << ": " << events << " events" << std::endl;
         boot();
+        if (levelNo == 1 && !tourOn) shell().setLevelOpen1();
         headStart();
         for (eventNo = 1; eventNo <= events && dead.empty() && !HasFatalFailure(); ++eventNo) {
             step();
@@ -380,29 +398,44 @@ protected:
         gameMs += now();
         std::string screens;
         for (const auto& l : levelLabels) screens += " " + l;
-        std::cerr << "monkey seed " << s << ": " << levelEntries << " entries into level 2, " << relaunches
+        std::cerr << "monkey seed " << s << ": " << levelEntries << " entries into level " << levelNo << ", " << relaunches
                   << " relaunches, " << gameMs / 1000 << " s of game time; level screens:" << screens << std::endl;
         game.reset();
         dataFolder = &data;
     }
+
+    // The seeds of the environment (default 1 to 3), each played in turn.
+    void playSeeds() {
+        const int events = envInt("VELLA_MONKEY_EVENTS", 2000);
+        std::vector<uint64_t> seeds;
+        if (int one = envInt("VELLA_MONKEY_SEED", 0); one > 0) {
+            seeds.push_back(static_cast<uint64_t>(one));
+        } else {
+            for (int s = 1; s <= envInt("VELLA_MONKEY_SEEDS", 3); ++s) seeds.push_back(static_cast<uint64_t>(s));
+        }
+        int entries = 0;
+        for (uint64_t s : seeds) {
+            play(s, events);
+            entries += levelEntries;
+            if (HasFatalFailure()) return;
+        }
+        // A monkey that never got in tested only the map.
+        EXPECT_GT(entries, 0) << "no seed entered level " << levelNo;
+    }
 };
 
-TEST_F(Monkey, RandomPlayOverTheMapAndLevel2NeverLeavesTheInputDead) {
-    const int events = envInt("VELLA_MONKEY_EVENTS", 2000);
-    std::vector<uint64_t> seeds;
-    if (int one = envInt("VELLA_MONKEY_SEED", 0); one > 0) {
-        seeds.push_back(static_cast<uint64_t>(one));
-    } else {
-        for (int s = 1; s <= envInt("VELLA_MONKEY_SEEDS", 3); ++s) seeds.push_back(static_cast<uint64_t>(s));
-    }
-    int entries = 0;
-    for (uint64_t s : seeds) {
-        play(s, events);
-        entries += levelEntries;
-        if (HasFatalFailure()) return;
-    }
-    // A monkey that never got in tested only the map.
-    EXPECT_GT(entries, 0) << "no seed entered level 2";
+TEST_F(Monkey, RandomPlayOverTheMapAndLevel2NeverLeavesTheInputDead) { playSeeds(); }
+
+TEST_F(Monkey, RandomPlayOverLevel1WithItsTourTakenNeverLeavesTheInputDead) {
+    levelNo = 1;
+    tourOn = true;
+    playSeeds();
+}
+
+TEST_F(Monkey, RandomPlayOverLevel1WithItsTourDeclinedNeverLeavesTheInputDead) {
+    levelNo = 1;
+    tourOn = false;
+    playSeeds();
 }
 
 // The watch itself: the title with every touch cut off is seen as dead once

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -63,6 +64,50 @@ struct Render : ::testing::Test {
         return n;
     }
 };
+
+// A window keeps what its clip and the clips below it draw inside it, on the
+// quick paths and the plain ones, opaque or not; touches outside it reach
+// nothing it hides. A clip that escapes the window is drawn past it.
+TEST_F(Render, AClipWindowKeepsDrawingAndTouchesInsideIt) {
+    Clip* win = add({});
+    win->x = 100;
+    win->y = 100;
+    win->clipRect = Rect{0, 0, 200, 100};
+    Clip* wide = add({shape(Drawing::Kind::Rect, {-80, 0, 400, 40}, kRed)}, win);
+    add({shape(Drawing::Kind::RoundRect, {150, 45, 200, 20}, kRed)}, win);
+    Clip* faint = add({shape(Drawing::Kind::Ellipse, {120, 70, 220, 30}, kRed)}, win);
+    faint->alpha = 0.5;
+    Clip* text = add({}, win);
+    TextStyle style;
+    style.size = 30;
+    text->makeTextField(style, {-60, 0, 400, 100});
+    text->setText("WWWWWWWWWWWWWWWW");
+    Clip* beyond = add({shape(Drawing::Kind::Rect, {0, 0, 100, 100}, kRed)}, win);
+    beyond->x = 300;
+    auto ink = [&](bool quick) {
+        r->setQuickPaths(quick);
+        r->invalidate();
+        r->draw(rt);
+        return std::array<int, 3>{inkIn(*r, {100, 100, 200, 100}), inkIn(*r, {0, 80, 100, 140}),
+                                  inkIn(*r, {300, 80, 400, 140})};
+    };
+    for (bool quick : {true, false}) {
+        auto [in, left, right] = ink(quick);
+        EXPECT_GT(in, 0) << (quick ? "quick" : "plain");
+        EXPECT_EQ(left, 0) << (quick ? "quick" : "plain");
+        EXPECT_EQ(right, 0) << (quick ? "quick" : "plain");
+    }
+    EXPECT_TRUE(win->contains(rt.pick(150, 120)));
+    EXPECT_EQ(rt.pick(350, 150), nullptr);
+    EXPECT_EQ(rt.pick(50, 120), nullptr);
+    EXPECT_FALSE(wide->shownThroughClips(50, 120));
+    beyond->escapesClip = true;
+    EXPECT_GT(ink(true)[2], 0);
+    EXPECT_TRUE(beyond->shownThroughClips(350, 150));
+    EXPECT_EQ(rt.pick(350, 150), nullptr);  // touches still keep to the window
+    win->clipRect = std::nullopt;
+    EXPECT_GT(ink(true)[1], 0);
+}
 
 TEST_F(Render, ScreenshotShowsEveryLanguageWithRealGlyphs) {
     vella::testing::TempFolder tmp;

@@ -732,7 +732,7 @@ def build_appshell():
     doc.child("weak", symbol="sh_weak", x=535, y=230, span=11, hidden=True)
     label(doc, "txtInfo1", "conn_problem", 310, 350, 600, 60, span=11, hidden=True, size=36, bold=True, color=GOLD)
     label(doc, "txtInfo2", "check_net", 260, 420, 700, 90, span=11, hidden=True, size=28)
-    loc_button(doc, "refresBtn", "retry", 485, 530, 250, 80, fill=GREEN, span=11, hidden=True)
+    loc_button(doc, "refresBtn", "retry", 485, 670, 250, 80, fill=GREEN, span=11, hidden=True)  # below the bar
     loc_button(doc, "homebtn", "home", 24, 20, 200, 70, fill=BLUE, span=11, hidden=True)
     doc.child("MC", span=11)
     # 12-13: achievements; 14: settings; 15: language
@@ -1128,22 +1128,23 @@ def build_cui():
     cui_label(s, "txt1", "new_release", 10, 0, 280, 70, size=28, bold=True, middle=True)
     s = p.sym("fgameCong", frames=2,
               note="fgameCong: the results; frame 1 shows only Homebtn, frame 2 the results.")
-    s.add(rect(0, 0, W, H, fill=SHADE, span=2), rrect(166, 58, 900, 770, fill="00000060", r=26, span=2),
-          rrect(160, 50, 900, 770, fill=PANEL, r=26, line=GOLD, width=4, span=2))
-    cui_label(s, "title", "level_complete", 310, 70, 600, 70, span=2, size=48, bold=True, color=GOLD, middle=True)
-    s.child("congMc", symbol="cui_congMc", x=445, y=160, span=2)
+    # The panel starts below the home button, which both frames show in the corner.
+    s.add(rect(0, 0, W, H, fill=SHADE, span=2), rrect(166, 112, 900, 736, fill="00000060", r=26, span=2),
+          rrect(160, 104, 900, 736, fill=PANEL, r=26, line=GOLD, width=4, span=2))
+    cui_label(s, "title", "level_complete", 260, 118, 700, 70, span=2, size=48, bold=True, color=GOLD, middle=True)
+    s.child("congMc", symbol="cui_congMc", x=445, y=200, span=2)
     for i, (key, field) in enumerate((("score", "score1"), ("time", "timeText"), ("coins", "txtCoins"))):
-        y = 300 + i * 64
+        y = 330 + i * 60
         cui_label(s, f"{field}_lbl", key, 300, y, 280, 56, span=2, size=30, color=DIM, align="right", middle=True)
         s.field(field, 620, y + 6, 300, 48, "0", span=2, size=34, bold=True, align="left", nowrap=True)
-    cui_button(s, "playagnbtn1", "play_again", 250, 510, 340, 92, fill=BLUE, span=2)
-    cui_button(s, "next_btn", "next", 630, 510, 340, 92, fill=GREEN, span=2)
-    s.child("newReleaseButton", symbol="cui_newRelease", x=250, y=680, span=2)
-    s.child("PromoFrame", x=700, y=630, span=2, draw=[rrect(0, 0, 270, 170, r=18, line=GOLD, width=4)])
-    s.child("NewDummy", x=710, y=640, span=2,
+    cui_button(s, "playagnbtn1", "play_again", 250, 530, 340, 92, fill=BLUE, span=2)
+    cui_button(s, "next_btn", "next", 630, 530, 340, 92, fill=GREEN, span=2)
+    s.child("newReleaseButton", symbol="cui_newRelease", x=250, y=700, span=2)
+    s.child("PromoFrame", x=700, y=652, span=2, draw=[rrect(0, 0, 270, 170, r=18, line=GOLD, width=4)])
+    s.child("NewDummy", x=710, y=662, span=2,
             draw=[rrect(0, 0, 250, 150, fill=PANEL_DARK, r=14), rrect(85, 25, 80, 100, fill=GREY, r=10),
                   ctext(85, 25, 80, 100, "?", size=54, bold=True, color=DIM)])
-    s.child("OutMc", x=710, y=640, span=2)
+    s.child("OutMc", x=710, y=662, span=2)
     cui_button(s, "Homebtn", "home", 24, 20, 200, 70, fill=BLUE, span="1-2")
 
     # --- level title card
@@ -1211,9 +1212,11 @@ def build_cui():
             loc=loc_block(-12, 98, 120, 34, "tasks", size=22, bold=True, middle=True, one_line=True))
     s.child("bag_btn", symbol="cui_bag_btn", x=1110, y=420)
 
-    s = p.sym("cui_cell", note="A name-tag cell of the inventory strip; the level shows its tag.")
-    s.child("txtmc", x=0, y=96, hidden=True, draw=[rrect(0, 0, 96, 34, fill="000000c0", r=10, line=GOLD, width=1)])
-    s.field("txtObject", 2, 100, 92, 30, "", hidden=True, size=16, bold=True)
+    # Above its slot (a slot is 90 wide, at the cell's corner): the strip runs
+    # along the stage's bottom edge, so a tag below it would be cut off.
+    s = p.sym("cui_cell", note="A name-tag cell of the inventory strip; the level shows its tag over its slot.")
+    s.child("txtmc", x=-20, y=-62, hidden=True, draw=[rrect(0, 0, 130, 58, fill="000000d0", r=10, line=GOLD, width=1)])
+    s.field("txtObject", -17, -58, 124, 50, "", hidden=True, size=17, bold=True)
     s = p.sym("invUI", note="invUI: 30 name-tag cells, 100 apart, that scroll with the inventory slots.")
     for k in range(1, 31):
         s.child(f"cell{k}", symbol="cui_cell", x=(k - 1) * 100)
@@ -1318,7 +1321,8 @@ def build_cui():
     for f in range(1, 41):
         w = 200 + min(f, 15) * 50
         s.add(rrect(610 - w / 2, 330, w, 180, fill=PANEL, r=40, line=GOLD, width=5, span=f))
-    cui_label(s, "txt", "level_complete", 260, 360, 700, 120, span="1-40", size=60, bold=True, color=GOLD,
+    # The words come with the cue "s1", once the banner has grown round them.
+    cui_label(s, "txt", "level_complete", 260, 360, 700, 120, span="10-40", size=60, bold=True, color=GOLD,
               middle=True)
 
     p.sound("soundBg", 196, 3000, "sine", note="The music of a level, looped while it is played.")

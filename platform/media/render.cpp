@@ -641,14 +641,14 @@ SDL_Texture* Renderer::textureOf(Entry& e) {
 }
 
 // The part `src` of a cached picture with its corner at (dx, dy), unscaled:
-// opaque runs copied, the rest blended, all clipped to the output.
+// opaque runs copied, the rest blended, all kept to the clip window.
 void Renderer::blit(const Entry& e, SDL_Rect src, int dx, int dy) {
     SDL_Rect all{0, 0, e.w, e.h};
     if (!e.pixels || !SDL_IntersectRect(&src, &all, &src)) return;
     SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
-    const int y0 = std::max(src.y, src.y - dy), y1 = std::min(src.y + src.h, outH_ - dy + src.y);
-    const int xl = std::max(src.x, src.x - dx), xr = std::min(src.x + src.w, outW_ - dx + src.x);
-    if (xl >= xr) return;
+    const int y0 = std::max(src.y, clip_.y - dy + src.y), y1 = std::min(src.y + src.h, clip_.y + clip_.h - dy + src.y);
+    const int xl = std::max(src.x, clip_.x - dx + src.x), xr = std::min(src.x + src.w, clip_.x + clip_.w - dx + src.x);
+    if (xl >= xr || y0 >= y1) return;
     // Each row starts in another cache line of the output: ask for the
     // lines a few rows ahead (and the picture's), or every edge pixel waits
     // on memory.
@@ -718,11 +718,12 @@ void Renderer::draw(const Clip& root) {
     drawnValid_ = true;
     ++framesDrawn_;
     Xf stage{0, 0, double(outW_) / kStageWidth, double(outH_) / kStageHeight};
+    setClipping({0, 0, outW_, outH_});
     // What opaque parts cover would be drawn over anyway: offscreen only the
     // rest is cleared, through SDL nothing under a full-stage backdrop.
     if (direct()) {
         std::vector<SDL_Rect> parts;
-        opaqueParts(root, stage, 1.0, parts);
+        opaqueParts(root, stage, 1.0, clip_, parts);
         clearAround(parts);
     } else if (!quick_ || !coversOutput(root, stage, 1.0)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -734,7 +735,7 @@ void Renderer::draw(const Clip& root) {
 }
 
 bool Renderer::coversOutput(const Clip& c, const Xf& parent, double alpha) const {
-    if (!c.visible) return false;
+    if (!c.visible || c.clipRect.get()) return false;
     const double a = alpha * std::clamp(c.alpha.get(), 0.0, 1.0);
     if (a < 1) return false;
     const Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
@@ -754,11 +755,45 @@ void Renderer::present() {
     if (window_) SDL_RenderPresent(renderer_);
 }
 
+Renderer::Clipping Renderer::clippingOf(const Clip& c, const Xf& xf, const Clipping& outer) const {
+    Clipping in = c.escapesClip ? Clipping{0, 0, outW_, outH_} : outer;
+    if (!c.clipRect.get()) return in;
+    const FRect r = xf.rect(*c.clipRect.get());
+    const int x0 = std::max(in.x, int(std::lround(r.x))), y0 = std::max(in.y, int(std::lround(r.y)));
+    const int x1 = std::min(in.x + in.w, int(std::lround(r.x + r.w)));
+    const int y1 = std::min(in.y + in.h, int(std::lround(r.y + r.h)));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void Renderer::setClipping(const Clipping& w) {
+    const bool whole = w.x <= 0 && w.y <= 0 && w.x + w.w >= outW_ && w.y + w.h >= outH_;
+    clip_ = w;
+    if (whole) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        SDL_Rect r{w.x, w.y, w.w, w.h};
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+}
+
 void Renderer::drawClip(const Clip& c, const Xf& parent, double alpha) {
     if (!c.visible) return;
     double a = alpha * std::clamp(c.alpha.get(), 0.0, 1.0);
     if (a <= 0) return;
     Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
+    if (c.clipRect.get() || c.escapesClip) {
+        const Clipping outer = clip_;
+        const Clipping inner = clippingOf(c, xf, outer);
+        if (inner.empty()) return;
+        setClipping(inner);
+        drawClipped(c, xf, a);
+        setClipping(outer);
+        return;
+    }
+    drawClipped(c, xf, a);
+}
+
+void Renderer::drawClipped(const Clip& c, const Xf& xf, double a) {
     if (c.glow.on) drawGlow(c, xf, a);
     for (const Drawing* d : c.activeDrawings()) {
         switch (d->kind) {
@@ -780,18 +815,26 @@ SDL_Rect Renderer::pixelBox(double l, double t, double r, double b) const {
 }
 
 // What the frame draws opaque, as drawClip would draw it: no clear needed there.
-void Renderer::opaqueParts(const Clip& c, const Xf& parent, double alpha, std::vector<SDL_Rect>& out) {
+void Renderer::opaqueParts(const Clip& c, const Xf& parent, double alpha, const Clipping& outer,
+                           std::vector<SDL_Rect>& out) {
     if (!c.visible) return;
     const double a = alpha * std::clamp(c.alpha.get(), 0.0, 1.0);
     if (a <= 0) return;
     const Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
+    const Clipping clip = clippingOf(c, xf, outer);
+    if (clip.empty()) return;
+    const SDL_Rect window{clip.x, clip.y, clip.w, clip.h};
+    auto keep = [&](const SDL_Rect& box) {
+        SDL_Rect in;
+        if (SDL_IntersectRect(&box, &window, &in)) out.push_back(in);
+    };
     for (const Drawing* d : c.activeDrawings()) {
         if (d->kind == Drawing::Kind::Rect) {
             if (d->box.empty()) continue;
             if (withAlpha(d->fill, a).a != 255) continue;
             const FRect r = xf.rect(d->box);
             const SDL_Rect box = pixelBox(r.x, r.y, r.x + r.w, r.y + r.h);
-            if (box.w > 0 && box.h > 0) out.push_back(box);
+            if (box.w > 0 && box.h > 0) keep(box);
         } else if ((d->kind == Drawing::Kind::RoundRect || d->kind == Drawing::Kind::Ellipse) &&
                    toByte(a) == 255 && d->fill.a == 255) {
             int ox = 0, oy = 0;
@@ -799,23 +842,24 @@ void Renderer::opaqueParts(const Clip& c, const Xf& parent, double alpha, std::v
             if (!e || !e->pixels || e->core.w <= 0 || e->core.h <= 0) continue;
             const SDL_Rect core{ox + e->core.x, oy + e->core.y, e->core.w, e->core.h};
             const SDL_Rect box = pixelBox(core.x, core.y, core.x + core.w, core.y + core.h);
-            if (box.w > 0 && box.h > 0) out.push_back(box);
+            if (box.w > 0 && box.h > 0) keep(box);
         } else if (d->kind == Drawing::Kind::Image && toByte(a) == 255 && xf.sx > 0 && xf.sy > 0) {
             SDL_FRect dst;
             const Entry* e = imageEntry(c, *d, xf, dst);
             if (!e || !e->pixels || e->w != int(dst.w) || e->h != int(dst.h) || e->core.w <= 0) continue;
             const int x = int(dst.x) + e->core.x, y = int(dst.y) + e->core.y;
             const SDL_Rect box = pixelBox(x, y, x + e->core.w, y + e->core.h);
-            if (box.w > 0 && box.h > 0) out.push_back(box);
+            if (box.w > 0 && box.h > 0) keep(box);
         }
     }
-    for (const auto& child : c.children()) opaqueParts(*child, xf, a, out);
+    for (const auto& child : c.children()) opaqueParts(*child, xf, a, clip, out);
 }
 
 // Fills the output with the background where no opaque part lands: band by
 // band between the parts' top and bottom edges, the gaps along each band.
 void Renderer::clearAround(const std::vector<SDL_Rect>& parts) {
     const uint32_t v = SDL_MapRGBA(surface_->format, background_.r, background_.g, background_.b, background_.a);
+    SDL_SetClipRect(surface_, nullptr);  // a window the renderer left on it does not bound the clear
     std::vector<int> ys{0, outH_};
     for (const SDL_Rect& p : parts) {
         ys.push_back(p.y);
@@ -847,13 +891,16 @@ void Renderer::clearAround(const std::vector<SDL_Rect>& parts) {
 // Solid rectangles are blits from a tile of their colour, pixel aligned.
 void Renderer::fillRect(double l, double t, double r, double b, Color c) {
     if (c.a == 0) return;
-    const SDL_Rect box = pixelBox(l, t, r, b);
+    SDL_Rect box = pixelBox(l, t, r, b);
+    const SDL_Rect window{clip_.x, clip_.y, clip_.w, clip_.h};
+    if (!SDL_IntersectRect(&box, &window, &box)) return;
     if (box.w <= 0 || box.h <= 0) return;
     const int x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
     if (direct()) {
         SDL_RenderFlush(renderer_);
         const uint32_t v = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
         if (c.a == 255) {
+            SDL_SetClipRect(surface_, nullptr);  // the box is kept to the window already
             SDL_FillRect(surface_, &box, v);
             return;
         }

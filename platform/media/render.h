@@ -82,12 +82,18 @@ private:
     struct Cache;
     struct Entry;
     void drawClip(const Clip& c, const Xf& parent, double alpha);
+    // Where drawing keeps to (output pixels): a clip's own window within the
+    // one in force, the whole output for a clip that escapes them.
+    struct Clipping;
+    Clipping clippingOf(const Clip& c, const Xf& xf, const Clipping& outer) const;
+    void setClipping(const Clipping& w);
+    void drawClipped(const Clip& c, const Xf& xf, double alpha);
     bool coversOutput(const Clip& c, const Xf& parent, double alpha) const;
     void drawGlow(const Clip& c, const Xf& xf, double alpha);
     void drawShape(const Drawing& d, const Xf& xf, double alpha);
     Entry* shapeEntry(const Drawing& d, const Xf& xf, int& ox, int& oy);
     SDL_Rect pixelBox(double l, double t, double r, double b) const;
-    void opaqueParts(const Clip& c, const Xf& parent, double alpha, std::vector<SDL_Rect>& out);
+    void opaqueParts(const Clip& c, const Xf& parent, double alpha, const Clipping& clip, std::vector<SDL_Rect>& out);
     void clearAround(const std::vector<SDL_Rect>& parts);
     void drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha);
     void drawText(const std::string& text, const TextStyle& style, const Rect& box, const Xf& xf, double alpha);
@@ -111,6 +117,11 @@ private:
     std::string language_;
     Color background_{0, 0, 0, 255};
     int outW_ = kStageWidth, outH_ = kStageHeight;
+    // The clip window in force while drawing, in output pixels.
+    struct Clipping {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool empty() const { return w <= 0 || h <= 0; }
+    } clip_;
     // Textures with their colours baked in: the software renderer blits
     // plain textures many times faster than tinted ones or filled shapes.
     std::unique_ptr<Cache> texts_, shapes_, tiles_;

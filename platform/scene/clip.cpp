@@ -367,10 +367,22 @@ bool Clip::hitTestPoint(double sx, double sy) const {
     if (!visible) return false;
     double lx = sx, ly = sy;
     globalToLocal(lx, ly);
+    if (clipRect.get() && !clipRect.get()->contains(lx, ly)) return false;
     if (ownBounds().contains(lx, ly)) return true;
     for (const auto& c : children_)
         if (c->hitTestPoint(sx, sy)) return true;
     return false;
+}
+
+bool Clip::shownThroughClips(double sx, double sy) const {
+    for (const Clip* c = this; c; c = c->parent_) {
+        if (c->escapesClip) return true;
+        if (!c->clipRect.get()) continue;
+        double lx = sx, ly = sy;
+        c->globalToLocal(lx, ly);
+        if (!c->clipRect.get()->contains(lx, ly)) return false;
+    }
+    return true;
 }
 
 bool Clip::isShown() const {

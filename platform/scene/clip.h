@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ public:
     bool mouseEnabled = true;   // the clip itself can be a target
     bool mouseChildren = true;  // its children can be targets
     Glow glow;
+    // A window in the clip's own coordinates: the clip and everything below
+    // it are drawn and touched only inside it (none: unclipped).
+    Shown<std::optional<Rect>> clipRect;
+    // Drawn past every clip window of its ancestors (an item dragged out of a
+    // clipped strip); touches still keep to the windows.
+    Shown<bool> escapesClip = false;
     Value props = Value::newMap();  // dynamic properties
     // What this clip's code starts (timers, tweens, listeners on other clips,
     // sounds) and should end with the clip.
@@ -137,7 +144,10 @@ public:
     Rect boundsInParent() const;
     Rect stageBounds() const;   // hidden children included
     bool hitTestObject(const Clip& other) const { return stageBounds().intersects(other.stageBounds()); }
-    bool hitTestPoint(double sx, double sy) const;  // visible content only
+    bool hitTestPoint(double sx, double sy) const;  // visible content only, inside its clips
+    // The stage point is not hidden by the clip window of this clip or of an
+    // ancestor (as drawn: escapesClip lets it through).
+    bool shownThroughClips(double sx, double sy) const;
     bool isShown() const;       // this and every ancestor visible
 
     // --- events (a key names a handler: adding the same key twice keeps one)

@@ -185,8 +185,14 @@ void Runtime::advance(int64_t ms) {
 Clip* Runtime::pick(double sx, double sy) {
     // A clip whose input is off passes touches through to what is under it;
     // a parent that takes no child input becomes the target itself.
+    // Nothing a clip's window hides takes the touch.
     std::function<Clip*(Clip*)> walk = [&](Clip* c) -> Clip* {
         if (!c->visible) return nullptr;
+        if (c->clipRect.get()) {
+            double cx = sx, cy = sy;
+            c->globalToLocal(cx, cy);
+            if (!c->clipRect.get()->contains(cx, cy)) return nullptr;
+        }
         const auto& kids = c->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             Clip* child = it->get();

@@ -1,0 +1,73 @@
+#include "engine/sequence_lock.h"
+
+#include "engine/arming.h"
+#include "engine/game_mc.h"
+
+namespace vella {
+
+int SequenceLock::presses() const { return static_cast<int>(g_.state.num(settings.counter)); }
+
+bool SequenceLock::solved() const { return g_.state.num(settings.solvedCounter) >= 1; }
+
+void SequenceLock::showLamps(Clip* clip, int on) {
+    for (size_t k = 1; k <= settings.order.size(); ++k)
+        if (Clip* lamp = clip->find(settings.lampPrefix + std::to_string(k)))
+            lamp->gotoAndStop(static_cast<int>(k) <= on ? 2 : 1);
+}
+
+void SequenceLock::setUp(Clip* clip) {
+    if (!clip) return;
+    lock_ = clip->weak_from_this();
+    // A saved count beyond the order (a damaged save) starts the order again.
+    int done = presses();
+    if (done < 0 || done >= static_cast<int>(settings.order.size())) {
+        done = 0;
+        g_.state.set(settings.counter, 0);
+    }
+    showLamps(clip, done);
+    for (size_t k = 1; k <= settings.order.size(); ++k) {
+        Clip* b = clip->find(settings.buttonPrefix + std::to_string(k));
+        if (!b) continue;
+        b->gotoAndStop(1);
+        const int n = static_cast<int>(k);
+        arm::listen(b, PointerType::Click, "sequencePress", owner_, [this, n](PointerEvent&) { press(n); });
+    }
+}
+
+void SequenceLock::press(int button) {
+    Clip* clip = lock();
+    if (!clip || solved()) return;
+    g_.playsound(settings.pressSound);
+    g_.GlowVisFalseFun();
+    if (Clip* b = clip->find(settings.buttonPrefix + std::to_string(button))) {
+        b->gotoAndStop(2);
+        std::weak_ptr<Clip> w = b->weak_from_this();
+        arm::delay(owner_, settings.litMs, [w] {
+            if (ClipPtr c = w.lock()) c->gotoAndStop(1);
+        });
+    }
+    const int done = presses();
+    const int n = static_cast<int>(settings.order.size());
+    if (done < 0 || done >= n || settings.order[static_cast<size_t>(done)] != button) {
+        g_.state.set(settings.counter, 0);
+        g_.state.markSaved();
+        showLamps(clip, 0);
+        g_.playsound(settings.wrongSound);
+        g_.actions.Mcfun(settings.wrongMessage);
+        return;
+    }
+    g_.state.set(settings.counter, done + 1);
+    g_.state.markSaved();
+    showLamps(clip, done + 1);
+    if (done + 1 < n) return g_.playsound(settings.rightSound);
+    for (int k = 1; k <= n; ++k)
+        arm::unlisten(clip->find(settings.buttonPrefix + std::to_string(k)), PointerType::Click, "sequencePress");
+    g_.state.set(settings.solvedCounter, 1);
+    g_.state.markSaved();
+    g_.playsound(settings.openSound);
+    g_.enablefalse();
+    if (settings.playOnOpen) clip->gotoAndPlay(clip->currentFrame() + 1);
+    if (settings.opened) settings.opened();
+}
+
+}  // namespace vella

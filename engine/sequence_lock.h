@@ -1,0 +1,53 @@
+// A lock of buttons pressed in a shown order: each right press lights the
+// next lamp; a wrong one puts the lamps out, shows the level's message and
+// the order starts again; the last right press opens it. The presses so far
+// are saved, so a lock left half-done is as far along on Continue.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/scene/clip.h"
+
+namespace vella {
+
+class GameMc;
+
+struct SequenceLockSettings {
+    std::vector<int> order;           // the buttons (1-based) in the order to press
+    std::string buttonPrefix = "b";   // b1, b2, ... : frame 1 up, 2 lit
+    std::string lampPrefix = "l";     // l1, l2, ... : frame 1 off, 2 on
+    std::string counter;              // right presses so far
+    std::string solvedCounter;        // := 1 when open
+    int wrongMessage = 4;             // the message strip's frame for a wrong press
+    int litMs = 200;
+    std::string pressSound = "clicknew1", rightSound, wrongSound, openSound;
+    // After the last right press the lock clip plays on from its next frame.
+    bool playOnOpen = true;
+    std::function<void()> opened;
+};
+
+class SequenceLock {
+public:
+    explicit SequenceLock(GameMc& g) : g_(g) {}
+
+    // Arms the buttons of `lock` and lights as many lamps as presses saved.
+    void setUp(Clip* lock);
+    void press(int button);
+    int presses() const;
+    bool solved() const;
+
+    SequenceLockSettings settings;
+
+private:
+    void showLamps(Clip* lock, int on);
+    Clip* lock() const { return lock_.lock().get(); }
+    GameMc& g_;
+    Owner owner_;
+    std::weak_ptr<Clip> lock_;
+};
+
+}  // namespace vella
