@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         // Drawn offscreen: no display and no audio device are needed.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        return showSymbol({opts->show, opts->shotsDir, packagesDir, opts->language, opts->outline});
+        return showSymbol({opts->show, opts->shotsDir, packagesDir, opts->language, opts->outline, opts->frame});
     }
     if (opts->headless) {
         // No display and no audio device are needed.

@@ -10,8 +10,9 @@ const char* usageText() {
     return "usage: vellamora [--headless --play SCRIPT] [--data-dir DIR] [--shots DIR]\n"
            "                 [--settings FILE] [--packages DIR] [--cloud-dir DIR]\n"
            "                 [--service ads|games|push|analytics=working|missing|fail|refuse]\n"
-           "       vellamora --show SYMBOL --shots FILE.png [--language L] [--outline]\n"
-           "                 [--packages DIR]   draws one symbol of the packages to FILE.png\n"
+           "       vellamora --show SYMBOL --shots FILE.png [--frame LABEL] [--language L]\n"
+           "                 [--outline] [--packages DIR]   draws one symbol of the packages\n"
+           "                 (at LABEL: a frame of it, or of a level's gameMc) to FILE.png\n"
            "       vellamora --version | --help\n";
 }
 
@@ -36,6 +37,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--show") { if (!value(o.show)) return std::nullopt; }
         else if (a == "--language") { if (!value(o.language)) return std::nullopt; }
         else if (a == "--outline") o.outline = true;
+        else if (a == "--frame") { if (!value(o.frame)) return std::nullopt; }
         else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
         else if (a == "--packages") { if (!value(o.packagesDir)) return std::nullopt; }
         else if (a == "--cloud-dir") { if (!value(o.cloudDir)) return std::nullopt; }
@@ -56,8 +58,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (o.show.empty() && (o.outline || !o.language.empty())) {
-        error = std::string(o.outline ? "--outline" : "--language") + " goes with --show SYMBOL";
+    if (o.show.empty() && (o.outline || !o.language.empty() || !o.frame.empty())) {
+        error = std::string(o.outline ? "--outline" : !o.frame.empty() ? "--frame" : "--language") +
+                " goes with --show SYMBOL";
         return std::nullopt;
     }
     if (!o.show.empty()) {

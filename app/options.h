@@ -18,6 +18,7 @@ struct Options {
     std::string show;          // --show SYMBOL: draw that symbol to --shots and stop
     std::string language;      // --language L, with --show
     bool outline = false;      // --outline, with --show
+    std::string frame;         // --frame LABEL, with --show: that frame of the symbol (of a level's gameMc)
     std::string settingsFile;  // --settings FILE
     std::string packagesDir;   // where the shipped packages are
     std::string cloudDir;      // the stand-in cloud folder

@@ -74,6 +74,30 @@ ClipPtr outlines(const Clip& shown, TextEngine& text, const std::string& languag
     return layer;
 }
 
+// The symbol placed as a `gameMc` below `linkage` (a level's screens), or
+// empty. Read from the symbols alone, so no level code runs for a look.
+std::string gameMcOf(const ClassSpace& space, const std::string& linkage) {
+    std::vector<std::string> here{linkage};
+    for (int depth = 0; depth < 8 && !here.empty(); ++depth) {
+        std::vector<std::string> next;
+        for (const auto& l : here)
+            if (auto def = space.findSymbol(l))
+                for (const auto& p : def->placements) {
+                    if (p.symbol.empty()) continue;
+                    if (p.name == "gameMc") return p.symbol;
+                    next.push_back(p.symbol);
+                }
+        here = std::move(next);
+    }
+    return {};
+}
+
+std::string labelList(const SymbolDef& def) {
+    std::string out;
+    for (const auto& l : def.labels) out += (out.empty() ? "" : ", ") + l.name;
+    return out.empty() ? "none" : out;
+}
+
 }  // namespace
 
 int showSymbol(const PreviewOptions& o) {
@@ -87,12 +111,26 @@ int showSymbol(const PreviewOptions& o) {
     loadAll(*space, o.packagesDir);
 
     int status = 0;
+    // At a frame: the symbol's own, else its gameMc's.
+    std::string drawn = o.symbol, screens;
+    if (auto def = space->findSymbol(o.symbol); def && !o.frame.empty() && !def->frameOf(o.frame)) {
+        screens = gameMcOf(*space, o.symbol);
+        auto g = screens.empty() ? nullptr : space->findSymbol(screens);
+        drawn = g && g->frameOf(o.frame) ? screens : std::string();
+    }
     if (!space->has(o.symbol)) {
         std::fprintf(stderr, "vellamora: no package in %s defines the symbol \"%s\"\n", o.packagesDir.c_str(),
                      o.symbol.c_str());
         status = 1;
-    } else if (ClipPtr shown = space->create(o.symbol, rt)) {
+    } else if (drawn.empty()) {
+        const std::string has = screens.empty() ? o.symbol : screens;
+        std::fprintf(stderr, "vellamora: the symbol \"%s\" has no frame \"%s\"%s (the labels of \"%s\": %s)\n",
+                     o.symbol.c_str(), o.frame.c_str(), screens.empty() ? "" : ", nor has its gameMc", has.c_str(),
+                     labelList(*space->findSymbol(has)).c_str());
+        status = 1;
+    } else if (ClipPtr shown = space->create(drawn, rt)) {
         rt.stage().addChild(shown);
+        if (!o.frame.empty()) shown->gotoAndStop(o.frame);
         rt.flushScripts();
         // A symbol drawn around its origin (an item, a button) is moved in
         // so that all of it shows.

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "engine/arming.h"
-#include "engine/level_root.h"
 #include "shell/charging.h"
 #include "shell/common_code.h"
 #include "shell/shell_api.h"
@@ -50,6 +49,9 @@ std::vector<std::string> GameMc::templateNeeds() {
                           "RHintani_mc1", "Hand_mc", "Settings_panel", "PauseUI", "level_completed", "fgameCong",
                           "cube_mc", "skippanel"})
         n.push_back(std::string("symbol:") + s);
+    // What the template plays, by the level's own names (playsound adds "_1").
+    for (const char* s : {"collect", "objmove", "clap", "congs", "clicknew1"})
+        n.push_back(std::string("sound:") + s + "_1");
     return n;
 }
 
@@ -131,8 +133,7 @@ void GameMc::addFrameScriptsToLabels() {
 }
 
 void GameMc::fcall() {
-    auto* root = dynamic_cast<LevelRoot*>(parent());
-    state.data = root && root->bbj.isMap() ? root->bbj : Value::newMap();
+    state.data = rootSave.isMap() ? rootSave : Value::newMap();
     auto bind = [this] {
         if (!state.hasSave()) {
             resets();

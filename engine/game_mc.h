@@ -89,6 +89,8 @@ public:
     std::shared_ptr<CommonCode> objCommon;
     int walkNO = 0;
     Clip* gameMc = nullptr;
+    // The root's bbj, handed over by its getAccess; fcall binds it.
+    Value rootSave;
 
     // --- level state and save binding
     LevelState state;

@@ -27,6 +27,7 @@ void LevelRoot::getAccess(ShellApi* shell, Value object, int levelNo) {
     if (!gamecontainer) return;
     gamecontainer->shell = shell;
     if (gamecontainer->walkNO == 0) gamecontainer->walkNO = levelNo;
+    gamecontainer->rootSave = bbj;
     gamecontainer->fcall();
 }
 

@@ -35,7 +35,7 @@ void PlayHud::on(const char* child, PointerType t, const char* key, std::functio
 void PlayHud::gameHandler() {
     Clip* g = scene_.gameClip();
     if (!g) return;
-    // 1. the fade over the scene
+    // The fade over the scene, hidden until a view change plays it.
     if (Clip* zoom = game("gamezoom")) {
         fade_ = into(zoom, scene_.getClass("fadein"));
         zoom->visible = false;
@@ -45,19 +45,19 @@ void PlayHud::gameHandler() {
             a->visible = false;
         }
     }
-    // 2. the pick-up card
+    // The pick-up card, hidden until an item is picked up.
     if (Clip* card = game("Object_Mc")) {
         card->visible = false;
         if (Clip* box = card->find("Invbox")) box->gotoAndStop(2);
     }
     if (Clip* p = game("p_mc")) p->setInput(false);
-    // 3. the HUD
+    // The HUD.
     hud_ = into(game("mcGamePlayUiContainer"), scene_.getClass("fGamePlayUI"), "mcGamePlayUI");
-    // 4. the name tags of the strip
+    // The name tags of the strip.
     into(game("mcContent.mcContainer.inventoryUI"), scene_.getClass("invUI"), "invUI_mc");
-    // 5. the frame round the scene
+    // The frame round the scene, which lets touches through.
     if (ClipPtr z = into(game("zoomUI"), scene_.getClass("gameZoom"))) z->setInput(false);
-    // 6. the settings panel, not shown yet; the pause overlay hidden on top
+    // The settings panel, not shown yet; the pause overlay hidden on top.
     mcSettings = scene_.getClass("Settings_panel");
     if (mcSettings) mcSettings->name = "mcSettings";
     if (pauseMc) pauseMc->removeFromParent();
@@ -67,49 +67,49 @@ void PlayHud::gameHandler() {
         pauseMc->visible = false;
         g->addChild(pauseMc);
     }
-    // 7, 8. the hint layers and the hint button
+    // The hint layers and the hint button.
     hints_.setUp();
-    // 9. the message strip
+    // The message strip, hidden and letting touches through.
     scene_.hideMessage();
     if (Clip* p = game("pobjMc")) p->setInput(false);
-    // 10.
+    // The progress meter starts empty.
     if (Clip* bar = hud("ProgressMc.lbar")) bar->gotoAndStop(1);
-    // 11.
+    // The settings button opens the in-level settings.
     on("settings_btn", PointerType::Click, "settings_fun", [this] {
         if (settings_fun) settings_fun();
     });
-    // 12. the strip's name-tag cells
+    // The strip's name-tag cells start empty and take no touch.
     for (int k = 1; k <= 30; ++k)
         if (Clip* cell = game("mcContent.mcContainer.inventoryUI.invUI_mc.cell" + std::to_string(k))) {
             cell->gotoAndStop(1);
             cell->setInput(false);
             if (Clip* tag = cell->find("txtmc")) tag->visible = false;
         }
-    // 13.
+    // No star shows before the star box is counted; the strip's hint zones take no touch.
     for (int k = 1; k <= 5; ++k)
         if (Clip* s = hud("star.s" + std::to_string(k))) s->visible = false;
     for (int k = 1; k <= 4; ++k)
         if (Clip* z = game("mcContent.Hhit" + std::to_string(k))) z->setInput(false);
-    // 14, 15.
+    // The objectives and bag buttons.
     on("levelobj", PointerType::Click, "levelobjfun", [this] { levelobjfun(); });
     if (Clip* bag = hud("bag_btn")) bag->gotoAndStop(1);
     on("bag_btn", PointerType::Click, "baginvfun", [this] {
         if (baginvfun) baginvfun();
     });
-    // 16, 17.
+    // The level's number on the meter and the stars the box holds.
     if (Clip* t = hud("ProgressMc.LTxt")) t->setText(std::to_string(scene_.levelNo()));
     Star_Visiblefun();
-    // 18. the star animation
+    // The star animation stops on its first and last frames.
     if (Clip* anim = game("starAnim")) {
         anim->setInput(false);
         anim->addFrameScript(1, scene_.levelOwner(), [this] { starfun1(); });
         anim->addFrameScript(anim->totalFrames(), scene_.levelOwner(), [this] { starfun2(); });
     }
-    // 19.
+    // The star box and the coin counter open their panels.
     on("star", PointerType::Click, "Starobjfun", [this] { Starobjfun(); });
     on("coinT", PointerType::Click, "gotoStore", [this] { gotoStore(); });
     updateCoins();
-    // 20.
+    // With the HUD in place the level starts.
     if (startgame) startgame();
 }
 

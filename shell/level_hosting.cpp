@@ -260,7 +260,8 @@ void LevelHosting::loadComple(const LoadReport& report) {
         return;
     }
     handOver(report);
-    // 3: the load is over; 4-10 with the root made above.
+    // The load is over: the root made above goes on the page, meets the
+    // shell's bridge and is started.
     loadOwner_.cancelAll();
     loader.reset();
     fetcher_.reset();
@@ -295,7 +296,7 @@ void LevelHosting::loadComple(const LoadReport& report) {
 
 void LevelHosting::handOver(const LoadReport& /*report*/) {
     AppShell& s = shell();
-    // 1-2: the level counts as reached from here on.
+    // The level counts as reached from here on.
     s.soundOff();
     if (!s.arrWaitingRemove.contains(Value(str))) s.arrWaitingRemove.push(str);
     s.sharedobj3.set("arrWaitingRemove", s.arrWaitingRemove);

@@ -13,36 +13,36 @@ void TitleScreen::arrived(int frame) {
 
 void TitleScreen::Title() {
     AppShell& s = shell();
-    // 1-3. The coin panels, a new mini-game round, then the gift button or
-    // the game itself.
+    // The coin panels, a new mini-game round, then the gift button or the
+    // game itself.
     CoinCalls& coins = coinsOf(s);
     coins.buildPanels();
     coins.newMiniRound();
     coins.InitDailyBonus();
 
-    // 4. Chapter 1 is open from the first entry on, and listed once.
+    // Chapter 1 is open from the first entry on, and listed once.
     if (!s.chapterArr.contains(1)) s.chapterArr.push(1);
     s.sharedobj3.set("chapterArr", s.chapterArr);
     s.MainStorage();
 
-    // 5-6.
+    // No promotion and no question over the title; the version shows.
     s.hidePromoWidgets();
     hide(find("askpanel"));
     if (Clip* v = find("versiontxt")) {
         v->setText(" v" + s.version);
         v->visible = true;
     }
-    // 7. (The shell marks the record valid on the first entry ever.)
+    // The shell marks the record valid on the first entry ever.
     s.firstTitleEntry();
 
-    // 9-11.
+    // The title panel; the game counts as opened from here on.
     Titlepanel = build("title_panel_mc", "titlemc", "Titlepanel");
     s.MenuVar = false;
     s.GameOpened = true;
     s.sharedobj3.set("GameOpened", true);
     s.MainStorage();
 
-    // 12-13.
+    // The title panel's buttons.
     if (Titlepanel) {
         Clip* p = Titlepanel.get();
         if (Clip* st = p->find("start_mc")) st->stop();
@@ -55,7 +55,7 @@ void TitleScreen::Title() {
     }
     if (Clip* v = find("VerTxt")) v->setText(s.ver_bit);
 
-    // 14. The first run goes on to the language screen until it is closed once.
+    // The first run goes on to the language screen until it is closed once.
     if (!s.LangPanelSaw) s.gotoAndStop("LangBg");
 }
 

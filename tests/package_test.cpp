@@ -630,6 +630,17 @@ TEST(PackageCheck, FindsEachMissingPieceAndNamesIt) {
     }
 }
 
+TEST(PackageCheck, AClassHearsTheSoundsOfItsOwnSymbolsPackage) {
+    // Two levels: only the first defines the sound its class plays.
+    Package one = parse("package VLM_1\nsymbol Game_1 {\n class Game_1\n}\nsound collect_1 tone\n");
+    Package two = parse("package VLM_2\nsymbol Game_2 {\n class Game_2\n}\n");
+    ClassNeeds classes{{"Game_1", {"sound:collect_1"}}, {"Game_2", {"sound:collect_1"}}, {"Helper", {"sound:collect_1"}}};
+    auto problems = checkPackages({one, two}, classes);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "class Game_2 needs the sound \"collect_1\" beside its symbol \"Game_2\" (package VLM_2), "
+                           "which does not define it");
+}
+
 TEST(PackageCheck, FollowsChildSymbolsAcrossPackages) {
     Package shell = parse(kShellSource);
     Package level = parse("package level\nsymbol room {\n class Room\n child exit symbol popup\n}\n");

@@ -83,12 +83,38 @@ TEST(Preview, RefusesWhatItCannotShowAndSaysWhy) {
         {"--show languagepanel_mc1", 2, "--show needs --shots FILE.png"},
         {"--show languagepanel_mc1 --shots " + q(out) + " --language klingon", 2, "not klingon"},
         {"--outline --shots " + q(out), 2, "--outline goes with --show"},
+        {"--frame zoom1 --shots " + q(out), 2, "--frame goes with --show"},
+        {"--show TestLevel --frame nowhere --shots " + q(out), 1,
+         "has no frame \"nowhere\", nor has its gameMc (the labels of \"tl_gameMc\": add, start, game, main1"},
     };
     for (const Case& c : cases) {
         Ran r = show(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.args;
+    }
+}
+
+std::string bytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Preview, DrawsALevelsScreenAsAFrameOfItsGameMc) {
+    // The level's document, its template symbol and its gameMc itself all
+    // show the same room; another label shows another screen.
+    TempFolder dir;
+    for (const char* symbol : {"TestLevel", "TestLevelMc", "tl_gameMc"})
+        for (const char* frame : {"zoom1", "main1"}) {
+            Ran r = show(std::string("--show ") + symbol + " --frame " + frame + " --shots " +
+                         q(dir.file(std::string(symbol) + "-" + frame + ".png")));
+            ASSERT_EQ(r.status, 0) << symbol << " " << frame << ": " << r.output;
+        }
+    const std::string room = bytes(dir.file("tl_gameMc-zoom1.png")), hub = bytes(dir.file("tl_gameMc-main1.png"));
+    EXPECT_NE(room, hub);
+    for (const char* symbol : {"TestLevel", "TestLevelMc"}) {
+        EXPECT_EQ(bytes(dir.file(std::string(symbol) + "-zoom1.png")), room) << symbol;
+        EXPECT_EQ(bytes(dir.file(std::string(symbol) + "-main1.png")), hub) << symbol;
     }
 }
 

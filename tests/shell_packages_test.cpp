@@ -83,6 +83,14 @@ struct ShellPackages : ::testing::Test {
         return nullptr;
     }
 
+    // Some shell symbol is bound to the class (by its class or its name).
+    bool boundHere(const std::string& cls) {
+        for (const auto& p : loaded().packages)
+            for (const auto& sym : p.symbols)
+                if (sym.className == cls || (sym.className.empty() && sym.linkage == cls)) return true;
+        return false;
+    }
+
     ClipPtr make(const std::string& linkage) {
         ClipPtr c = space->create(linkage, rt);
         if (c) rt.stage().addChild(c);
@@ -108,7 +116,9 @@ TEST_F(ShellPackages, BuildEverySymbolAndSoundTheCodeAsksForByName) {
                 ASSERT_NE(made, nullptr) << name;
                 EXPECT_EQ(made->symbol()->linkage, name);
                 rt.stage().removeChild(made.get());
-            } else if (need.rfind("sound:", 0) == 0) {
+            } else if (need.rfind("sound:", 0) == 0 && boundHere(cls)) {
+                // A level's class hears its own package's sounds; the build
+                // checks those against each level package.
                 EXPECT_NE(space->findSound(name), nullptr) << cls << " asks for the sound " << name;
             }
         }

@@ -263,6 +263,7 @@ namespace {
 struct Catalogue {
     std::map<std::string, std::vector<const SymbolDef*>> symbols;
     std::set<std::string> sounds;
+    std::map<std::string, std::set<std::string>> soundsOf;  // by package
 
     // The definition a placement in `pkg` would get: its own package's first.
     const SymbolDef* find(const std::string& linkage, const std::string& pkg) const {
@@ -310,7 +311,10 @@ std::vector<std::string> checkPackages(const std::vector<Package>& packages, con
     Catalogue cat;
     for (const auto& pkg : packages) {
         for (const auto& s : pkg.symbols) cat.symbols[s.linkage].push_back(&s);
-        for (const auto& s : pkg.sounds) cat.sounds.insert(s.name);
+        for (const auto& s : pkg.sounds) {
+            cat.sounds.insert(s.name);
+            cat.soundsOf[pkg.name].insert(s.name);
+        }
     }
     auto where = [](const SymbolDef& s) { return "symbol " + inQuotes(s.linkage) + " (package " + s.package + ")"; };
     for (const auto& pkg : packages)
@@ -358,8 +362,14 @@ std::vector<std::string> checkPackages(const std::vector<Package>& packages, con
                 if (!cat.symbols.count(arg))
                     problems.push_back("class " + cls + " needs the symbol " + inQuotes(arg) + ", which no package defines");
             } else if (kind == "sound") {
-                if (!cat.sounds.count(arg))
+                // A class's sounds come with the symbols bound to it: a level
+                // plays its own, and another level's are not loaded with it.
+                if (bound.empty() && !cat.sounds.count(arg))
                     problems.push_back("class " + cls + " needs the sound " + inQuotes(arg) + ", which no package defines");
+                for (const SymbolDef* d : bound)
+                    if (!cat.soundsOf[d->package].count(arg))
+                        problems.push_back("class " + cls + " needs the sound " + inQuotes(arg) + " beside its " +
+                                           where(*d) + ", which does not define it");
             } else {
                 problems.push_back("class " + cls + " has the need " + inQuotes(need) +
                                    ", which is not label:, child:, symbol: or sound: with a name");

@@ -20,7 +20,9 @@ namespace vella {
 // What a code class needs of the symbol it is bound to; the package checker
 // fails the build when one is missing. Entries: "label:NAME" ("label:NAME@N":
 // on frame N), "child:PATH" (dot path on frame 1 or any frame),
-// "symbol:LINKAGE" (anywhere in the space the class is used from), "sound:NAME".
+// "symbol:LINKAGE" (anywhere in the space the class is used from),
+// "sound:NAME" (in the package of each symbol bound to the class; with none
+// bound, in any package).
 struct ClassInfo {
     std::string name;
     std::function<ClipPtr()> make;
