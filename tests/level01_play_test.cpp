@@ -124,6 +124,7 @@ struct Level1Play : GameTest {
 
 TEST_F(Level1Play, WalkthroughFromAFirstStartFollowsTheTourToThreeStarsAndReachesLevel2) {
     playTo("tap tourYes");
+    EXPECT_EQ(level()->checkTables(), std::vector<std::string>{}) << "the tables name what the package has";
     EXPECT_TRUE(tour().offered()) << "the tour is offered on the first entry";
     EXPECT_FALSE(shell().level_open1);
     playTo();
