@@ -94,10 +94,13 @@ const FaceFiles& filesOf(Face f) {
 const std::map<std::string, std::string>& systemFonts() {
     static const std::map<std::string, std::string> files = [] {
         std::map<std::string, std::string> out;
-        if (!FcInit()) return out;
+        // A configuration of our own, destroyed after: fontconfig's global
+        // one would stay allocated for the rest of the process.
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        if (!config) return out;
         FcPattern* any = FcPatternCreate();
         FcObjectSet* fields = FcObjectSetBuild(FC_FILE, nullptr);
-        FcFontSet* set = FcFontList(nullptr, any, fields);
+        FcFontSet* set = FcFontList(config, any, fields);
         for (int i = 0; set && i < set->nfont; ++i) {
             FcChar8* file = nullptr;
             if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
@@ -107,9 +110,7 @@ const std::map<std::string, std::string>& systemFonts() {
         if (set) FcFontSetDestroy(set);
         FcObjectSetDestroy(fields);
         FcPatternDestroy(any);
-        // The names are copied out; fontconfig's caches would otherwise stay
-        // for the life of the process (a leak to the sanitizers' eyes).
-        FcFini();
+        FcConfigDestroy(config);
         return out;
     }();
     return files;
