@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/game.h"
-#include "platform/core/object_file.h"
 #include "platform/scene/driver.h"
 #include "shell/level_hosting.h"
 #include "shell/level_map.h"
+#include "tests/reached_record.h"
 #include "tests/temp_folder.h"
 
 using namespace vella;
@@ -25,16 +25,6 @@ namespace {
 
 constexpr int kLevel = 3;
 
-// A data folder whose record has levels 1 and 2 done and level 3 reached.
-void reachLevel3(const TempFolder& data) {
-    ObjectStore(data.path())
-        .write("vellamora.conf", Value::newMap({{"tcoin", 30},
-                                                {"data", Value::newMap()},
-                                                {"LangPanelSaw", true},
-                                                {"arrWaitingRemove", Value::newList({1, 2, 3})},
-                                                {"completed", Value::newMap({{"Game1", true}, {"Game2", true}})}}));
-}
-
 bool startToTitle(Game& game) {
     if (!game.start()) return false;
     for (int t = 0; t < 30000 && game.shell().currentLabel() != "Title"; ++t) game.runtime().advance(1);
@@ -43,7 +33,7 @@ bool startToTitle(Game& game) {
 
 void BM_EnterLevel3(benchmark::State& state) {
     TempFolder data;
-    reachLevel3(data);
+    writeRecordReaching(data.path(), kLevel);
     GameConfig cfg;
     cfg.dataDir = data.path();
     cfg.packagesDir = std::string(VELLA_DEFAULT_DATA) + "/packages";
@@ -91,7 +81,7 @@ void BM_Level3PeakMemory(benchmark::State& state) {
     for (std::string l; std::getline(in, l);) script.push_back(l);
     for (auto _ : state) {
         TempFolder data, shots;
-        reachLevel3(data);
+        writeRecordReaching(data.path(), kLevel);
         GameConfig cfg;
         cfg.dataDir = data.path();
         cfg.packagesDir = std::string(VELLA_DEFAULT_DATA) + "/packages";

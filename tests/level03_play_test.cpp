@@ -12,10 +12,10 @@
 
 #include "levels/level03/game_mc_3.h"
 #include "levels/level03/level03_data.h"
-#include "platform/core/object_file.h"
 #include "run_command.h"
 #include "tests/keep_screenshot.h"
 #include "tests/level_play.h"
+#include "tests/reached_record.h"
 #include "tests/screen_look.h"
 
 using namespace vella;
@@ -39,13 +39,7 @@ struct Level3Play : LevelPlay<GameMc_3> {
     void SetUp() override {
         ASSERT_FALSE(script.empty());
         // Levels 1 and 2 done, level 3 reached, the language chosen before.
-        ObjectStore(data.path())
-            .write("vellamora.conf",
-                   Value::newMap({{"tcoin", 30},
-                                  {"data", Value::newMap()},
-                                  {"LangPanelSaw", true},
-                                  {"arrWaitingRemove", Value::newList({1, 2, 3})},
-                                  {"completed", Value::newMap({{"Game1", true}, {"Game2", true}})}}));
+        writeRecordReaching(data.path(), kLevel);
         boot();
         driver().shotsDir = shots.path();
         ASSERT_TRUE(reachTitle());
