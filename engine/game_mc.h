@@ -204,6 +204,10 @@ public:
     Clip* gameClip() const override { return gameMc; }
     int levelNo() const override { return walkNO; }
     Value field(const std::string& key) const override { return state.get(key); }
+    std::string clipState(const std::string& clip) const override {
+        Clip* c = mc(clip);
+        return c ? c->currentLabel() : std::string();
+    }
     void setField(const std::string& key, Value v) override { state.set(key, std::move(v)); }
     void recordLabel(const std::string& label) override;
     std::string currentlabel() const override { return state.text("currentlabel"); }

@@ -90,7 +90,7 @@ void HintEngine::HintCountFun1() {
         for (const HubUpdate& u : script.hubUpdates)
             if (u.entry > 0 && static_cast<size_t>(u.entry) < seeHintArr.size() && fields_.holds(u.when))
                 seeHintArr[static_cast<size_t>(u.entry)] = 1;
-        const HintChoice* c = chooseHint(script, view, fields_.fields());
+        const HintChoice* c = chooseHint(script, view, fields_.fields(), fields_.states());
         if (!act(*c) && c->kind == HintChoice::Kind::HubScan) DownVisible();
         return;
     }

@@ -64,7 +64,13 @@ public:
     FieldReader fields() const {
         return [this](const std::string& name) { return fieldValue(name); };
     }
-    bool holds(const When& w) const { return w.holds(fields()); }
+    // The state label a scene clip below the level clip stands at, for the
+    // tests that ask for one; "" where there is no scene to read.
+    virtual std::string clipState(const std::string& /*clip*/) const { return {}; }
+    StateReader states() const {
+        return [this](const std::string& clip) { return clipState(clip); };
+    }
+    bool holds(const When& w) const { return w.holds(fields(), states()); }
     bool holds(const AnyOf& any) const { return vella::holds(any, fields()); }
     // currentlabel := label, written as "labelname" with "saved".
     virtual void recordLabel(const std::string& label) = 0;

@@ -1,5 +1,6 @@
 #include "engine/level_results.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/arming.h"
@@ -39,7 +40,8 @@ void LevelResults::hintloadfun() {
     for (int k = 1; k <= progress.slots && static_cast<size_t>(k) < seeHintArr4.size(); ++k)
         if (seeHintArr4[static_cast<size_t>(k)] == 1) ++reached;
     double incval = fields_.field("incval").toNumber(10);
-    pcount = static_cast<int>(std::trunc(reached * incval));
+    // A meter reads at most 100, whatever the milestones multiply to.
+    pcount = std::min(100, static_cast<int>(std::trunc(reached * incval)));
     fields_.setField("pcount", pcount);
     fields_.setField("incval", progress.step);
     if (Clip* t = hudPart("ProgressMc.Txt")) t->setText(std::to_string(pcount));

@@ -16,7 +16,8 @@ bool holds(const AnyOf& any, const FieldReader& value) {
     return false;
 }
 
-const HintChoice* chooseHint(const HintScript& script, const std::string& view, const FieldReader& value) {
+const HintChoice* chooseHint(const HintScript& script, const std::string& view, const FieldReader& value,
+                             const StateReader& stateOf) {
     static const HintChoice scan = HintChoice::hubScan();
     const bool hub = view == script.hub;
     const std::vector<HintRow>* rows = &script.hubRows;
@@ -26,7 +27,7 @@ const HintChoice* chooseHint(const HintScript& script, const std::string& view, 
         rows = &it->second;
     }
     for (const HintRow& r : *rows)
-        if (r.when.holds(value)) return &r.hint;
+        if (r.when.holds(value, stateOf)) return &r.hint;
     return hub ? &scan : nullptr;
 }
 

@@ -41,10 +41,22 @@ using FieldReader = std::function<int(const std::string& field)>;
 bool holds(const AllOf& all, const FieldReader& value);
 bool holds(const AnyOf& any, const FieldReader& value);
 
-// A rule's test: every condition on the fields and, when given, a hook.
-// `When{}` always holds; `When::neverHolds()` never does.
+// Reads the state label a scene clip stands at (its current label), by
+// its path below gameMc; "" when the screen has no such clip.
+using StateReader = std::function<std::string(const std::string& clip)>;
+
+// A scene clip standing at a state label: ("mc5", "a2").
+struct ClipAt {
+    std::string clip;
+    std::string label;
+};
+
+// A rule's test: every condition on the fields, every scene clip at its
+// state label and, when given, a hook. `When{}` always holds;
+// `When::neverHolds()` never does.
 struct When {
     AllOf all;
+    std::vector<ClipAt> states;
     std::function<bool()> hook;
     bool never = false;
 
@@ -59,10 +71,20 @@ struct When {
         w.never = true;
         return w;
     }
-    bool holds(const FieldReader& value) const {
-        return !never && vella::holds(all, value) && (!hook || hook());
+    // A test of clip states holds only where they can be read.
+    bool holds(const FieldReader& value, const StateReader& stateOf = {}) const {
+        if (never || !vella::holds(all, value)) return false;
+        for (const ClipAt& at : states)
+            if (!stateOf || stateOf(at.clip) != at.label) return false;
+        return !hook || hook();
     }
 };
+// The clip at its state label, and the fields as `also` says.
+inline When clipAt(std::string clip, std::string label, AllOf also = {}) {
+    When w(std::move(also));
+    w.states.push_back({std::move(clip), std::move(label)});
+    return w;
+}
 
 // Drop rule: on `view`, `target` at `stateLabel`, the held item `item`,
 // `counter` below `newValue`, and the dragged slot over the target.
@@ -238,7 +260,8 @@ struct HintScript {
 // The hint the script gives on `view`: the first row whose test holds; on
 // the hub, when no row holds, the scan of the hub hints. Null when the view
 // has no rows or none holds.
-const HintChoice* chooseHint(const HintScript& script, const std::string& view, const FieldReader& value);
+const HintChoice* chooseHint(const HintScript& script, const std::string& view, const FieldReader& value,
+                             const StateReader& stateOf = {});
 
 // --- progress and results
 
@@ -359,6 +382,14 @@ struct StorySettings {
     // (GameMc::hubRedirect).
     std::vector<std::pair<AnyOf, std::string>> hubRedirects;
 };
+
+// The hub's hotspots by scene-hint number, from the hint order: hotspot k
+// is "zoom" followed by main1Arr[k]; index 0 is "".
+inline std::vector<std::string> hotspotsOf(const std::vector<std::string>& main1Arr) {
+    std::vector<std::string> spots{""};
+    for (size_t k = 1; k < main1Arr.size(); ++k) spots.push_back("zoom" + main1Arr[k]);
+    return spots;
+}
 
 // Where a level's template works otherwise than level 2's.
 struct TemplateForms {

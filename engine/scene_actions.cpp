@@ -37,6 +37,14 @@ void SceneActions::Movieclip_clk_fun() {
     refresh();
 }
 
+void SceneActions::tapStepAt(Clip* clip, const std::string& counter, int64_t doneAt, const std::string& next,
+                             const std::string& sound) {
+    if (!clip) return;
+    const int64_t v = g_.state.num(counter);
+    if (v >= doneAt) clip->gotoAndStop(next);
+    else Click_Movefun(clip, counter, clip->currentFrameLabel(), sound, v);
+}
+
 // --- pick-ups
 
 void SceneActions::armPickup(int slot, Clip* clip, int item, const std::string& counter) {

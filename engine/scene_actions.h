@@ -24,6 +24,11 @@ public:
     void Click_Movefun(Clip* clip, const std::string& counter, const std::string& label, const std::string& sound,
                        int64_t value);
     void Movieclip_clk_fun();
+    // A state label whose step is a tap on its clip: once `counter` has
+    // reached `doneAt` the clip jumps on to `next`, else the tap step is
+    // armed to play on from this label with `sound`.
+    void tapStepAt(Clip* clip, const std::string& counter, int64_t doneAt, const std::string& next,
+                   const std::string& sound);
 
     // Pick-up slots 1 to 3 (object_takenfun, object_takenfun2, object_takenfun3).
     void object_takenfun(Clip* clip, int item, const std::string& counter) { armPickup(0, clip, item, counter); }

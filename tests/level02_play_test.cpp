@@ -14,6 +14,8 @@
 #include <set>
 
 #include "tests/keep_screenshot.h"
+#include "tests/level_play.h"
+#include "tests/screen_look.h"
 #include "game_harness.h"
 #include "levels/level02/game_mc_2.h"
 #include "levels/level02/level02_data.h"
@@ -27,67 +29,13 @@ namespace {
 
 constexpr int kLevel = 2;
 
-std::vector<std::string> walkthrough() {
-    std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/level02/walkthrough.play");
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-struct Level2Play : GameTest {
-    std::vector<std::string> script = walkthrough();
-    size_t next = 0;  // the next line of the walkthrough
-    TempFolder shots;
-    std::vector<int> savedProgress;  // the saved meter, each new value once
+struct Level2Play : LevelPlay<GameMc_2> {
+    Level2Play() : LevelPlay(kLevel) {}
 
     void SetUp() override {
         ASSERT_FALSE(script.empty());
         boot();
         driver().shotsDir = shots.path();
-    }
-    GameMc_2* level() { return dynamic_cast<GameMc_2*>(shell().runningLevel()); }
-    std::string label() { return level() ? level()->gameMc->currentLabel() : ""; }
-    int64_t counter(const std::string& n) { return level()->state.num(n); }
-
-    void note() {
-        GameMc_2* l = level();
-        if (!l || !l->state.data.isMap() || !l->state.data.has("pcount")) return;
-        int v = static_cast<int>(l->state.num("pcount"));
-        if (savedProgress.empty() || savedProgress.back() != v) savedProgress.push_back(v);
-    }
-    void line(const std::string& l) {
-        ASSERT_TRUE(driver().runLine(l)) << "line " << next << ": " << driver().error();
-        note();
-    }
-    // Plays the walkthrough on up to (not including) the line that starts
-    // with `marker`; an empty marker plays it to its end.
-    void playTo(const std::string& marker = "") {
-        for (; next < script.size(); ++next) {
-            if (!marker.empty() && script[next].rfind(marker, 0) == 0) return;
-            ASSERT_TRUE(driver().runLine(script[next])) << "line " << next + 1 << ": " << driver().error();
-            note();
-        }
-        ASSERT_TRUE(marker.empty()) << "the walkthrough has no line " << marker;
-    }
-    // Leaves the level as its home button does, then enters it again from
-    // the map with Continue.
-    void leaveAndContinue() {
-        rt().handle([&] {
-            shell().MenuVar = false;
-            shell().LevelVar = true;
-            shell().MainMenu();
-        });
-        ASSERT_EQ(shell().currentLabel(), "gameselection");
-        line("tap lpan.a2");
-        line("wait 4000");
-        line("expect level start");
-        line("press btnContinue");
-        line("release");
-    }
-    std::vector<int> strip() {
-        std::vector<int> out;
-        for (int k = 1; k <= InventoryStrip::kSlots && level()->strip.placed(k); ++k) out.push_back(level()->strip.itemIn(k));
-        return out;
     }
 };
 
@@ -122,26 +70,6 @@ TEST(Level2Program, TheWalkthroughRunsHeadlessAndExitsZero) {
 
 // --- what the player sees
 
-// How much of a picture each colour covers, by share of its pixels.
-std::vector<double> colourShares(const std::string& png) {
-    std::vector<double> out;
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (!loaded) return out;
-    SDL_Surface* px = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!px) return out;
-    std::map<uint32_t, int> seen;
-    for (int y = 0; y < px->h; ++y)
-        for (int x = 0; x < px->w; ++x) ++seen[static_cast<uint32_t*>(px->pixels)[size_t(y) * px->pitch / 4 + x]];
-    const double all = double(px->w) * px->h;
-    SDL_FreeSurface(px);
-    for (const auto& [c, n] : seen) out.push_back(n / all);
-    std::sort(out.rbegin(), out.rend());
-    return out;
-}
-
-std::string twoDigits(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
 struct Look {
     const char* language;
     const char* button;  // its button on the first start's language screen, or nullptr
@@ -159,14 +87,7 @@ TEST_P(Level2Looks, EveryScreenOfTheWalkthroughIsDrawnWithItsHudAndTheResultsTel
         ASSERT_NE(close, script.end());
         script.insert(close, std::string("tap LanguagePanel.") + look.button);
     }
-    int pictures = 0;
-    for (; next < script.size(); ++next) {
-        const std::string& l = script[next];
-        line(l);
-        if (l.rfind("screenshot ", 0) != 0) continue;
-        const std::string name = l.substr(11);
-        SCOPED_TRACE(name + " on " + label());
-        ++pictures;
+    const int pictures = playLooking([&](const std::string& name) {
         // Not blank: no colour covers most of the stage, and a few colours
         // each cover a fair part of it.
         const std::vector<double> shares = colourShares(shots.file(name));
@@ -188,7 +109,7 @@ TEST_P(Level2Looks, EveryScreenOfTheWalkthroughIsDrawnWithItsHudAndTheResultsTel
             const int64_t t = counter("timeCount");
             EXPECT_EQ(hud->find("timeText")->text(), t == 0 ? "0:0" : twoDigits(t / 60) + ":" + twoDigits(t % 60));
         }
-    }
+    });
     EXPECT_EQ(shell().Language, look.language);
     EXPECT_GE(pictures, 25);
     // The results: the time played, the stars and the score.

@@ -1,6 +1,7 @@
 // A seeded monkey on the whole program, from a first start on an empty data
 // folder through the map into level 2 (or level 1, its tour taken or
-// declined), out and in again: taps on shown clips that take input, drags
+// declined; or level 3, from a record with levels 1 and 2 done), out and in
+// again: taps on shown clips that take input, drags
 // of strip items onto random clips, the back key,
 // background and foreground, waits. It must never crash and never leave the
 // input locked with nothing animating for more than 10 s of game time.
@@ -25,6 +26,7 @@
 #include "engine/tutorial.h"
 #include "game_harness.h"
 #include "platform/scene/tween.h"
+#include "tests/reached_record.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -366,6 +368,8 @@ protected:
         if (tour) upTo = std::max(upTo, taken + 1);
         for (int i = 0; i < upTo; ++i) {
             if (lines[i].empty() || lines[i][0] == '#') continue;
+            // The achievement a finished level earns shows only after one.
+            if (lines[i].rfind("tap achieveMsg1", 0) == 0 && !shownNamed("achieveMsg1")) continue;
             note("walkthrough: " + lines[i]);
             ASSERT_TRUE(driver().runLine(lines[i])) << "walkthrough line \"" << lines[i] << "\": " << driver().error();
         }
@@ -384,6 +388,8 @@ protected:
         levelLabels.clear();
         folder = std::make_unique<TempFolder>();
         dataFolder = folder.get();
+        // A later level is played by a player who has finished those before.
+        if (levelNo > 2) writeRecordReaching(folder->path(), levelNo);
         std::cerr << "monkey seed " << s << ": " << events << " events" << std::endl;
         boot();
         if (levelNo == 1 && !tourOn) shell().setLevelOpen1();
@@ -435,6 +441,11 @@ TEST_F(Monkey, RandomPlayOverLevel1WithItsTourTakenNeverLeavesTheInputDead) {
 TEST_F(Monkey, RandomPlayOverLevel1WithItsTourDeclinedNeverLeavesTheInputDead) {
     levelNo = 1;
     tourOn = false;
+    playSeeds();
+}
+
+TEST_F(Monkey, RandomPlayOverTheMapAndLevel3NeverLeavesTheInputDead) {
+    levelNo = 3;
     playSeeds();
 }
 

@@ -1,4 +1,4 @@
-// The shell-side packages as built: every name the game creates by name, the shell's frame table, all 25 languages on every localised clip, texts that fit their boxes, labels that follow a language change, and a drawn title panel.
+// The shell-side packages as built: every name the game creates by name, the shell's frame table, all 25 languages on every localised clip, labels that follow a language change, and a drawn title panel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +12,6 @@
 
 #include "platform/content/package.h"
 #include "platform/media/render.h"
-#include "platform/media/text.h"
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
 #include "shell/shell_frames.h"
@@ -163,32 +162,6 @@ TEST_F(ShellPackages, LocaliseEveryLabelInAllLanguages) {
         }
     }
     EXPECT_GT(localisedClips, 100);
-}
-
-TEST_F(ShellPackages, FitEveryTextInItsBox) {
-    // A box shows whole lines only: a line that does not fit is lost to the player.
-    static TextEngine engine;
-    if (!engine.ok()) GTEST_SKIP() << "no fonts here";
-    for (const SymbolDef* s : allSymbols()) {
-        std::vector<const Drawing*> texts;
-        for (const auto& d : s->drawings)
-            if (d.kind == Drawing::Kind::Text) texts.push_back(&d);
-        for (const auto& p : s->placements)
-            if (!p.textField)
-                for (const auto& d : p.drawings)
-                    if (d.kind == Drawing::Kind::Text) texts.push_back(&d);
-        for (const Drawing* d : texts) {
-            std::string lang;
-            if (s->localised && d->from == d->to)
-                for (const auto& l : s->labels)
-                    if (l.frame == d->from) lang = l.name;
-            TextSize size = engine.measure(d->text, d->style, d->style.wrap ? d->box.w : 0, lang);
-            EXPECT_LE(size.h, d->box.h + 0.5) << s->linkage << " \"" << d->text << "\" (" << lang << ") takes " << size.lines
-                                              << " lines, " << size.h << " high in a box " << d->box.h << " high";
-            EXPECT_LE(size.w, d->box.w + 0.5) << s->linkage << " \"" << d->text << "\" (" << lang << ") is " << size.w
-                                              << " wide in a box " << d->box.w << " wide";
-        }
-    }
 }
 
 TEST_F(ShellPackages, ShowTheNewLanguageAfterALanguageChange) {

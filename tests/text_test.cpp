@@ -1,5 +1,7 @@
 // Text: font choice per script and language, glyph coverage of all 25 game
-// languages, shaping, wrapping, alignment, and missing fonts.
+// languages, shaping, the order of right-to-left and mixed text, where lines
+// break in each script, alignment by reading direction, every shipped text in
+// its box, and missing fonts.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -79,6 +81,9 @@ TEST_F(Text, CjkFaceFollowsTheLanguageElseTheCharacters) {
         {"設定 ゲーム", "", Face::CjkJP},
         {"설정", "", Face::CjkKR},
         {"설정", "korean", Face::CjkKR},
+        // the game's own language labels
+        {"設定", "chineseT", Face::CjkTC},
+        {"設定", "chineses", Face::CjkSC},
     };
     for (const auto& c : cases) {
         auto runs = engine().itemize(c.text, c.language);
@@ -151,6 +156,154 @@ TEST_F(Text, WrappingKeepsEveryLineInsideTheBox) {
     }
 }
 
+// Lines as `lines()` lays them out, at 24 pixels in a box just wider than
+// `asWideAs` on one line.
+struct Breaks : Text {
+    static constexpr int kPx = 24;
+    int widthOf(const std::string& s, const std::string& language) {
+        TextStyle oneLine;
+        oneLine.wrap = false;
+        auto l = engine().lines(s, oneLine, kPx, 0, language);
+        return l.empty() ? 0 : l[0].w;
+    }
+    std::vector<TextLine> layOut(const std::string& text, const std::string& asWideAs, const std::string& language,
+                                 int* box = nullptr) {
+        int w = widthOf(asWideAs, language) + 1;
+        if (box) *box = w;
+        return engine().lines(text, TextStyle{}, kPx, w, language);
+    }
+    static std::vector<std::string> textsOf(const std::vector<TextLine>& lines) {
+        std::vector<std::string> out;
+        for (const auto& l : lines) out.push_back(l.utf8);
+        return out;
+    }
+};
+
+TEST_F(Breaks, LinesBreakOnlyWhereTheScriptAllows) {
+    struct Case {
+        const char* what;
+        const char* language;
+        std::string text, asWideAs;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Thai has no spaces between words: breaks between dictionary words,
+        // never inside one, never between a consonant and its vowel.
+        {"thai words", "thai", "ฝนไล่คุณเข้ามาในโรงโม่เก่า", "ฝนไล่คุณเข้", {"ฝนไล่คุณ", "เข้ามาในโรง", "โม่เก่า"}},
+        {"thai cluster", "thai", "แสงส่องผ่านกำแพงเก่า", "แสงส่องผ่านก", {"แสงส่องผ่าน", "กำแพงเก่า"}},
+        // CJK breaks between characters, never before a closing mark or a
+        // small kana, never after an opening one.
+        {"japanese full stop", "japanese", "扉が閉まった。窓も開かない。", "扉が閉まった",
+         {"扉が閉まっ", "た。窓も開か", "ない。"}},
+        {"japanese bracket", "japanese", "彼は「開かない」と言った。", "彼は「開かない", {"彼は「開かな", "い」と言った。"}},
+        {"chinese comma", "chineses", "门在你身后砰地关上了，门闩纹丝不动。", "门在你身后砰地关上了",
+         {"门在你身后砰地关上", "了，门闩纹丝不动。"}},
+        {"chinese bracket", "chineses", "他说「好」。然后走了", "他说「好", {"他说", "「好」。", "然后走了"}},
+        // Hindi breaks at spaces; a word too long for the box is cut between
+        // clusters, a conjunct kept whole.
+        {"hindi words", "Hindi", "बारिश तुम्हें पहाड़ी पर ले आई", "बारिश तुम्हें पहा", {"बारिश तुम्हें", "पहाड़ी पर ले", "आई"}},
+        {"hindi conjunct", "Hindi", "क्षत्रिय", "क्", {"क्ष", "त्रि", "य"}},
+        // German: after a hyphen or a soft hyphen (then shown), never at a
+        // no-break space; a compound too long for the box is cut, not let out.
+        {"german hyphen", "german", "Die Mühlen-Tür klemmt", "Die Mühlen-Tü", {"Die Mühlen-", "Tür klemmt"}},
+        {"german soft hyphen", "german", "Wasser\u00ADmühlen\u00ADrad", "Wassermühlen-r", {"Wasser\u00ADmühlen-", "rad"}},
+        {"german no-break space", "german", "Noch 10\u00A0km weit", "Noch 10\u00A0k", {"Noch", "10\u00A0km", "weit"}},
+        {"german compound", "german", "Donaudampfschifffahrtsgesellschaft", "Donaudampf",
+         {"Donaudampf", "schifffahrtsg", "esellschaft"}},
+        // Arabic breaks at spaces and reads from the right on every line.
+        {"arabic", "arabic", "العب 3 مرات أخرى", "العب 3 مرا", {"العب 3", "مرات أخرى"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int box = 0;
+        auto lines = layOut(c.text, c.asWideAs, c.language, &box);
+        EXPECT_EQ(textsOf(lines), c.lines);
+        for (const auto& l : lines) EXPECT_LE(l.w, box) << l.utf8;
+    }
+}
+
+TEST_F(Breaks, RightToLeftTextReadsFromTheRightWithNumbersAndBracketsInPlace) {
+    struct Run {
+        const char* text;
+        bool rtl;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* language;
+        bool paragraphRtl;
+        std::vector<Run> leftToRight;  // each run's text in reading order
+    } cases[] = {
+        // The number stays inside the brackets: the brackets take the
+        // paragraph's direction and are drawn mirrored (in the Latin font:
+        // the Arabic one has none).
+        {"number in brackets", "(رقم 3)", "arabic", true, {{")", true}, {"3", false}, {"رقم ", true}, {"(", true}}},
+        {"latin in arabic", "العب Game Center!", "arabic", true,
+         {{"!", true}, {"Game Center", false}, {"العب ", true}}},
+        {"numbers in arabic", "الطابق 12، الغرفة 3", "arabic", true,
+         {{"3", false}, {"، الغرفة ", true}, {"12", false}, {"الطابق ", true}}},
+        {"arabic digits", "رقم ٣٤", "arabic", true, {{"٣٤", false}, {"رقم ", true}}},
+        {"arabic in latin", "Play العب now", "english", false, {{"Play ", false}, {"العب", true}, {" now", false}}},
+        // A text that does not say reads in its language's direction.
+        {"digits alone, arabic", "123", "arabic", true, {{"123", false}}},
+        {"digits alone, english", "123", "english", false, {{"123", false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lines = engine().lines(c.text, TextStyle{}, kPx, 0, c.language);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rtl, c.paragraphRtl);
+        ASSERT_EQ(lines[0].runs.size(), c.leftToRight.size());
+        for (size_t i = 0; i < c.leftToRight.size(); ++i) {
+            EXPECT_EQ(lines[0].runs[i].utf8, c.leftToRight[i].text) << "run " << i;
+            EXPECT_EQ(lines[0].runs[i].rtl, c.leftToRight[i].rtl) << "run " << i;
+        }
+    }
+    // A wrapped right-to-left paragraph: each line in visual order of its own.
+    int box = 0;
+    auto lines = layOut("العب 3 مرات أخرى", "العب 3 مرا", "arabic", &box);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].runs.size(), 2u);
+    EXPECT_EQ(lines[0].runs[0].utf8, "3");
+    EXPECT_EQ(lines[0].runs[1].utf8, "العب ");
+}
+
+TEST_F(Text, BracketsInRightToLeftTextAreDrawnMirrored) {
+    // "(رقم 3)" read from the right: its leftmost glyph is the closing
+    // bracket, mirrored into an opening one, bulging to the left.
+    TextStyle style;
+    RenderedText r = engine().render("(رقم 3)", style, 48, 0, "arabic");
+    ASSERT_NE(r.surface, nullptr);
+    SDL_Surface* s = r.surface;
+    auto inked = [&](int x, int y) {
+        return (*reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4) >> 24) > 128;
+    };
+    const int x0 = firstInkColumn(s);
+    ASSERT_GE(x0, 0);
+    int x1 = x0;
+    auto columnInked = [&](int x) {
+        for (int y = 0; y < s->h; ++y)
+            if (inked(x, y)) return true;
+        return false;
+    };
+    while (x1 < s->w && columnInked(x1)) ++x1;
+    // The bracket's leftmost ink in each of its rows.
+    int top = -1, bottom = -1;
+    std::vector<int> left(s->h, -1);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (inked(x, y)) {
+                left[y] = x;
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    ASSERT_GT(bottom - top, 10);
+    const int middle = left[(top + bottom) / 2];
+    EXPECT_LT(middle, left[top + 1]);
+    EXPECT_LT(middle, left[bottom - 1]);
+    SDL_FreeSurface(s);
+}
+
 TEST_F(Text, LineBreaksInTheTextStartNewLines) {
     TextStyle style;
     EXPECT_EQ(engine().measure("one\ntwo\r\nthree\rfour", style, 0).lines, 4);
@@ -159,21 +312,31 @@ TEST_F(Text, LineBreaksInTheTextStartNewLines) {
     EXPECT_NEAR(two.h, 2 * one.h, 1);
 }
 
-TEST_F(Text, AlignmentPlacesTheLineInsideTheBox) {
-    int left = -1, center = -1, right = -1;
-    for (auto [align, out] : {std::pair{TextAlign::Left, &left}, {TextAlign::Center, &center}, {TextAlign::Right, &right}}) {
+TEST_F(Text, LinesAlignInTheBoxByTheirReadingDirection) {
+    // The layout is not mirrored: a box keeps its place, and a right-to-left
+    // line starts from its right where a left-to-right one starts from its left.
+    struct Case {
+        const char* text;
+        TextAlign align;
+        int inkFrom, inkTo;  // where the first ink may be, in a box 300 wide
+    } cases[] = {
+        {"Play", TextAlign::Left, 0, 10},      {"Play", TextAlign::Center, 100, 150},
+        {"Play", TextAlign::Right, 230, 300},  {"العب", TextAlign::Left, 230, 300},
+        {"العب", TextAlign::Center, 100, 150}, {"العب", TextAlign::Right, 0, 10},
+        {"Play العب", TextAlign::Left, 0, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " align " + std::to_string(int(c.align)));
         TextStyle style;
-        style.align = align;
-        RenderedText r = engine().render("Play", style, 24, 300);
+        style.align = c.align;
+        RenderedText r = engine().render(c.text, style, 24, 300, "arabic");
         ASSERT_NE(r.surface, nullptr);
         EXPECT_EQ(r.surface->w, 300);
-        *out = firstInkColumn(r.surface);
+        const int ink = firstInkColumn(r.surface);
+        EXPECT_GE(ink, c.inkFrom);
+        EXPECT_LE(ink, c.inkTo);
         SDL_FreeSurface(r.surface);
     }
-    EXPECT_LT(left, 10);
-    EXPECT_GT(center, 100);
-    EXPECT_LT(center, 150);
-    EXPECT_GT(right, 230);
 }
 
 TEST_F(Text, BadBytesAndEmptyTextAreHarmless) {

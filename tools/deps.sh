@@ -6,7 +6,7 @@ set -euo pipefail
 GAME=(cmake g++ pkg-config make
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libtweeny-dev libcurl4-openssl-dev libsodium-dev libpugixml-dev libpng-dev
-  libfontconfig-dev fontconfig fonts-noto-core fonts-noto-cjk)
+  libicu-dev libfontconfig-dev fontconfig fonts-noto-core fonts-noto-cjk)
 TEST=(clang libgtest-dev libgmock-dev libbenchmark-dev xvfb)
 case "${1:-game}" in
   game) PKGS=("${GAME[@]}") ;;

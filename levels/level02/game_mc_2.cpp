@@ -148,9 +148,7 @@ void GameMc_2::zoom3Handler() {
     nav.bindStates(mc3, {{"a1",
                           [this, mc3] {
                               mc3->stop();
-                              const int64_t v = state.num("puzzle3");
-                              if (v >= 1) mc3->gotoAndStop("a2");
-                              else actions.Click_Movefun(mc3, "puzzle3", "a1", "clicknew1", v);
+                              actions.tapStepAt(mc3, "puzzle3", 1, "a2", "clicknew1");
                           }},
                          {"a2",
                           [this, mc3] {
@@ -181,9 +179,7 @@ void GameMc_2::zoom5Handler() {
                           }},
                          {"a3", [this, mc5] {
                               stateStep(mc5);
-                              const int64_t v = state.num("puzzle5");
-                              if (v >= 3) mc5->gotoAndStop("a4");
-                              else actions.Click_Movefun(mc5, "puzzle5", "a3", "wheel", v);
+                              actions.tapStepAt(mc5, "puzzle5", 3, "a4", "wheel");
                           }}});
 }
 
@@ -211,9 +207,7 @@ void GameMc_2::iner1Handler() {
     nav.bindStates(imc1, {{"a1",
                            [this, imc1] {
                                stateStep(imc1);
-                               const int64_t v = state.num("ipuzzle1");
-                               if (v >= 1) imc1->gotoAndStop("a2");
-                               else actions.Click_Movefun(imc1, "ipuzzle1", "a1", "clicknew1", v);
+                               actions.tapStepAt(imc1, "ipuzzle1", 1, "a2", "clicknew1");
                            }},
                           {"a", [this] { playsound("statue"); }},
                           {"b", [this] { playsound("scroll"); }},

@@ -143,8 +143,7 @@ LevelTables tables() {
     t.levelNumber = kLevel;
     t.firstScreens = {{"puzzlesolved1", "zoom55"}, {"puzzlesolved7", "zoom45"}};
     t.hints = hintScript();
-    t.main2Arr = {""};
-    for (size_t k = 1; k < t.hints.main1Arr.size(); ++k) t.main2Arr.push_back("zoom" + t.hints.main1Arr[k]);
+    t.main2Arr = hotspotsOf(t.hints.main1Arr);
     t.examinable = {{kScroll, "iner1"}, {kWheel, "iner2"}};
     t.pickUps = {{"zoom1", "mc1.obj1", kHandle, "puzzle1", 2, "a2", 1},
                  {"zoom3", "mc3.obj2", kWheel, "puzzle3", 3, "a3", 1},

@@ -5,8 +5,14 @@
 #ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
 #endif
+#include <unicode/ubidi.h>
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,8 +42,9 @@ const char* faceName(Face f) {
 }
 
 std::optional<Face> cjkFaceForLanguage(const std::string& language) {
-    if (language == "chinese-simplified") return Face::CjkSC;
-    if (language == "chinese-traditional") return Face::CjkTC;
+    // The game's own labels, and the spelled-out names.
+    if (language == "chineses" || language == "chinese-simplified") return Face::CjkSC;
+    if (language == "chineseT" || language == "chinese-traditional") return Face::CjkTC;
     if (language == "japanese") return Face::CjkJP;
     if (language == "korean") return Face::CjkKR;
     return std::nullopt;
@@ -137,55 +144,43 @@ void appendUtf8(std::string& out, char32_t cp) {
 }
 
 // Bad bytes become U+FFFD rather than cutting the text short.
-std::u32string decodeUtf8(const std::string& s) {
-    std::u32string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = s[i];
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool bad = false;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = s[i + k];
-            if ((cc >> 6) != 2) {
-                bad = true;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static const char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (bad || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        out += cp;
-        i += len;
-    }
+std::u16string decodeUtf8(const std::string& s) {
+    if (s.empty() || s.size() > size_t(INT32_MAX / 2)) return {};
+    std::u16string out(s.size(), u'\0');  // never more units than bytes
+    int32_t len = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data(), int32_t(out.size()), &len, s.data(), int32_t(s.size()), 0xFFFD, nullptr,
+                         &status);
+    if (U_FAILURE(status)) return {};
+    out.resize(size_t(len));
     return out;
 }
 
-enum class Cls { Latin, Arabic, ArabicDigit, Deva, Thai, Han, Kana, Hangul, Digit, Neutral, Mark };
+char32_t codeAt(const std::u16string& s, size_t i) {
+    char32_t c = s[i];
+    if (U16_IS_LEAD(c) && i + 1 < s.size() && U16_IS_TRAIL(s[i + 1])) return U16_GET_SUPPLEMENTARY(c, s[i + 1]);
+    return c;
+}
+
+size_t unitsOf(char32_t c) { return c > 0xFFFF ? 2 : 1; }
+
+// The code point that ends before i.
+char32_t codeBefore(const std::u16string& s, size_t i) {
+    if (i >= 2 && U16_IS_TRAIL(s[i - 1]) && U16_IS_LEAD(s[i - 2])) return U16_GET_SUPPLEMENTARY(s[i - 2], s[i - 1]);
+    return s[i - 1];
+}
+
+// Which family of fonts a character asks for; Weak ones (digits, spaces,
+// punctuation) go with the letters around them, marks with their base.
+enum class Cls { Latin, Arabic, Deva, Thai, Han, Kana, Hangul, Weak, Mark };
 
 bool in(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
 
 Cls classify(char32_t c) {
-    if (c < 0x80) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return Cls::Latin;
-        if (c >= '0' && c <= '9') return Cls::Digit;
-        return Cls::Neutral;
-    }
-    if (c < 0xC0) return Cls::Neutral;
-    if (c == 0xD7 || c == 0xF7) return Cls::Neutral;
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? Cls::Latin : Cls::Weak;
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return Cls::Weak;
     if (in(c, 0x300, 0x36F)) return Cls::Mark;
     if (c < 0x590) return Cls::Latin;  // Latin, IPA, Greek, Cyrillic
-    if (in(c, 0x660, 0x669) || in(c, 0x6F0, 0x6F9)) return Cls::ArabicDigit;
     if (in(c, 0x600, 0x6FF) || in(c, 0x750, 0x77F) || in(c, 0x8A0, 0x8FF) || in(c, 0xFB50, 0xFDFF) ||
         in(c, 0xFE70, 0xFEFF))
         return Cls::Arabic;
@@ -201,42 +196,22 @@ Cls classify(char32_t c) {
     if (in(c, 0x1AB0, 0x1AFF) || in(c, 0x1DC0, 0x1DFF) || in(c, 0x20D0, 0x20FF) || in(c, 0xFE20, 0xFE2F) ||
         c == 0x200C || c == 0x200D)
         return Cls::Mark;
-    if (in(c, 0x2000, 0x2BFF) || in(c, 0xFE00, 0xFE0F) || c == 0xFFFD) return Cls::Neutral;
+    if (in(c, 0x2000, 0x2BFF) || in(c, 0xFE00, 0xFE0F) || c == 0xFFFD) return Cls::Weak;
     return Cls::Latin;  // the general font first; coverage decides later
 }
 
-bool isStrong(Cls c) { return c != Cls::Digit && c != Cls::Neutral && c != Cls::Mark; }
-
 bool isSpace(char32_t c) { return c == ' ' || c == 0xA0 || c == 0x3000 || in(c, 0x2000, 0x200A); }
 
-// A line may not start with this: it belongs to the character before it.
-bool joinsPrevious(char32_t c) {
-    return classify(c) == Cls::Mark || c == 0xE31 || in(c, 0xE34, 0xE3A) || in(c, 0xE47, 0xE4E) ||
-           in(c, 0x900, 0x903) || in(c, 0x93A, 0x94F) || in(c, 0x951, 0x957) || in(c, 0x962, 0x963) ||
-           in(c, 0x64B, 0x65F) || c == 0x670;
-}
+constexpr char16_t kSoftHyphen = 0xAD;
 
-// A line may not end with this: it belongs to the character after it.
-bool joinsNext(char32_t c) { return c == 0x94D || in(c, 0xE40, 0xE44) || c == 0x200D || c == 0x200C; }
+// Languages whose texts read right to left when the text itself does not say.
+bool readsRightToLeft(const std::string& language) { return language == "arabic"; }
 
-bool cjkBreaksAround(char32_t c) {
-    Cls k = classify(c);
-    return k == Cls::Han || k == Cls::Kana;
-}
-
-bool noBreakBefore(char32_t c) {
-    static const std::u32string closers = U"、。，．！？：；）」』】〕〉》ー・…ゃゅょっャュョッぁぃぅぇぉァィゥェォ!?,.:;)";
-    return closers.find(c) != std::u32string::npos;
-}
-
-bool noBreakAfter(char32_t c) {
-    static const std::u32string openers = U"（「『【〔〈《(";
-    return openers.find(c) != std::u32string::npos;
-}
-
+// The font and the bidirectional level of one UTF-16 unit.
 struct Attr {
     Face face = Face::Latin;
-    bool rtl = false;
+    UBiDiLevel level = 0;
+    bool rtl() const { return level & 1; }
     bool operator==(const Attr&) const = default;
 };
 
@@ -244,11 +219,27 @@ struct Attr {
 struct Piece {
     std::string utf8;
     TtfFont* font;
+    Face face;
+    bool rtl;
     int x, w;
 };
 struct Line {
     std::vector<Piece> pieces;
+    std::string utf8;  // in reading order
+    bool rtl = false;  // its paragraph reads right to left
     int w = 0, ascent = 0, height = 0;
+};
+
+// One paragraph with a font and a bidirectional level for each UTF-16 unit.
+struct Paragraph {
+    std::u16string text;
+    std::vector<Attr> at;
+    bool rtl = false;
+};
+
+struct IcuCloser {
+    void operator()(UBiDi* b) const { ubidi_close(b); }
+    void operator()(UBreakIterator* b) const { ubrk_close(b); }
 };
 
 }  // namespace
@@ -388,198 +379,260 @@ struct TextEngine::Impl {
         return font && TTF_GlyphIsProvided32(font, cp);
     }
 
-    static Face cjkFace(const std::u32string& text, const std::string& language) {
+    static Face cjkFace(const std::u16string& text, const std::string& language) {
         if (auto f = cjkFaceForLanguage(language)) return *f;
         bool hangul = false;
-        for (char32_t c : text) {
-            Cls k = classify(c);
+        for (size_t i = 0; i < text.size(); i += unitsOf(codeAt(text, i))) {
+            Cls k = classify(codeAt(text, i));
             if (k == Cls::Kana) return Face::CjkJP;
             if (k == Cls::Hangul) hangul = true;
         }
         return hangul ? Face::CjkKR : Face::CjkSC;
     }
 
-    static Attr strongAttr(Cls k, Face cjk) {
+    static std::optional<Face> faceOf(Cls k, Face cjk) {
         switch (k) {
-            case Cls::Arabic: return {Face::Arabic, true};
-            case Cls::ArabicDigit: return {Face::Arabic, false};
-            case Cls::Deva: return {Face::Devanagari, false};
-            case Cls::Thai: return {Face::Thai, false};
+            case Cls::Latin: return Face::Latin;
+            case Cls::Arabic: return Face::Arabic;
+            case Cls::Deva: return Face::Devanagari;
+            case Cls::Thai: return Face::Thai;
             case Cls::Han:
             case Cls::Kana:
-            case Cls::Hangul: return {cjk, false};
-            default: return {Face::Latin, false};
+            case Cls::Hangul: return cjk;
+            case Cls::Weak:
+            case Cls::Mark: return std::nullopt;
         }
+        return std::nullopt;
     }
 
-    // The font and direction of every character of one paragraph.
-    std::vector<Attr> attributes(const std::u32string& p, Face cjk, bool paraRtl) {
-        const size_t n = p.size();
-        std::vector<Cls> cls(n);
-        for (size_t i = 0; i < n; ++i) cls[i] = classify(p[i]);
-        // Direction of the letters and numbers: numbers after right-to-left
-        // letters count as right to left for the spaces around them.
-        enum : char { None, L, R };
-        std::vector<char> dir(n, None);
-        const char paraDir = paraRtl ? R : L;
-        char lastStrong = paraDir;
-        for (size_t i = 0; i < n; ++i) {
-            if (isStrong(cls[i])) {
-                dir[i] = cls[i] == Cls::Arabic || cls[i] == Cls::ArabicDigit ? R : L;
-                if (cls[i] != Cls::ArabicDigit) lastStrong = dir[i];
-            } else if (cls[i] == Cls::Digit) {
-                dir[i] = lastStrong;
+    // --- ICU: one bidirectional analyser per paragraph and per line, one
+    // line breaker and one cluster breaker, opened on first use and reused.
+    std::unique_ptr<UBiDi, IcuCloser> paraBidi, lineBidi;
+    std::unique_ptr<UBreakIterator, IcuCloser> lineBreaker, clusterBreaker;
+    bool icuReported = false;
+
+    void icuFailed(const char* what, UErrorCode status) {
+        if (icuReported) return;
+        icuReported = true;
+        errors.push_back(std::string("ICU: ") + what + ": " + u_errorName(status));
+        std::fprintf(stderr, "text: %s\n", errors.back().c_str());
+    }
+
+    UBiDi* bidi(std::unique_ptr<UBiDi, IcuCloser>& b) {
+        if (!b) {
+            UErrorCode status = U_ZERO_ERROR;
+            b.reset(ubidi_openSized(0, 0, &status));
+            if (U_FAILURE(status)) {
+                b.reset();
+                icuFailed("no bidirectional analyser", status);
             }
         }
-        std::vector<size_t> nextDirected(n + 1, n);
-        for (size_t i = n; i-- > 0;) nextDirected[i] = dir[i] != None ? i : nextDirected[i + 1];
-        auto attrAt = [&](size_t j) -> Attr {
-            if (cls[j] == Cls::Digit) return {Face::Latin, false};
-            return strongAttr(cls[j], cjk);
-        };
+        return b.get();
+    }
 
-        std::vector<Attr> a(n);
-        std::optional<Attr> prev;
-        char prevDir = paraDir;
-        for (size_t i = 0; i < n; ++i) {
-            if (isStrong(cls[i])) {
-                a[i] = strongAttr(cls[i], cjk);
-            } else if (cls[i] == Cls::Digit) {
-                // Left-to-right digits stay in the run they are in (a CJK
-                // line keeps its own digits); after Arabic they stand apart.
-                a[i] = dir[i] == L && prev && !prev->rtl ? *prev : Attr{Face::Latin, false};
-                if (dir[i] == L && !prev) {
-                    size_t j = i + 1;
-                    while (j < n && (cls[j] == Cls::Digit || dir[j] == None)) ++j;
-                    if (j < n && dir[j] == L) a[i] = attrAt(j);
-                }
-            } else if (cls[i] == Cls::Mark && prev) {
-                a[i] = *prev;
+    // The breaker of this kind over `text`; null when ICU cannot give one.
+    UBreakIterator* breaker(std::unique_ptr<UBreakIterator, IcuCloser>& b, UBreakIteratorType type,
+                            const std::u16string& text) {
+        UErrorCode status = U_ZERO_ERROR;
+        if (!b) {
+            // The root rules: the same breaks whatever the machine's locale.
+            b.reset(ubrk_open(type, "", nullptr, 0, &status));
+            if (U_FAILURE(status)) {
+                b.reset();
+                icuFailed("no break iterator", status);
+                return nullptr;
+            }
+        }
+        ubrk_setText(b.get(), text.data(), int32_t(text.size()), &status);
+        if (U_FAILURE(status)) {
+            icuFailed("cannot break a text", status);
+            return nullptr;
+        }
+        return b.get();
+    }
+
+    // The paragraph's direction and levels from its text, then a font for
+    // every unit: letters by their script; digits, spaces and punctuation
+    // with the letters of their level run (before them, else after them);
+    // marks with their base; and what a font lacks from the first that has it.
+    // The analyser keeps pointing into p.text: p stays where it is while its
+    // lines are built.
+    void analyse(Paragraph& p, Face cjk, bool rtlByDefault) {
+        const size_t n = p.text.size();
+        p.at.assign(n, Attr{});
+        UErrorCode status = U_ZERO_ERROR;
+        UBiDi* b = bidi(paraBidi);
+        if (b && n > 0) {
+            ubidi_setPara(b, p.text.data(), int32_t(n), rtlByDefault ? UBIDI_DEFAULT_RTL : UBIDI_DEFAULT_LTR, nullptr,
+                          &status);
+            const UBiDiLevel* levels = U_SUCCESS(status) ? ubidi_getLevels(b, &status) : nullptr;
+            if (U_SUCCESS(status) && levels) {
+                p.rtl = ubidi_getParaLevel(b) & 1;
+                for (size_t i = 0; i < n; ++i) p.at[i].level = levels[i];
             } else {
-                // Spaces and punctuation between two runs of one direction
-                // take it; between opposite ones, the paragraph's.
-                size_t j = nextDirected[i];
-                char nextDir = j < n ? dir[j] : paraDir;
-                char res = prevDir == nextDir ? prevDir : paraDir;
-                bool rtl = res == R;
-                if (prev && prev->rtl == rtl) a[i] = *prev;
-                else if (j < n && attrAt(j).rtl == rtl) a[i] = attrAt(j);
-                else if (rtl) a[i] = {Face::Arabic, true};
-                else a[i] = prev && !prev->rtl ? *prev : Attr{Face::Latin, false};
+                icuFailed("cannot order a text", status);
             }
-            if (dir[i] != None) prevDir = dir[i];
-            prev = a[i];
         }
-        // A character its font lacks goes to the first font that has it.
-        const Face order[] = {Face::Latin, cjk, Face::Arabic, Face::Devanagari, Face::Thai};
-        for (size_t i = 0; i < n; ++i) {
-            if (cls[i] == Cls::Mark && i > 0) {
-                a[i] = a[i - 1];
-                continue;
-            }
-            if (provides(a[i].face, p[i])) continue;
-            for (Face f : order)
-                if (f != a[i].face && provides(f, p[i])) {
-                    a[i] = {f, f == Face::Arabic && cls[i] == Cls::Arabic};
-                    break;
+        std::vector<Cls> cls(n, Cls::Weak);
+        for (size_t i = 0; i < n;) {
+            char32_t c = codeAt(p.text, i);
+            size_t u = unitsOf(c);
+            for (size_t k = 0; k < u; ++k) cls[i + k] = classify(c);
+            i += u;
+        }
+        for (size_t r0 = 0; r0 < n;) {
+            size_t r1 = r0;
+            while (r1 < n && p.at[r1].level == p.at[r0].level) ++r1;
+            std::optional<Face> last;
+            std::vector<size_t> waiting;  // weak units before the run's first letter
+            for (size_t i = r0; i < r1; ++i) {
+                if (auto f = faceOf(cls[i], cjk)) {
+                    last = *f;
+                    p.at[i].face = *f;
+                    for (size_t w : waiting) p.at[w].face = *f;
+                    waiting.clear();
+                } else if (cls[i] == Cls::Mark && i > r0) {
+                    p.at[i].face = p.at[i - 1].face;
+                } else if (last) {
+                    p.at[i].face = *last;
+                } else {
+                    waiting.push_back(i);
                 }
+            }
+            for (size_t w : waiting) p.at[w].face = p.at[w].rtl() ? Face::Arabic : Face::Latin;
+            r0 = r1;
         }
-        return a;
+        const Face order[] = {Face::Latin, cjk, Face::Arabic, Face::Devanagari, Face::Thai};
+        for (size_t i = 0; i < n;) {
+            char32_t c = codeAt(p.text, i);
+            size_t u = unitsOf(c);
+            if (cls[i] == Cls::Mark && i > 0) {
+                p.at[i].face = p.at[i - 1].face;
+            } else if (!provides(p.at[i].face, c)) {
+                for (Face f : order)
+                    if (f != p.at[i].face && provides(f, c)) {
+                        p.at[i].face = f;
+                        break;
+                    }
+            }
+            if (u == 2) p.at[i + 1].face = p.at[i].face;
+            i += u;
+        }
     }
 
-    static bool paragraphIsRtl(const std::u32string& p) {
-        for (char32_t c : p) {
-            Cls k = classify(c);
-            if (isStrong(k)) return k == Cls::Arabic;
-        }
-        return false;
-    }
-
-    static std::vector<std::u32string> paragraphs(const std::string& text) {
-        std::vector<std::u32string> out(1);
-        std::u32string all = decodeUtf8(text);
+    static std::vector<std::u16string> paragraphs(const std::string& text) {
+        std::vector<std::u16string> out(1);
+        std::u16string all = decodeUtf8(text);
         for (size_t i = 0; i < all.size(); ++i) {
-            char32_t c = all[i];
-            if (c == '\r' || c == '\n') {
+            char16_t c = all[i];
+            if (c == '\r' || c == '\n' || c == 0x85 || c == 0x2028 || c == 0x2029) {
                 if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
                 out.emplace_back();
             } else if (c == '\t') {
-                out.back() += U' ';
-            } else if (c >= 0x20 && c != 0x7F) {
+                out.back() += u' ';
+            } else if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) {
                 out.back() += c;
             }
         }
         return out;
     }
 
-    // Runs of [a, b) in logical order.
-    static std::vector<std::pair<Attr, std::string>> runsOf(const std::u32string& p, const std::vector<Attr>& at,
-                                                             size_t a, size_t b) {
+    // The text of [a, b) as runs of one font and direction, in reading
+    // order; a soft hyphen that ends a line shows as a hyphen.
+    static std::vector<std::pair<Attr, std::string>> runsOf(const Paragraph& p, size_t a, size_t b,
+                                                             bool hyphenAtEnd = false) {
         std::vector<std::pair<Attr, std::string>> runs;
-        for (size_t i = a; i < b; ++i) {
-            if (runs.empty() || !(runs.back().first == at[i])) runs.emplace_back(at[i], std::string());
-            appendUtf8(runs.back().second, p[i]);
+        for (size_t i = a; i < b;) {
+            char32_t c = codeAt(p.text, i);
+            if (runs.empty() || !(runs.back().first == p.at[i])) runs.emplace_back(p.at[i], std::string());
+            appendUtf8(runs.back().second, hyphenAtEnd && i + 1 == b && c == kSoftHyphen ? U'-' : c);
+            i += unitsOf(c);
         }
         return runs;
     }
 
-    int widthOf(const std::u32string& p, const std::vector<Attr>& at, size_t a, size_t b, bool bold, int px) {
+    static bool endsInSoftHyphen(const Paragraph& p, size_t a, size_t b) { return b > a && p.text[b - 1] == kSoftHyphen; }
+
+    int widthOf(const Paragraph& p, size_t a, size_t b, bool bold, int px) {
         int total = 0;
-        for (auto& [attr, s] : runsOf(p, at, a, b)) {
-            TTF_Font* f = font(attr.face, bold, px, attr.rtl);
+        for (auto& [attr, s] : runsOf(p, a, b, endsInSoftHyphen(p, a, b))) {
+            TTF_Font* f = font(attr.face, bold, px, attr.rtl());
             int w = 0, h = 0;
             if (f && TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0) total += w;
         }
         return total;
     }
 
-    static size_t trimEnd(const std::u32string& p, size_t a, size_t b) {
-        while (b > a && isSpace(p[b - 1])) --b;
+    static size_t trimEnd(const Paragraph& p, size_t a, size_t b) {
+        while (b > a && isSpace(codeBefore(p.text, b))) b -= unitsOf(codeBefore(p.text, b));
         return b;
     }
 
-    static bool breakBefore(const std::u32string& p, size_t i) {
-        char32_t before = p[i - 1], at = p[i];
-        if (isSpace(at)) return false;
-        if (isSpace(before)) return true;
-        if (joinsPrevious(at) || joinsNext(before)) return false;
-        return (cjkBreaksAround(before) || cjkBreaksAround(at)) && !noBreakBefore(at) && !noBreakAfter(before);
+    // Where a line may end: ICU's line breaking (dictionaries for Thai, Lao,
+    // Khmer and Burmese; CJK between characters; never before closing
+    // punctuation nor inside a cluster). Ascending, the last is the end.
+    std::vector<size_t> breakOpportunities(const Paragraph& p) {
+        const size_t n = p.text.size();
+        std::vector<size_t> out;
+        if (UBreakIterator* it = breaker(lineBreaker, UBRK_LINE, p.text)) {
+            for (int32_t e = ubrk_following(it, 0); e != UBRK_DONE; e = ubrk_next(it))
+                if (size_t(e) < n) out.push_back(size_t(e));
+        } else {
+            for (size_t i = 1; i < n; ++i)
+                if (isSpace(p.text[i - 1]) && !isSpace(p.text[i])) out.push_back(i);
+        }
+        out.push_back(n);
+        return out;
     }
 
-    static bool clusterBoundary(const std::u32string& p, size_t i) {
-        return i >= p.size() || (!joinsPrevious(p[i]) && !joinsNext(p[i - 1]));
+    // Where a word too wide for any line may be cut: between grapheme
+    // clusters, but not after a virama that joins the next consonant (a
+    // conjunct) nor after a vowel written before its consonant.
+    std::vector<size_t> clusterBounds(const Paragraph& p) {
+        const size_t n = p.text.size();
+        std::vector<size_t> out;
+        UBreakIterator* it = breaker(clusterBreaker, UBRK_CHARACTER, p.text);
+        for (int32_t e = it ? ubrk_following(it, 0) : UBRK_DONE; e != UBRK_DONE; e = ubrk_next(it)) {
+            size_t i = size_t(e);
+            if (i >= n) break;
+            char32_t before = codeBefore(p.text, i), after = codeAt(p.text, i);
+            if (u_getCombiningClass(before) == 9 && u_charType(after) == U_OTHER_LETTER) continue;
+            if (u_hasBinaryProperty(before, UCHAR_LOGICAL_ORDER_EXCEPTION)) continue;
+            out.push_back(i);
+        }
+        if (!it)
+            for (size_t i = 1; i < n; ++i)
+                if (!U16_IS_TRAIL(p.text[i])) out.push_back(i);
+        out.push_back(n);
+        return out;
     }
 
-    // Where the lines of one paragraph start and end.
-    std::vector<std::pair<size_t, size_t>> breakLines(const std::u32string& p, const std::vector<Attr>& at,
-                                                      bool bold, int px, int widthPx, bool wrap) {
-        const size_t n = p.size();
+    // Where the lines of one paragraph start and end: each takes as much as
+    // fits up to a break opportunity; a word wider than the box alone is
+    // cut between clusters, at least one cluster a line.
+    std::vector<std::pair<size_t, size_t>> breakLines(const Paragraph& p, bool bold, int px, int widthPx, bool wrap) {
+        const size_t n = p.text.size();
         std::vector<std::pair<size_t, size_t>> lines;
         if (!wrap || widthPx <= 0 || n == 0) {
             lines.emplace_back(0, n);
             return lines;
         }
-        size_t start = 0;
+        const std::vector<size_t> breaks = breakOpportunities(p);
+        std::vector<size_t> clusters;
+        auto fits = [&](size_t a, size_t e) { return widthOf(p, a, trimEnd(p, a, e), bold, px) <= widthPx; };
+        size_t start = 0, next = 0;  // breaks[next] is the first after start
         while (start < n) {
             if (!lines.empty())
-                while (start < n && isSpace(p[start])) ++start;
+                while (start < n && isSpace(codeAt(p.text, start))) start += unitsOf(codeAt(p.text, start));
             if (start >= n) break;
+            while (next < breaks.size() && breaks[next] <= start) ++next;
             size_t best = 0;
-            for (size_t e = start + 1; e <= n; ++e) {
-                if (e < n && !breakBefore(p, e)) continue;
-                if (widthOf(p, at, start, trimEnd(p, start, e), bold, px) > widthPx) break;
-                best = e;
-            }
+            for (size_t k = next; k < breaks.size() && fits(start, breaks[k]); ++k) best = breaks[k];
             if (best == 0) {
-                // The first word alone is too wide: cut it between clusters.
-                size_t e = start + 1;
-                while (!clusterBoundary(p, e)) ++e;
-                best = e;
-                for (size_t k = e + 1; k <= n; ++k) {
-                    if (!clusterBoundary(p, k)) continue;
-                    if (widthOf(p, at, start, k, bold, px) > widthPx) break;
-                    best = k;
-                }
+                if (clusters.empty()) clusters = clusterBounds(p);
+                auto c = std::upper_bound(clusters.begin(), clusters.end(), start);
+                best = *c;
+                for (++c; c != clusters.end() && fits(start, *c); ++c) best = *c;
             }
             lines.emplace_back(start, best);
             start = best;
@@ -588,28 +641,50 @@ struct TextEngine::Impl {
         return lines;
     }
 
-    Line buildLine(const std::u32string& p, const std::vector<Attr>& at, size_t a, size_t b, bool rtl, bool bold,
-                   int px) {
+    // One line: ICU puts its level runs in visual order; a right-to-left run
+    // lists its fonts' pieces from its end, and each piece is shaped (and its
+    // brackets mirrored) by HarfBuzz in its own direction.
+    Line buildLine(const Paragraph& p, size_t a, size_t b, bool bold, int px) {
         Line line;
+        line.rtl = p.rtl;
         b = trimEnd(p, a, b);
+        const bool hyphen = endsInSoftHyphen(p, a, b);
+        for (auto& [attr, s] : runsOf(p, a, b, hyphen)) line.utf8 += s;
         int ascent = 0, descent = 0, skip = 0;
         auto metrics = [&](TTF_Font* f) {
             ascent = std::max(ascent, TTF_FontAscent(f));
             descent = std::max(descent, -TTF_FontDescent(f));
             skip = std::max(skip, TTF_FontLineSkip(f));
         };
-        for (auto& [attr, s] : runsOf(p, at, a, b)) {
-            TTF_Font* f = font(attr.face, bold, px, attr.rtl);
-            if (!f) continue;
-            int w = 0, h = 0;
-            if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) continue;
-            metrics(f);
-            line.pieces.push_back({std::move(s), f, 0, w});
+        std::vector<std::pair<size_t, size_t>> visual;  // level runs, left to right
+        UErrorCode status = U_ZERO_ERROR;
+        UBiDi* lb = b > a ? bidi(lineBidi) : nullptr;
+        if (lb) ubidi_setLine(bidi(paraBidi), int32_t(a), int32_t(b), lb, &status);
+        int32_t count = lb && U_SUCCESS(status) ? ubidi_countRuns(lb, &status) : 0;
+        if (lb && U_FAILURE(status)) {
+            icuFailed("cannot order a line", status);
+            count = 0;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t start = 0, length = 0;
+            ubidi_getVisualRun(lb, i, &start, &length);
+            visual.emplace_back(a + size_t(start), a + size_t(start + length));
+        }
+        if (count == 0 && b > a) visual.emplace_back(a, b);
+        for (auto [r0, r1] : visual) {
+            auto runs = runsOf(p, r0, r1, hyphen && r1 == b);
+            if (p.at[r0].rtl()) std::reverse(runs.begin(), runs.end());
+            for (auto& [attr, s] : runs) {
+                TTF_Font* f = font(attr.face, bold, px, attr.rtl());
+                if (!f) continue;
+                int w = 0, h = 0;
+                if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) continue;
+                metrics(f);
+                line.pieces.push_back({std::move(s), f, attr.face, attr.rtl(), 0, w});
+            }
         }
         if (line.pieces.empty())
             if (TTF_Font* f = font(Face::Latin, bold, px, false)) metrics(f);
-        // Right-to-left paragraphs read their runs from the right.
-        if (rtl) std::reverse(line.pieces.begin(), line.pieces.end());
         int x = 0;
         for (auto& piece : line.pieces) {
             piece.x = x;
@@ -625,14 +700,15 @@ struct TextEngine::Impl {
                              const std::string& language) {
         std::vector<Line> lines;
         auto paras = paragraphs(text);
-        std::u32string all;
+        std::u16string all;
         for (const auto& p : paras) all += p;
         Face cjk = cjkFace(all, language);
-        for (const auto& p : paras) {
-            bool rtl = paragraphIsRtl(p);
-            auto at = attributes(p, cjk, rtl);
-            for (auto [a, b] : breakLines(p, at, style.bold, px, widthPx, style.wrap))
-                lines.push_back(buildLine(p, at, a, b, rtl, style.bold, px));
+        for (auto& text16 : paras) {
+            Paragraph p;
+            p.text = std::move(text16);
+            analyse(p, cjk, readsRightToLeft(language));
+            for (auto [a, b] : breakLines(p, style.bold, px, widthPx, style.wrap))
+                lines.push_back(buildLine(p, a, b, style.bold, px));
         }
         return lines;
     }
@@ -664,17 +740,44 @@ TtfFont* TextEngine::font(Face f, bool bold, int px, bool rtl) { return impl_->f
 
 std::vector<TextRun> TextEngine::itemize(const std::string& utf8, const std::string& language) {
     impl_->trimFonts();
-    std::u32string p = decodeUtf8(utf8);
-    auto at = impl_->attributes(p, Impl::cjkFace(p, language), Impl::paragraphIsRtl(p));
     std::vector<TextRun> out;
-    for (auto& [attr, s] : Impl::runsOf(p, at, 0, p.size())) out.push_back({std::move(s), attr.face, attr.rtl});
+    auto paras = Impl::paragraphs(utf8);
+    std::u16string all;
+    for (const auto& p : paras) all += p;
+    const Face cjk = Impl::cjkFace(all, language);
+    for (auto& text16 : paras) {
+        Paragraph p;
+        p.text = std::move(text16);
+        impl_->analyse(p, cjk, readsRightToLeft(language));
+        for (auto& [attr, s] : Impl::runsOf(p, 0, p.text.size())) out.push_back({std::move(s), attr.face, attr.rtl()});
+    }
     return out;
 }
 
 namespace {
 constexpr int kMaxPx = 1024;
 constexpr int kMaxSurface = 8192;
+
+// The side of the box a line starts from: a right-to-left paragraph reads
+// from the right, so its "left" is the box's right.
+TextAlign alignOf(TextAlign align, bool rtl) {
+    if (!rtl || align == TextAlign::Center) return align;
+    return align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
+}
 }  // namespace
+
+std::vector<TextLine> TextEngine::lines(const std::string& text, const TextStyle& style, int px, int widthPx,
+                                        const std::string& language) {
+    impl_->trimFonts();
+    std::vector<TextLine> out;
+    if (!ok()) return out;
+    for (auto& l : impl_->layout(text, style, std::clamp(px, 1, kMaxPx), std::clamp(widthPx, 0, kMaxSurface), language)) {
+        TextLine line{std::move(l.utf8), {}, l.rtl, l.w};
+        for (auto& piece : l.pieces) line.runs.push_back({std::move(piece.utf8), piece.face, piece.rtl});
+        out.push_back(std::move(line));
+    }
+    return out;
+}
 
 TextSize TextEngine::measure(const std::string& text, const TextStyle& style, double width,
                              const std::string& language) {
@@ -721,7 +824,8 @@ RenderedText TextEngine::render(const std::string& text, const TextStyle& style,
     int top = 0;
     for (size_t i = 0; i < out.lineBottoms.size(); ++i) {
         const Line& l = lines[i];
-        int x0 = style.align == TextAlign::Center ? (w - l.w) / 2 : style.align == TextAlign::Right ? w - l.w : 0;
+        const TextAlign align = alignOf(style.align, l.rtl);
+        int x0 = align == TextAlign::Center ? (w - l.w) / 2 : align == TextAlign::Right ? w - l.w : 0;
         for (const auto& piece : l.pieces) {
             SDL_Surface* g = TTF_RenderUTF8_Blended(piece.font, piece.utf8.c_str(), white);
             if (!g) continue;

@@ -1,0 +1,113 @@
+// A shipped level played on the whole program by its walkthrough
+// (levels/levelNN/walkthrough.play): play on to a line of it, leave from the
+// home button and come back with Continue, and read the level's state, its
+// strip and the meter it saved along the way.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/inventory_strip.h"
+#include "game_harness.h"
+#include "tests/temp_folder.h"
+
+namespace vella::testing {
+
+template <class Level>
+struct LevelPlay : GameTest {
+    explicit LevelPlay(int number) : levelNo(number), script(walkthroughOf(number)) {}
+
+    static std::vector<std::string> walkthroughOf(int number) {
+        char folder[16];
+        std::snprintf(folder, sizeof folder, "level%02d", number);
+        std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/" + folder + "/walkthrough.play");
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+
+    const int levelNo;
+    std::vector<std::string> script;
+    size_t next = 0;  // the next line of the walkthrough
+    TempFolder shots;
+    std::vector<int> savedProgress;  // the saved meter, each new value once
+
+    Level* level() { return dynamic_cast<Level*>(shell().runningLevel()); }
+    std::string label() { return level() ? level()->gameMc->currentLabel() : ""; }
+    int64_t counter(const std::string& n) { return level()->state.num(n); }
+
+    void note() {
+        Level* l = level();
+        if (!l || !l->state.data.isMap() || !l->state.data.has("pcount")) return;
+        int v = static_cast<int>(l->state.num("pcount"));
+        if (savedProgress.empty() || savedProgress.back() != v) savedProgress.push_back(v);
+    }
+    void line(const std::string& l) {
+        ASSERT_TRUE(driver().runLine(l)) << l << ": " << driver().error();
+        note();
+    }
+    // Plays the walkthrough on up to (not including) the line that starts
+    // with `marker`; an empty marker plays it to its end.
+    void playTo(const std::string& marker = "") {
+        for (; next < script.size(); ++next) {
+            if (!marker.empty() && script[next].rfind(marker, 0) == 0) return;
+            ASSERT_TRUE(driver().runLine(script[next])) << "line " << next + 1 << ": " << driver().error();
+            note();
+        }
+        ASSERT_TRUE(marker.empty()) << "the walkthrough has no line " << marker;
+    }
+    // Plays the rest of the walkthrough and looks at each screenshot as it
+    // is taken (`look` gets its file); the number of screenshots.
+    int playLooking(const std::function<void(const std::string& png)>& look) {
+        int pictures = 0;
+        for (; next < script.size(); ++next) {
+            const std::string l = script[next];
+            line(l);
+            if (l.rfind("screenshot ", 0) != 0) continue;
+            const std::string name = l.substr(11);
+            SCOPED_TRACE(name + " on " + label());
+            ++pictures;
+            look(name);
+        }
+        return pictures;
+    }
+    // Something the map shows on arrival that a player closes first.
+    virtual void onTheMap() {}
+    // Leaves the level as its home button does, then enters it again from
+    // the map with Continue.
+    void leaveAndContinue() {
+        rt().handle([&] {
+            shell().MenuVar = false;
+            shell().LevelVar = true;
+            shell().MainMenu();
+        });
+        ASSERT_EQ(shell().currentLabel(), "gameselection");
+        onTheMap();
+        line("tap lpan.a" + std::to_string(levelNo));
+        line("wait 4000");
+        line("expect level start");
+        line("press btnContinue");
+        line("release");
+    }
+    // Presses the hint button `times` times, `waitMs` apart; the coins it cost.
+    int askHint(int times, int waitMs) {
+        const int before = shell().totalCoins;
+        for (int k = 0; k < times; ++k) {
+            line("tap Bg_hint");
+            line("wait " + std::to_string(waitMs));
+        }
+        return before - shell().totalCoins;
+    }
+    std::vector<int> strip() {
+        std::vector<int> out;
+        for (int k = 1; k <= InventoryStrip::kSlots && level()->strip.placed(k); ++k) out.push_back(level()->strip.itemIn(k));
+        return out;
+    }
+};
+
+}  // namespace vella::testing
