@@ -76,8 +76,8 @@ TEST(Configure, EveryPresetConfiguresWithItsOptions) {
 
 // Installed into a fresh prefix, the program finds its data there and plays
 // level 2 to its results while the build folder is out of its reach: hidden
-// under an empty folder where user namespaces allow it, and in any case named
-// nowhere in the installed program.
+// under an empty folder where user namespaces allow it, and in any case its
+// data folder named nowhere in the installed program.
 TEST(Install, FreshPrefixPlaysLevelTwoWithoutTheBuildFolder) {
     TempFolder prefix, run_dir;
     Ran inst = run(kCmake + " --install " VELLA_BINARY_DIR " --strip --prefix " + prefix.path());
@@ -90,7 +90,9 @@ TEST(Install, FreshPrefixPlaysLevelTwoWithoutTheBuildFolder) {
     // The tests' own packages stay in the build.
     EXPECT_FALSE(fs::exists(data + "/packages/TestLevel.vpk"));
     EXPECT_FALSE(fs::exists(data + "/packages/.checked"));
-    EXPECT_EQ(slurp(program).find(VELLA_BINARY_DIR), std::string::npos) << "the program names the build folder";
+    // (A sanitized program keeps its sources' paths for its reports: only
+    // the data folder counts.)
+    EXPECT_EQ(slurp(program).find(VELLA_DEFAULT_DATA), std::string::npos) << "the program names the build's data";
 
     fs::copy_file(VELLA_SOURCE_DIR "/levels/level02/walkthrough.play", run_dir.file("walkthrough.play"));
     const std::string play = program + " --headless --data-dir " + run_dir.file("data") + " --shots " +
