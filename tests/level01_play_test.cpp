@@ -17,6 +17,7 @@
 #include "levels/level01/level01_data.h"
 #include "run_command.h"
 #include "tests/keep_screenshot.h"
+#include "tests/screen_look.h"
 
 using namespace vella;
 using namespace vella::testing;
@@ -369,23 +370,6 @@ TEST_F(Level1Play, TheHintButtonHasSomethingToShowOnEveryStage) {
 }
 
 // --- what the player sees
-
-std::vector<double> colourShares(const std::string& png) {
-    std::vector<double> out;
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (!loaded) return out;
-    SDL_Surface* px = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!px) return out;
-    std::map<uint32_t, int> seen;
-    for (int y = 0; y < px->h; ++y)
-        for (int x = 0; x < px->w; ++x) ++seen[static_cast<uint32_t*>(px->pixels)[size_t(y) * px->pitch / 4 + x]];
-    const double all = double(px->w) * px->h;
-    SDL_FreeSurface(px);
-    for (const auto& [c, n] : seen) out.push_back(n / all);
-    std::sort(out.rbegin(), out.rend());
-    return out;
-}
 
 struct Look {
     const char* language;
