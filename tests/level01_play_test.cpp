@@ -17,6 +17,7 @@
 #include "levels/level01/level01_data.h"
 #include "run_command.h"
 #include "tests/keep_screenshot.h"
+#include "tests/level_play.h"
 #include "tests/screen_look.h"
 
 using namespace vella;
@@ -27,17 +28,8 @@ namespace {
 constexpr int kLevel = 1;
 constexpr int kSteps = 8;
 
-std::vector<std::string> walkthrough() {
-    std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/level01/walkthrough.play");
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-struct Level1Play : GameTest {
-    std::vector<std::string> script = walkthrough();
-    size_t next = 0;  // the next line of the walkthrough
-    TempFolder shots;
+struct Level1Play : LevelPlay<GameMc_1> {
+    Level1Play() : LevelPlay(kLevel) {}
     std::vector<int> steps;  // the tour's saved step, each new value once
 
     void SetUp() override {
@@ -45,53 +37,22 @@ struct Level1Play : GameTest {
         boot();
         driver().shotsDir = shots.path();
     }
-    GameMc_1* level() { return dynamic_cast<GameMc_1*>(shell().runningLevel()); }
-    std::string label() { return level() ? level()->gameMc->currentLabel() : ""; }
-    int64_t counter(const std::string& n) { return level()->state.num(n); }
     Tutorial& tour() { return level()->tutorial; }
 
-    void note() {
+    void note() override {
         GameMc_1* l = level();
         // The finished room's save is emptied: only the play screens count.
         if (!l || !l->gameMc || !l->tutorial.settings.playScreens.count(l->gameMc->currentLabel())) return;
         const int s = l->tutorial.step();
         if (steps.empty() || steps.back() != s) steps.push_back(s);
     }
-    void line(const std::string& l) {
-        ASSERT_TRUE(driver().runLine(l)) << "\"" << l << "\": " << driver().error();
-        note();
-    }
-    // Plays the walkthrough on up to (not including) the line `marker`; an
-    // empty marker plays it to its end.
-    void playTo(const std::string& marker = "") {
-        for (; next < script.size(); ++next) {
-            if (!marker.empty() && script[next].rfind(marker, 0) == 0) return;
-            ASSERT_TRUE(driver().runLine(script[next])) << "line " << next + 1 << ": " << driver().error();
-            note();
-        }
-        ASSERT_TRUE(marker.empty()) << "the walkthrough has no line " << marker;
-    }
-    // Passes over the walkthrough's line `marker` without playing it.
-    void passOver(const std::string& marker) {
-        playTo(marker);
-        ++next;
-    }
-    void leave() {
-        rt().handle([&] {
-            shell().MenuVar = false;
-            shell().LevelVar = true;
-            shell().MainMenu();
-        });
-        ASSERT_EQ(shell().currentLabel(), "gameselection");
-        // An achievement earned on the way waits on the map to be closed.
+    // An achievement earned on the way waits on the map to be closed.
+    void onTheMap() override {
         if (Clip* m = driver().resolve("achieveMsg1"); m && m->visible) line("tap achieveMsg1.closeBtn");
     }
-    // Leaves the level as its home button does, then enters it again from
-    // the map with Continue.
     void leaveAndContinue() {
-        leave();
-        for (const char* l : {"tap lpan.a1", "wait 4000", "expect level start", "press btnContinue", "release", "wait 100"})
-            line(l);
+        LevelPlay::leaveAndContinue();
+        line("wait 100");
     }
     // The program closed and started again on the same data folder, then
     // level 1 entered from the map.

@@ -41,7 +41,9 @@ struct LevelPlay : GameTest {
     std::string label() { return level() ? level()->gameMc->currentLabel() : ""; }
     int64_t counter(const std::string& n) { return level()->state.num(n); }
 
-    void note() {
+    // What the fixture records after each line: the saved meter here; a
+    // level may record something else of its own instead.
+    virtual void note() {
         Level* l = level();
         if (!l || !l->state.data.isMap() || !l->state.data.has("pcount")) return;
         int v = static_cast<int>(l->state.num("pcount"));
@@ -61,6 +63,11 @@ struct LevelPlay : GameTest {
         }
         ASSERT_TRUE(marker.empty()) << "the walkthrough has no line " << marker;
     }
+    // Passes over the walkthrough's line `marker` without playing it.
+    void passOver(const std::string& marker) {
+        playTo(marker);
+        ++next;
+    }
     // Plays the rest of the walkthrough and looks at each screenshot as it
     // is taken (`look` gets its file); the number of screenshots.
     int playLooking(const std::function<void(const std::string& png)>& look) {
@@ -78,9 +85,8 @@ struct LevelPlay : GameTest {
     }
     // Something the map shows on arrival that a player closes first.
     virtual void onTheMap() {}
-    // Leaves the level as its home button does, then enters it again from
-    // the map with Continue.
-    void leaveAndContinue() {
+    // Leaves the level as its home button does, for the map.
+    void leave() {
         rt().handle([&] {
             shell().MenuVar = false;
             shell().LevelVar = true;
@@ -88,6 +94,12 @@ struct LevelPlay : GameTest {
         });
         ASSERT_EQ(shell().currentLabel(), "gameselection");
         onTheMap();
+    }
+    // Leaves the level as its home button does, then enters it again from
+    // the map with Continue.
+    void leaveAndContinue() {
+        leave();
+        if (::testing::Test::HasFatalFailure()) return;
         line("tap lpan.a" + std::to_string(levelNo));
         line("wait 4000");
         line("expect level start");
