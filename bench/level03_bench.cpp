@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "bench/level_entry.h"
 #include "platform/scene/driver.h"
 #include "shell/level_hosting.h"
 #include "shell/level_map.h"
@@ -42,27 +43,13 @@ void BM_EnterLevel3(benchmark::State& state) {
         state.SkipWithError("the game did not reach its title");
         return;
     }
-    Runtime& rt = game.runtime();
     AppShell& shell = game.shell();
-    auto* host = shell.findPart<LevelHosting>();
-    auto* map = shell.findPart<LevelMap>();
     for (auto _ : state) {
-        state.PauseTiming();
-        rt.handle([&] { shell.gotoAndStop("gameselection"); });
-        state.ResumeTiming();
-        rt.handle([&] { map->onSlideChange(map->button(kLevel)); });
-        state.PauseTiming();
-        while (host->stage() == LevelHosting::Stage::FakeBar) rt.advance(33);
-        state.ResumeTiming();
-        while (host->stage() == LevelHosting::Stage::Loading) rt.advance(33);
-        state.PauseTiming();
-        if (host->stage() != LevelHosting::Stage::Shown || !shell.runningLevel() ||
-            shell.runningLevel()->screenLabel() != "start") {
-            state.SkipWithError(("level 3 did not reach its title card: " + host->loadError).c_str());
+        if (!enterTimed(state, game, kLevel) || !shell.runningLevel() || shell.runningLevel()->screenLabel() != "start") {
+            state.SkipWithError(("level 3 did not reach its title card: " + shell.findPart<LevelHosting>()->loadError).c_str());
             break;
         }
-        rt.handle([&] { shell.MainMenu(); });
-        state.ResumeTiming();
+        leaveTimed(state, game);
     }
 }
 BENCHMARK(BM_EnterLevel3)->Unit(benchmark::kMillisecond)->Iterations(20);

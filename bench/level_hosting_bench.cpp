@@ -9,8 +9,8 @@
 
 #include "app/game.h"
 #include "platform/content/package.h"
+#include "bench/level_entry.h"
 #include "shell/level_hosting.h"
-#include "shell/level_map.h"
 #include "tests/hosted_level.h"
 #include "tests/temp_folder.h"
 
@@ -70,24 +70,12 @@ void BM_EnterShippedLevel(benchmark::State& state) {
     Runtime& rt = game.runtime();
     AppShell& shell = game.shell();
     for (int t = 0; t < 30000 && shell.currentLabel() != "Title" && shell.currentLabel() != "LangBg"; ++t) rt.advance(1);
-    auto* host = shell.findPart<LevelHosting>();
-    auto* map = shell.findPart<LevelMap>();
     for (auto _ : state) {
-        state.PauseTiming();
-        rt.handle([&] { shell.gotoAndStop("gameselection"); });
-        state.ResumeTiming();
-        rt.handle([&] { map->onSlideChange(map->button(1)); });
-        state.PauseTiming();
-        while (host->stage() == LevelHosting::Stage::FakeBar) rt.advance(33);
-        state.ResumeTiming();
-        while (host->stage() == LevelHosting::Stage::Loading) rt.advance(33);
-        state.PauseTiming();
-        if (host->stage() != LevelHosting::Stage::Shown) {
-            state.SkipWithError(("the level did not load: " + host->loadError).c_str());
+        if (!enterTimed(state, game, 1)) {
+            state.SkipWithError(("the level did not load: " + shell.findPart<LevelHosting>()->loadError).c_str());
             break;
         }
-        rt.handle([&] { shell.MainMenu(); });
-        state.ResumeTiming();
+        leaveTimed(state, game);
     }
     state.counters["package_bytes"] = static_cast<double>(bytes.size());
 }
