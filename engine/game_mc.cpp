@@ -269,6 +269,16 @@ std::string GameMc::hubRedirect() const {
     return to;
 }
 
+bool GameMc::hubArrived() {
+    nav.recordResume();
+    if (Clip* m = mc("Mtxt")) m->gotoAndStop(10);
+    if (Clip* h = mc("hand1")) h->visible = false;
+    const std::string redirect = hubRedirect();
+    if (redirect.empty()) return true;
+    nav.go(redirect);
+    return false;
+}
+
 std::string GameMc::screenLabel() const { return gameMc ? gameMc->currentLabel() : std::string(); }
 
 void GameMc::stopLevelMusic() { Runtime::current().sound().stopMusic(); }

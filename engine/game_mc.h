@@ -174,6 +174,10 @@ public:
     bool storyDue(const std::string& label) const;
     // Where the hub sends the player on ("" to stay): tables.story.hubRedirects.
     std::string hubRedirect() const;
+    // What every hub does on arrival: records it as the resume label, puts
+    // the message strip and the hint hand away and follows a hub redirect.
+    // False when it sent the player on, so the hub's own set-up is skipped.
+    bool hubArrived();
     // Tables are right: every counter they name exists, every view and
     // close-up label is one gameMc carries. Empty when all is well.
     std::vector<std::string> checkTables() const;

@@ -56,10 +56,7 @@ void GameMc_1::setUpScenes() {
 }
 
 void GameMc_1::main1Handler() {
-    nav.recordResume();
-    if (Clip* m = mc("Mtxt")) m->gotoAndStop(10);
-    if (Clip* h = mc("hand1")) h->visible = false;
-    if (const std::string redirect = hubRedirect(); !redirect.empty()) return nav.go(redirect);
+    if (!hubArrived()) return;
     if (Clip* chest = mc("mc2")) chest->gotoAndStop(state.num("puzzle2") >= 1 ? 2 : 1);
     if (Clip* d = mc("mc3")) d->gotoAndStop(1);
     loaderinc();

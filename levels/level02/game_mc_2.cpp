@@ -68,14 +68,8 @@ void GameMc_2::setUpScenes() {
 }
 
 void GameMc_2::main1Handler() {
-    nav.recordResume();
-    if (Clip* m = mc("Mtxt")) m->gotoAndStop(10);
     state.set("puzzle2", 1);
-    if (Clip* h = mc("hand1")) h->visible = false;
-
-    if (const std::string redirect = hubRedirect(); !redirect.empty()) {
-        nav.go(redirect);
-    } else {
+    if (hubArrived()) {
         auto hide = [this](const char* path) {
             if (Clip* c = mc(path)) c->visible = false;
         };

@@ -59,13 +59,9 @@ void GameMc_3::stateStep(Clip* clip) {
 }
 
 void GameMc_3::main1Handler() {
-    nav.recordResume();
-    if (Clip* m = mc("Mtxt")) m->gotoAndStop(10);
-    if (Clip* h = mc("hand1")) h->visible = false;
-
     // Before the objectives are read and once the shutter is up, the hub
     // only sends on.
-    if (const std::string redirect = hubRedirect(); !redirect.empty()) return nav.go(redirect);
+    if (!hubArrived()) return;
 
     if (state.num("ipuzzle1") >= 2) strip.visiblefalse(kBox);
     auto hide = [this](const char* path) {
