@@ -386,6 +386,9 @@ struct StorySettings {
     // for its four text pages.
     int dialogueFrame = 43, pagesFrame = 44;
     std::vector<TickRule> ticks;
+    // The story flag the objectives screen sets each time it opens, which a
+    // first-screen rule may wait on; "" for a level whose screen keeps none.
+    std::string shownFlag = "puzzlesolved7";
     int objectiveTexts = 2;                  // op1, op2, ...
     std::function<void()> afterTicks;        // a level's extra marks (bg frame 2, puzzle45 := 2)
     // Story screens by label and when each is due (GameMc::storyDue).

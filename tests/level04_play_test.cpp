@@ -509,6 +509,7 @@ TEST_F(Level4Play, TheObjectivesFromTheHudLeadBackToTheHubUntilTheLocketIsInHand
     ASSERT_EQ(label(), "zoom45");
     EXPECT_EQ(level()->mc("downbtn1")->currentFrame(), 2) << "seen before: the continue face";
     EXPECT_EQ(level()->mc("obj1e")->currentFrame(), 1);
+    EXPECT_FALSE(level()->state.data.has("puzzlesolved7")) << "no first screen here waits on the objectives";
     line("tap downbtn1");
     EXPECT_EQ(label(), "main1") << "to the hub, not to the view it was opened from";
     EXPECT_EQ(level()->state.data.get("labelname").toText(), "main1");

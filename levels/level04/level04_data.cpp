@@ -151,6 +151,8 @@ void story(StorySettings& s) {
     const Condition locket = atLeast("puzzle6", 2);
     s.ticks = {{{locket}, "puzzle16", "obj1e", 1}};
     s.objectiveTexts = 1;
+    // The first screen never waits on the objectives here.
+    s.shownFlag.clear();
     // The locket in hand and the objective not yet ticked: the objectives
     // screen, from a landing or from the hub.
     s.due = {{"zoom45", {{locket, below("puzzle16", 1)}}}};
