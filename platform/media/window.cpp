@@ -225,6 +225,11 @@ int64_t runWindowLoop(Runtime& rt, Window& window, const LoopOptions& options) {
     int64_t frames = 0;
     int64_t nextDraw = 0;  // without vsync, frames are drawn no closer than displayMs apart
     renderer.invalidate();
+    Owner owner;
+    rt.setDrawingPreparer(owner, [&](const Clip& c) {
+        renderer.setLanguage(rt.language);
+        renderer.prepare(c);
+    });
     const int64_t until = options.forMs >= 0 ? clock.nowMs() + options.forMs : -1;
     while (!rt.closeRequested() && (until < 0 || clock.nowMs() < until)) {
         SDL_Event e;
