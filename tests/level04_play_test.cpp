@@ -498,6 +498,19 @@ TEST_F(Level4Play, EachTargetAsksForItsItemOnArrivalAndTakesNoOther) {
     playTo("# --- the Opener in the pedestal's lock");
     line("tap zoom4");
     EXPECT_FALSE(message());
+    // The bag leaves a showing message to hide itself.
+    line("tap downbtn");
+    line("tap zoom6");
+    ASSERT_TRUE(message());
+    line("tap bag_btn");
+    EXPECT_TRUE(message()) << "opening the bag";
+    line("tap u3");
+    EXPECT_TRUE(message()) << "taking the Knife";
+    EXPECT_TRUE(level()->state.flag("pickbag_obj3"));
+    line("wait 2700");  // the Knife flies into the strip
+    EXPECT_FALSE(message()) << "hidden after its own 2000 ms";
+    EXPECT_EQ(strip().front(), kKnife);
+    line("tap close_btn");
 }
 
 // --- the story order and the sigil

@@ -188,6 +188,9 @@ LevelTables tables() {
     t.itemNames = itemNames();
     t.bag.toolFlags = {{kKnife, {"pickbag_obj3"}}};
     t.bag.glowsOffOnOpen = false;
+    // A message showing while the bag is used hides itself.
+    t.bag.takeHidesMessage = false;
+    t.bag.handHidesMessage = false;
     t.playFreshWhenContinueHidden = true;
     t.forms.backDropsGoBackHint = true;
     t.forms.releaseEmptiesHudName = true;
