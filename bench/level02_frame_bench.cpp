@@ -56,11 +56,12 @@ void roomFrame(benchmark::State& state, const char* shot) {
     renderer->setLanguage(level.game->shell().Language);
     Floor floor;
     for (int i = 0; i < 5; ++i) renderer->draw(rt.stage()), floor.once();  // caches warm
-    double frames = 0, floors = 0;
+    double frames = 0, floors = 0, ticks = 0;
     for (auto _ : state) {
         renderer->invalidate();  // drawn whole, not only what changed
         auto t = Clock::now();
         rt.advance(rt.frameMs());
+        ticks += secondsSince(t);
         renderer->draw(rt.stage());
         const double frame = secondsSince(t);
         state.SetIterationTime(frame);
@@ -68,6 +69,7 @@ void roomFrame(benchmark::State& state, const char* shot) {
         floors += floor.once();  // side by side, so drift hits both
     }
     state.counters["floor_ms"] = benchmark::Counter(floors * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["tick_ms"] = benchmark::Counter(ticks * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["x_floor"] = floors > 0 ? frames / floors : 0;
     state.SetLabel("goal x_floor <= 3");
 }

@@ -274,25 +274,44 @@ SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
 
 long area(const SDL_Rect& r) { return emptyRect(r) ? 0 : long(r.w) * r.h; }
 
-// What of `box` the covers leave showing, kept a rectangle: cut from an
-// edge wherever one cover spans the box whole.
-SDL_Rect uncovered(SDL_Rect box, const std::vector<SDL_Rect>& covers) {
-    for (bool cut = true; cut;) {
-        cut = false;
-        for (const SDL_Rect& c : covers) {
-            const int cr = c.x + c.w, cb = c.y + c.h, br = box.x + box.w, bb = box.y + box.h;
-            if (c.x <= box.x && cr >= br) {
-                if (c.y <= box.y && cb > box.y) box = {box.x, std::min(cb, bb), box.w, std::max(0, bb - cb)}, cut = true;
-                else if (c.y < bb && cb >= bb) box.h = c.y - box.y, cut = true;
-            } else if (c.y <= box.y && cb >= bb) {
-                if (c.x <= box.x && cr > box.x) box = {std::min(cr, br), box.y, std::max(0, br - cr), box.h}, cut = true;
-                else if (c.x < br && cr >= br) box.w = c.x - box.x, cut = true;
+// What of a box later opaque parts leave showing, as a few rectangles
+// that do not overlap.
+struct Pieces {
+    static constexpr int kMax = 8;
+    SDL_Rect at[kMax];
+    int count = 0;
+
+    // Takes `c` out; a cover that would cut them into more than kMax is
+    // passed over (what is left then shows a little more than it must).
+    void subtract(const SDL_Rect& c) {
+        SDL_Rect out[kMax];
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect& p = at[i];
+            if (!SDL_HasIntersection(&p, &c)) {
+                if (n == kMax) return;
+                out[n++] = p;
+                continue;
             }
-            if (emptyRect(box)) return {0, 0, 0, 0};
+            const int pr = p.x + p.w, pb = p.y + p.h, cr = c.x + c.w, cb = c.y + c.h;
+            const int y0 = std::max(p.y, c.y), y1 = std::min(pb, cb);
+            const SDL_Rect cut[4] = {{p.x, p.y, p.w, c.y - p.y}, {p.x, cb, p.w, pb - cb},
+                                     {p.x, y0, c.x - p.x, y1 - y0}, {cr, y0, pr - cr, y1 - y0}};
+            for (const SDL_Rect& r : cut) {
+                if (emptyRect(r)) continue;
+                if (n == kMax) return;
+                out[n++] = r;
+            }
         }
+        std::copy(out, out + n, at);
+        count = n;
     }
-    return box;
-}
+    SDL_Rect bounds() const {
+        SDL_Rect b{0, 0, 0, 0};
+        for (int i = 0; i < count; ++i) b = joined(b, at[i]);
+        return b;
+    }
+};
 
 uint8_t alphaAt(SDL_Surface* s, int x, int y) { return uint8_t(row(s, y)[x] >> 24); }
 
@@ -564,7 +583,8 @@ struct Renderer::Entry {
 struct Renderer::Item {
     SDL_Rect box{0, 0, 0, 0};     // the output pixels it may touch
     SDL_Rect opaque{0, 0, 0, 0};  // those it surely covers
-    SDL_Rect paint{0, 0, 0, 0};   // what of box later opaque items leave showing
+    SDL_Rect paint{0, 0, 0, 0};   // the bounds of what later opaque items leave showing: its pieces
+    Pieces pieces;
     bool known = false;           // box is sure; else it is drawn as it comes
     uint64_t look = 0;            // where and what it draws: equal looks draw equal pixels
     // The picture the plan found, and where it goes: kept for the paint,
@@ -957,7 +977,7 @@ void Renderer::drawClipped(const Clip& c, const Xf& xf, double a) {
             const SDL_Rect frame{frame_.x, frame_.y, frame_.w, frame_.h};
             if (!SDL_HasIntersection(&it->box, &frame)) return;  // not where this frame draws
         }
-        if (!it || !it->known || std::memcmp(&it->paint, &it->box, sizeof(SDL_Rect)) == 0) {
+        if (!it || !it->known || (it->pieces.count == 1 && sameRect(it->pieces.at[0], it->box))) {
             painting_ = it;
             paint();
             painting_ = nullptr;
@@ -966,8 +986,13 @@ void Renderer::drawClipped(const Clip& c, const Xf& xf, double a) {
         if (emptyRect(it->paint)) return void(++skipped_);  // wholly under later opaque drawings
         painting_ = it;
         const Clipping outer = clip_;
-        setClipping({it->paint.x, it->paint.y, it->paint.w, it->paint.h});
-        paint();
+        for (int k = 0; k < it->pieces.count; ++k) {
+            // Kept to the window in force too: a frame that draws only what changed.
+            const SDL_Rect p = meet(it->pieces.at[k], {outer.x, outer.y, outer.w, outer.h});
+            if (emptyRect(p)) continue;
+            setClipping({p.x, p.y, p.w, p.h});
+            paint();
+        }
         setClipping(outer);
         painting_ = nullptr;
     };
@@ -1006,7 +1031,10 @@ void Renderer::cull() {
         Item& it = items_[i];
         it.paint = it.box;
         if (!it.known || emptyRect(it.box)) continue;
-        it.paint = uncovered(it.box, covers);
+        it.pieces.at[0] = it.box;
+        it.pieces.count = 1;
+        for (const SDL_Rect& c : covers) it.pieces.subtract(c);
+        it.paint = it.pieces.bounds();
         if (emptyRect(it.paint) || emptyRect(it.opaque)) continue;
         if (covers.size() < kCovers) {
             covers.push_back(it.opaque);
@@ -1190,8 +1218,9 @@ Renderer::Entry* Renderer::shapeEntry(const Drawing& d, const Xf& xf, int& ox, i
         ry = std::min(ry, half(std::abs(d.radius * xf.sy)));
     }
     const double lwq = line.a ? half(lw) : 0;
-    std::string key;
-    key.reserve(64);
+    // Built for every shape of every frame: into a buffer kept for it, not a new string.
+    std::string& key = scratchKey_;
+    key.clear();
     for (long v : {long(d.kind), long(w), long(h), roundOff(rx * 2), roundOff(ry * 2), roundOff(lwq * 2)})
         appendInt(key, v);
     appendColor(key, fill);
@@ -1348,8 +1377,8 @@ void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double a
 
 // A text as laid out at px, with its colour in its pixels.
 Renderer::Entry* Renderer::textEntry(const std::string& text, const TextStyle& style, int px, int widthPx) {
-    std::string key;
-    key.reserve(text.size() + language_.size() + 40);
+    std::string& key = scratchKey_;
+    key.clear();
     appendInt(key, long(text.size()));  // so no text can run into the fields after it
     key += text;
     appendInt(key, px);

@@ -151,6 +151,7 @@ private:
     SDL_Texture* target_ = nullptr;  // a window's frame, kept between frames
     size_t nextItem_ = 0, skipped_ = 0;
     const Item* painting_ = nullptr;  // the item being painted
+    std::string scratchKey_;
     int64_t lastPixels_ = 0;
     void ensureTarget();
     // Textures with their colours baked in: the software renderer blits
