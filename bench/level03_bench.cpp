@@ -5,14 +5,18 @@
 // BM_Level3PeakMemory: the process's peak resident memory once the level has
 // been played from the map to its results by its walkthrough. Goal: at most
 // 150 MB. Both reported, never asserted.
+#include <benchmark/benchmark.h>
+
 #include "bench/level_entry.h"
+
+using namespace vella::testing;
 
 namespace {
 
-void BM_EnterLevel3(benchmark::State& state) { vella::testing::benchEntry(state, 3); }
+void BM_EnterLevel3(benchmark::State& state) { enterLevelRepeatedly(state, 3); }
 BENCHMARK(BM_EnterLevel3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Level3PeakMemory(benchmark::State& state) { vella::testing::benchPeakMemory(state, 3); }
+void BM_Level3PeakMemory(benchmark::State& state) { playLevelForPeakMemory(state, 3); }
 BENCHMARK(BM_Level3PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

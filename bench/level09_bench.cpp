@@ -5,14 +5,18 @@
 // BM_Level9PeakMemory: the process's peak resident memory once the level has
 // been played from the map to its results by its walkthrough. Goal: at most
 // 150 MB. Both reported, never asserted.
+#include <benchmark/benchmark.h>
+
 #include "bench/level_entry.h"
+
+using namespace vella::testing;
 
 namespace {
 
-void BM_EnterLevel9(benchmark::State& state) { vella::testing::benchEntry(state, 9); }
+void BM_EnterLevel9(benchmark::State& state) { enterLevelRepeatedly(state, 9); }
 BENCHMARK(BM_EnterLevel9)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Level9PeakMemory(benchmark::State& state) { vella::testing::benchPeakMemory(state, 9); }
+void BM_Level9PeakMemory(benchmark::State& state) { playLevelForPeakMemory(state, 9); }
 BENCHMARK(BM_Level9PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

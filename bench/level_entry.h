@@ -1,6 +1,7 @@
 // One entry into a level as the benchmarks time it: from the tap on its map
 // button to its first frame on "start", with the map and the fixed time of
-// the fake loading bar run while the clock is paused.
+// the fake loading bar run while the clock is paused; and a shipped level
+// played by its walkthrough for the peak memory it takes.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,10 +13,10 @@
 
 #include "app/game.h"
 #include "platform/scene/driver.h"
-#include "tests/reached_record.h"
-#include "tests/temp_folder.h"
 #include "shell/level_hosting.h"
 #include "shell/level_map.h"
+#include "tests/reached_record.h"
+#include "tests/temp_folder.h"
 
 namespace vella::testing {
 
@@ -44,11 +45,38 @@ inline void leaveTimed(benchmark::State& state, Game& game) {
     state.ResumeTiming();
 }
 
-// From the start-up to the title screen, as fast as the clock allows.
-inline bool startToTitle(Game& game) {
-    if (!game.start()) return false;
-    for (int t = 0; t < 30000 && game.shell().currentLabel() != "Title"; ++t) game.runtime().advance(1);
-    return game.shell().currentLabel() == "Title";
+// A game on a data folder of a player who has reached `level`, started up
+// to its title; null when it never got there.
+inline std::unique_ptr<Game> gameReaching(const std::string& dataDir, int level) {
+    writeRecordReaching(dataDir, level);
+    GameConfig cfg;
+    cfg.dataDir = dataDir;
+    cfg.packagesDir = std::string(VELLA_DEFAULT_DATA) + "/packages";
+    auto game = std::make_unique<Game>(cfg);
+    if (!game->start()) return nullptr;
+    for (int t = 0; t < 30000 && game->shell().currentLabel() != "Title"; ++t) game->runtime().advance(1);
+    return game->shell().currentLabel() == "Title" ? std::move(game) : nullptr;
+}
+
+// Shipped level `level`, entered again and again from the map by a player
+// who reached it: the time from the tap on its button to its title card.
+inline void enterLevelRepeatedly(benchmark::State& state, int level) {
+    TempFolder data;
+    std::unique_ptr<Game> game = gameReaching(data.path(), level);
+    if (!game) {
+        state.SkipWithError("the game did not reach its title");
+        return;
+    }
+    AppShell& shell = game->shell();
+    for (auto _ : state) {
+        if (!enterTimed(state, *game, level) || !shell.runningLevel() || shell.runningLevel()->screenLabel() != "start") {
+            state.SkipWithError(("level " + std::to_string(level) + " did not reach its title card: " +
+                                 shell.findPart<LevelHosting>()->loadError)
+                                    .c_str());
+            break;
+        }
+        leaveTimed(state, *game);
+    }
 }
 
 // The peak resident set of this process so far, in MB (VmHWM).
@@ -59,70 +87,41 @@ inline double peakMegabytes() {
     return 0;
 }
 
-// Plays the level's walkthrough from its tap on the map's button on (the
-// start-up and what the runs before it earned belong to those runs), on a
-// game standing on its title. Empty when every line ran, else the failure.
-inline std::string playFromMap(Game& game, int level) {
+// Shipped level `level` played by its walkthrough from the map to its
+// results, then the process's peak memory reported as peak_MB.
+inline void playLevelForPeakMemory(benchmark::State& state, int level) {
     char folder[16];
     std::snprintf(folder, sizeof folder, "level%02d", level);
+    std::vector<std::string> script;
     std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/" + folder + "/walkthrough.play");
+    for (std::string l; std::getline(in, l);) script.push_back(l);
     const std::string button = "tap lpan.a" + std::to_string(level);
-    bool onMap = false;
-    for (std::string l; std::getline(in, l);) {
-        if (!onMap) {
-            onMap = l == button;
-            if (!onMap) continue;
-            game.driver().runLine("tap start_mc");
-            if (Clip* msg = game.shell().find("achieveMsg1"); msg && msg->visible)
-                game.driver().runLine("tap achieveMsg1.claimbtn");
-        }
-        if (!game.driver().runLine(l)) return "walkthrough line \"" + l + "\": " + game.driver().error();
-    }
-    return onMap ? "" : "the walkthrough has no line " + button;
-}
-
-// The level entered from the map by a player who has reached it, 20
-// times: from the tap on its button to its title card.
-inline void benchEntry(benchmark::State& state, int level) {
-    TempFolder data;
-    writeRecordReaching(data.path(), level);
-    GameConfig cfg;
-    cfg.dataDir = data.path();
-    cfg.packagesDir = std::string(VELLA_DEFAULT_DATA) + "/packages";
-    Game game(cfg);
-    if (!startToTitle(game)) {
-        state.SkipWithError("the game did not reach its title");
-        return;
-    }
-    AppShell& shell = game.shell();
-    for (auto _ : state) {
-        if (!enterTimed(state, game, level) || !shell.runningLevel() || shell.runningLevel()->screenLabel() != "start") {
-            state.SkipWithError(("level " + std::to_string(level) + " did not reach its title card: " + shell.findPart<LevelHosting>()->loadError).c_str());
-            break;
-        }
-        leaveTimed(state, game);
-    }
-}
-// The process's peak memory once the level has been played from the map
-// to its results by its walkthrough.
-inline void benchPeakMemory(benchmark::State& state, int level) {
     for (auto _ : state) {
         TempFolder data, shots;
-        writeRecordReaching(data.path(), level);
-        GameConfig cfg;
-        cfg.dataDir = data.path();
-        cfg.packagesDir = std::string(VELLA_DEFAULT_DATA) + "/packages";
-        Game game(cfg);
-        if (!startToTitle(game)) {
+        std::unique_ptr<Game> game = gameReaching(data.path(), level);
+        if (!game) {
             state.SkipWithError("the game did not reach its title");
             return;
         }
-        game.driver().shotsDir = shots.path();
-        if (const std::string error = playFromMap(game, level); !error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
+        game->driver().shotsDir = shots.path();
+        bool onMap = false;
+        for (const std::string& l : script) {
+            // From the map on: the start-up and an achievement to claim
+            // belong to the run after the level before.
+            if (!onMap) {
+                onMap = l == button;
+                if (!onMap) continue;
+                game->driver().runLine("tap start_mc");
+                if (Clip* msg = game->shell().find("achieveMsg1"); msg && msg->visible)
+                    game->driver().runLine("tap achieveMsg1.claimbtn");
+            }
+            if (!game->driver().runLine(l)) {
+                state.SkipWithError(("walkthrough line \"" + l + "\": " + game->driver().error()).c_str());
+                return;
+            }
         }
     }
     state.counters["peak_MB"] = peakMegabytes();
 }
+
 }  // namespace vella::testing
