@@ -1,7 +1,6 @@
 // A save record of a returning player who has finished the levels before
-// `level` and reached it, the language chosen once, the chapters up to the
-// level's open and the map on its page: written into a data folder before
-// the game starts on it.
+// `level` and reached it, the language chosen once: written into a data
+// folder before the game starts on it.
 #pragma once
 
 #include <string>
@@ -17,16 +16,15 @@ inline void writeRecordReaching(const std::string& dataDir, int level) {
         reached.push(n);
         if (n < level) completed.set("Game" + std::to_string(n), true);
     }
-    Value chapters = Value::newList();
-    for (int k = 1; k <= (level - 1) / 5 + 1; ++k) chapters.push(k);
+    // Every chapter up to the level's own is open (its cube spent).
+    Value chapters = Value::newList({""});
+    for (int k = 1; k <= (level + 4) / 5; ++k) chapters.push(k);
     ObjectStore(dataDir).write("vellamora.conf", Value::newMap({{"tcoin", 30},
                                                                {"data", Value::newMap()},
                                                                {"LangPanelSaw", true},
                                                                {"arrWaitingRemove", reached},
                                                                {"completed", completed},
-                                                               {"chapterArr", chapters},
-                                                               {"chapterArr_lock", chapters},
-                                                               {"ssst", level}}));
+                                                               {"chapterArr", chapters}}));
 }
 
 }  // namespace vella::testing
