@@ -508,6 +508,36 @@ TEST_F(Level6Play, AWrongPhoneKeyClearsTheEntryAndTheNextKeyStartsANewOne) {
     EXPECT_EQ(at("imc1"), "a3");
 }
 
+TEST_F(Level6Play, AKeyPressedAfterTheWholeOrderClearsTheDisplayButTheEntryStands) {
+    passOver("tap imc1.n9");
+    line("tap imc1.n9");
+    ASSERT_EQ(counter("ipuzzle1"), 2);
+    line("tap imc1.n2");
+    EXPECT_EQ(level()->phone.entry(), "");
+    EXPECT_EQ(frameOf("imc1.loadmc"), 1);
+    line("wait 300");
+    EXPECT_EQ(counter("ipuzzle1"), 2);
+    EXPECT_EQ(at("imc1"), "a3") << "the phone still moves on to its code";
+    playTo();
+    EXPECT_EQ(label(), "cong");
+}
+
+// The room's one paid skip is the level's own, from the settings panel.
+TEST_F(Level6Play, APaidLevelSkipEndsTheLevelWithNoStarsAndReachesLevel7) {
+    playTo("tap zoom3");
+    shell().totalCoins = 40;
+    line("tap settings_btn");
+    line("press Levelskip");
+    line("release");
+    line("tap Lskip.mcSkiplevelContainer.yesbtn");
+    line("wait 1000");
+    ASSERT_EQ(label(), "cong");
+    EXPECT_EQ(shell().totalCoins, 15);
+    EXPECT_EQ(level()->results.lastStars, 0);
+    EXPECT_TRUE(shell().levelCompleted(kLevel));
+    EXPECT_TRUE(shell().arrWaitingRemove.contains(Value(kLevel + 1)));
+}
+
 // --- the door, the sigil and the story's end
 
 TEST_F(Level6Play, TheDoorAsksForItsKeyAndTakesItOnlyOverItsArea) {
