@@ -253,6 +253,7 @@ void GameMc::hideMessage() {
 void GameMc::closeUpFollowUps() {
     for (const auto& r : tables.closeUpRemovals)
         if (holds(r.when)) strip.visiblefalse(r.item);
+    hints.closeUpClosed();
 }
 
 void GameMc::baghand_place() { bag.placeHandFromTable(); }
@@ -424,6 +425,7 @@ std::vector<std::string> GameMc::checkTables() const {
         label(r.view, what);
         counter(r.counter, what);
         placed(r.target, what);
+        if (!r.stateOf.empty()) placed(r.stateOf, what);
     }
     for (const auto& [flag, l] : tables.firstScreens) {
         counter(flag, "first screen " + l);

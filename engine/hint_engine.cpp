@@ -60,10 +60,14 @@ void HintEngine::setUp() {
     handTween_ = 0;
     handRest_.clear();
     HEnterCom123 = reomvFin = reomvFin1 = GolwDISINV = false;
+    deferred_ = HintChoice();
     wireHintButton(true);
 }
 
-void HintEngine::resetRequest() { seeHintArr.assign(24, 0); }
+void HintEngine::resetRequest() {
+    seeHintArr.assign(24, 0);
+    deferred_ = HintChoice();
+}
 
 void HintEngine::wireHintButton(bool on) {
     Clip* g = scene_.gameClip();
@@ -166,10 +170,23 @@ bool HintEngine::act(const HintChoice& c) {
         pickval = c.tool;
         if (onBagHint) onBagHint(c.tool);
         return true;
+    case K::Deferred:
+        deferred_ = HintChoice::itemHint(c.item, c.number);
+        DownVisible();
+        return true;
     case K::Nothing:
         return true;
     }
     return false;
+}
+
+void HintEngine::closeUpClosed() {
+    if (deferred_.kind == HintChoice::Kind::Nothing) return;
+    const HintChoice c = deferred_;
+    deferred_ = HintChoice();
+    // A request of its own, so that its answer is shown once.
+    ++request_;
+    act(c);
 }
 
 // The charge's answer, dropped once this engine has gone.

@@ -102,6 +102,9 @@ struct DropRule {
     // The target plays on from its next frame (false: it stays).
     bool playTarget = true;
     std::function<void()> followUp;
+    // The clip whose state label the rule tests, when not the target itself
+    // (a socket inside a panel that stands at the label).
+    std::string stateOf = "";
 };
 
 // An item removed from the strip when its condition holds.
@@ -177,6 +180,7 @@ struct HintChoice {
         TapPointer,  // free
         BackGlow,    // free
         Bag,         // free
+        Deferred,    // the back glow now; an item hint once the close-up closes
         Nothing,
     };
     Kind kind = Kind::Nothing;
@@ -218,6 +222,13 @@ struct HintChoice {
         return c;
     }
     static HintChoice backGlow() { return make(Kind::BackGlow); }
+    // The back glow now, and the item hint (item, number) as soon as the
+    // close-up the player stands in is closed.
+    static HintChoice deferredItem(int item, int number) {
+        HintChoice c = make(Kind::Deferred, number);
+        c.item = item;
+        return c;
+    }
     static HintChoice bag(int tool) {
         HintChoice c = make(Kind::Bag);
         c.tool = tool;
@@ -399,6 +410,9 @@ struct TemplateForms {
     bool releaseEmptiesHudName = false;
     // A press that starts a drag ends a running hand hint at once.
     bool pressEndsHandHint = false;
+    // The dial lock shows this message at each tap of its switches and its
+    // lock button while its clue field is 0 (0: none).
+    int lockClueMessage = 0;
 };
 
 struct LevelTables {

@@ -1,0 +1,40 @@
+// Level 8 as shipped, entered by a player who has finished levels 1 to 7.
+// BM_EnterLevel8: from the tap on its map button to its title card, without
+// the fixed time of the fake loading bar. Goal: under 20 ms.
+// BM_Level8PeakMemory: the process's peak resident memory once the level has
+// been played from the map to its results by its walkthrough. Goal: at most
+// 150 MB. Both reported, never asserted.
+#include <benchmark/benchmark.h>
+
+#include "bench/level_entry.h"
+#include "bench/level_walk.h"
+
+using namespace vella;
+using namespace vella::testing;
+
+namespace {
+
+constexpr int kLevel = 8;
+
+void BM_EnterLevel8(benchmark::State& state) {
+    TempFolder data;
+    Game game(reachedConfig(data, kLevel));
+    if (!startToTitle(game)) return state.SkipWithError("the game did not reach its title");
+    AppShell& shell = game.shell();
+    for (auto _ : state) {
+        if (!enterTimed(state, game, kLevel) || !shell.runningLevel() || shell.runningLevel()->screenLabel() != "start") {
+            state.SkipWithError(("level 8 did not reach its title card: " + shell.findPart<LevelHosting>()->loadError).c_str());
+            break;
+        }
+        leaveTimed(state, game);
+    }
+}
+BENCHMARK(BM_EnterLevel8)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Level8PeakMemory(benchmark::State& state) {
+    for (auto _ : state) playWalkthroughFromMap(state, kLevel);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_Level8PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
