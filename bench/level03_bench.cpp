@@ -7,7 +7,6 @@
 // 150 MB. Both reported, never asserted.
 #include <benchmark/benchmark.h>
 
-#include "bench/level_entry.h"
 #include "bench/level_walk.h"
 
 using namespace vella;
@@ -17,31 +16,11 @@ namespace {
 
 constexpr int kLevel = 3;
 
-void BM_EnterLevel3(benchmark::State& state) {
-    TempFolder data;
-    Game game(reachedConfig(data, kLevel));
-    if (!startToTitle(game)) {
-        state.SkipWithError("the game did not reach its title");
-        return;
-    }
-    AppShell& shell = game.shell();
-    for (auto _ : state) {
-        if (!enterTimed(state, game, kLevel) || !shell.runningLevel() || shell.runningLevel()->screenLabel() != "start") {
-            state.SkipWithError(("level 3 did not reach its title card: " + shell.findPart<LevelHosting>()->loadError).c_str());
-            break;
-        }
-        leaveTimed(state, game);
-    }
-}
+void BM_EnterLevel3(benchmark::State& state) { enterRepeatedly(state, kLevel); }
 BENCHMARK(BM_EnterLevel3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_Level3PeakMemory(benchmark::State& state) {
-    for (auto _ : state)
-        playWalkthroughFromMap(state, kLevel, [](Game& game) {
-            // The achievement level 2's completion earned.
-            if (Clip* msg = game.shell().find("achieveMsg1"); msg && msg->visible)
-                game.driver().runLine("tap achieveMsg1.claimbtn");
-        });
+    for (auto _ : state) playWalkthroughFromMap(state, kLevel);
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_Level3PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -6,7 +6,6 @@
 // 150 MB. Both reported, never asserted.
 #include <benchmark/benchmark.h>
 
-#include "bench/level_entry.h"
 #include "bench/level_walk.h"
 
 using namespace vella;
@@ -16,19 +15,7 @@ namespace {
 
 constexpr int kLevel = 8;
 
-void BM_EnterLevel8(benchmark::State& state) {
-    TempFolder data;
-    Game game(reachedConfig(data, kLevel));
-    if (!startToTitle(game)) return state.SkipWithError("the game did not reach its title");
-    AppShell& shell = game.shell();
-    for (auto _ : state) {
-        if (!enterTimed(state, game, kLevel) || !shell.runningLevel() || shell.runningLevel()->screenLabel() != "start") {
-            state.SkipWithError(("level 8 did not reach its title card: " + shell.findPart<LevelHosting>()->loadError).c_str());
-            break;
-        }
-        leaveTimed(state, game);
-    }
-}
+void BM_EnterLevel8(benchmark::State& state) { enterRepeatedly(state, kLevel); }
 BENCHMARK(BM_EnterLevel8)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_Level8PeakMemory(benchmark::State& state) {

@@ -7,11 +7,11 @@
 
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "bench/level_entry.h"
 #include "platform/scene/driver.h"
 #include "tests/reached_record.h"
 #include "tests/temp_folder.h"
@@ -41,9 +41,9 @@ inline double peakMegabytes() {
 }
 
 // Plays levels/levelNN/walkthrough.play from its tap on the level's map
-// button to its end; `onMap` closes what the map shows first. Reports a
-// failing line through the state.
-inline void playWalkthroughFromMap(benchmark::State& state, int level, const std::function<void(Game&)>& onMap = {}) {
+// button to its end, claiming first the achievement the finished levels
+// earned. Reports a failing line through the state.
+inline void playWalkthroughFromMap(benchmark::State& state, int level) {
     char folder[16];
     std::snprintf(folder, sizeof folder, "level%02d", level);
     std::vector<std::string> script;
@@ -61,10 +61,29 @@ inline void playWalkthroughFromMap(benchmark::State& state, int level, const std
             started = l == button;
             if (!started) continue;
             game.driver().runLine("tap start_mc");
-            if (onMap) onMap(game);
+            if (Clip* msg = game.shell().find("achieveMsg1"); msg && msg->visible)
+                game.driver().runLine("tap achieveMsg1.claimbtn");
         }
         if (!game.driver().runLine(l))
             return state.SkipWithError(("walkthrough line \"" + l + "\": " + game.driver().error()).c_str());
+    }
+}
+
+// Enters the level from its map button again and again, timing each entry
+// up to its title card.
+inline void enterRepeatedly(benchmark::State& state, int level) {
+    TempFolder data;
+    Game game(reachedConfig(data, level));
+    if (!startToTitle(game)) return state.SkipWithError("the game did not reach its title");
+    AppShell& shell = game.shell();
+    for (auto _ : state) {
+        if (!enterTimed(state, game, level) || !shell.runningLevel() || shell.runningLevel()->screenLabel() != "start") {
+            state.SkipWithError(("level " + std::to_string(level) + " did not reach its title card: " +
+                                 shell.findPart<LevelHosting>()->loadError)
+                                    .c_str());
+            break;
+        }
+        leaveTimed(state, game);
     }
 }
 
