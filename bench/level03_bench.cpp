@@ -7,22 +7,16 @@
 // 150 MB. Both reported, never asserted.
 #include <benchmark/benchmark.h>
 
-#include "bench/level_walk.h"
+#include "bench/level_entry.h"
 
-using namespace vella;
 using namespace vella::testing;
 
 namespace {
 
-constexpr int kLevel = 3;
-
-void BM_EnterLevel3(benchmark::State& state) { enterRepeatedly(state, kLevel); }
+void BM_EnterLevel3(benchmark::State& state) { enterLevelRepeatedly(state, 3); }
 BENCHMARK(BM_EnterLevel3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Level3PeakMemory(benchmark::State& state) {
-    for (auto _ : state) playWalkthroughFromMap(state, kLevel);
-    state.counters["peak_MB"] = peakMegabytes();
-}
+void BM_Level3PeakMemory(benchmark::State& state) { playLevelForPeakMemory(state, 3); }
 BENCHMARK(BM_Level3PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
