@@ -170,8 +170,16 @@ bool HintEngine::act(const HintChoice& c) {
         pickval = c.tool;
         if (onBagHint) onBagHint(c.tool);
         return true;
+<<<<<<< HEAD
     case K::Deferred:
         deferred_ = HintChoice::itemHint(c.item, c.number);
+=======
+    case K::Defer:
+        if (c.number >= 0 && static_cast<size_t>(c.number) < script.deferred.size()) {
+            waiting_.resize(script.deferred.size());
+            waiting_[static_cast<size_t>(c.number)] = true;
+        }
+>>>>>>> main
         DownVisible();
         return true;
     case K::Nothing:
@@ -180,6 +188,7 @@ bool HintEngine::act(const HintChoice& c) {
     return false;
 }
 
+<<<<<<< HEAD
 void HintEngine::closeUpClosed() {
     if (deferred_.kind == HintChoice::Kind::Nothing) return;
     const HintChoice c = deferred_;
@@ -187,6 +196,15 @@ void HintEngine::closeUpClosed() {
     // A request of its own, so that its answer is shown once.
     ++request_;
     act(c);
+=======
+void HintEngine::giveDeferred() {
+    for (size_t k = 0; k < waiting_.size() && k < script.deferred.size(); ++k) {
+        if (!waiting_[k] || !fields_.holds(script.deferred[k].due)) continue;
+        waiting_[k] = false;
+        act(script.deferred[k].hint);
+        return;
+    }
+>>>>>>> main
 }
 
 // The charge's answer, dropped once this engine has gone.
