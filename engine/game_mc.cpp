@@ -253,11 +253,7 @@ void GameMc::hideMessage() {
 void GameMc::closeUpFollowUps() {
     for (const auto& r : tables.closeUpRemovals)
         if (holds(r.when)) strip.visiblefalse(r.item);
-<<<<<<< HEAD
-    hints.closeUpClosed();
-=======
     hints.giveDeferred();
->>>>>>> main
 }
 
 void GameMc::baghand_place() { bag.placeHandFromTable(); }

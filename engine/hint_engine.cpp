@@ -60,14 +60,10 @@ void HintEngine::setUp() {
     handTween_ = 0;
     handRest_.clear();
     HEnterCom123 = reomvFin = reomvFin1 = GolwDISINV = false;
-    deferred_ = HintChoice();
     wireHintButton(true);
 }
 
-void HintEngine::resetRequest() {
-    seeHintArr.assign(24, 0);
-    deferred_ = HintChoice();
-}
+void HintEngine::resetRequest() { seeHintArr.assign(24, 0); }
 
 void HintEngine::wireHintButton(bool on) {
     Clip* g = scene_.gameClip();
@@ -170,16 +166,11 @@ bool HintEngine::act(const HintChoice& c) {
         pickval = c.tool;
         if (onBagHint) onBagHint(c.tool);
         return true;
-<<<<<<< HEAD
-    case K::Deferred:
-        deferred_ = HintChoice::itemHint(c.item, c.number);
-=======
     case K::Defer:
         if (c.number >= 0 && static_cast<size_t>(c.number) < script.deferred.size()) {
             waiting_.resize(script.deferred.size());
             waiting_[static_cast<size_t>(c.number)] = true;
         }
->>>>>>> main
         DownVisible();
         return true;
     case K::Nothing:
@@ -188,15 +179,6 @@ bool HintEngine::act(const HintChoice& c) {
     return false;
 }
 
-<<<<<<< HEAD
-void HintEngine::closeUpClosed() {
-    if (deferred_.kind == HintChoice::Kind::Nothing) return;
-    const HintChoice c = deferred_;
-    deferred_ = HintChoice();
-    // A request of its own, so that its answer is shown once.
-    ++request_;
-    act(c);
-=======
 void HintEngine::giveDeferred() {
     for (size_t k = 0; k < waiting_.size() && k < script.deferred.size(); ++k) {
         if (!waiting_[k] || !fields_.holds(script.deferred[k].due)) continue;
@@ -204,7 +186,6 @@ void HintEngine::giveDeferred() {
         act(script.deferred[k].hint);
         return;
     }
->>>>>>> main
 }
 
 // The charge's answer, dropped once this engine has gone.

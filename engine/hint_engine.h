@@ -76,9 +76,6 @@ public:
     void endHand();
     // The press on a shown tap pointer (pointerPressToFrame1).
     void onclickFreeclose(const PointerEvent& e);
-    // After a close-up's close button: the item hint a Deferred choice left.
-    void closeUpClosed();
-    bool hintDeferred() const { return deferred_.kind != HintChoice::Kind::Nothing; }
     // The text panel at a frame, its text localised (help texts use it too).
     void showTextPanel(int frame, bool localise);
     // After a close-up's close button: the first deferred hint waiting and
@@ -109,7 +106,6 @@ private:
     LevelFields& fields_;
     LevelCharges& charges_;
     Owner owner_;  // the request's answers and delays; dies with the part
-    HintChoice deferred_;  // kept only while the level is loaded
     ClipPtr glow_, slotGlow_, hand_;
     TweenId handTween_ = 0;
     TimerId goBackDelay_ = 0, scrollDelay_ = 0;

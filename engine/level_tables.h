@@ -180,11 +180,7 @@ struct HintChoice {
         TapPointer,  // free
         BackGlow,    // free
         Bag,         // free
-<<<<<<< HEAD
-        Deferred,    // the back glow now; an item hint once the close-up closes
-=======
         Defer,       // free back glow; leaves the script's deferred hint `number` waiting
->>>>>>> main
         Nothing,
     };
     Kind kind = Kind::Nothing;
@@ -226,18 +222,8 @@ struct HintChoice {
         return c;
     }
     static HintChoice backGlow() { return make(Kind::BackGlow); }
-<<<<<<< HEAD
-    // The back glow now, and the item hint (item, number) as soon as the
-    // close-up the player stands in is closed.
-    static HintChoice deferredItem(int item, int number) {
-        HintChoice c = make(Kind::Deferred, number);
-        c.item = item;
-        return c;
-    }
-=======
     // The back glow now, and deferred hint k given once the close-up closes.
     static HintChoice defer(int k) { return make(Kind::Defer, k); }
->>>>>>> main
     static HintChoice bag(int tool) {
         HintChoice c = make(Kind::Bag);
         c.tool = tool;

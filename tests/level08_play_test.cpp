@@ -286,7 +286,7 @@ TEST(Level8Hints, EachViewGivesTheHintItsStateCallsFor) {
         {"iner1", {{"ipuzzle1", 2}}, 0, false, K::TapPointer, 11, 0},
         {"iner2", {{"ipuzzle2", 1}}, 0, false, K::TapPointer, 13, 0},
         {"iner2", {{"ipuzzle2", 2}}, 0, true, K::BackGlow, 0, 0},
-        {"iner2", with(collected, {{"ipuzzle2", 2}, {"ipuzzle1", 2}}), 0, false, K::Deferred, 19, kBox},
+        {"iner2", with(collected, {{"ipuzzle2", 2}, {"ipuzzle1", 2}}), 0, false, K::Defer, 0, 0},
         {"iner2", with(collected, {{"ipuzzle2", 2}}), 0, false, K::GoBack, 26, 6},
     };
     for (const HintCase& c : cases) {
@@ -304,7 +304,7 @@ TEST(Level8Hints, EachViewGivesTheHintItsStateCallsFor) {
         } else {
             EXPECT_EQ(h->number, c.number);
         }
-        if (c.kind == K::Item || c.kind == K::Deferred) {
+        if (c.kind == K::Item) {
             EXPECT_EQ(h->item, c.item);
         }
         if (c.kind == K::GoBack) {
@@ -426,7 +426,7 @@ TEST_F(Level8Play, TheFileOpenedFromTheHubDefersTheBoxsHintUntilItIsClosed) {
     EXPECT_EQ(level()->hints.invDisNo, kBox);
     EXPECT_EQ(shell().totalCoins, before - 1);
     EXPECT_TRUE(level()->keyListed("ZSarrShownHint", "819"));
-    EXPECT_FALSE(level()->hints.hintDeferred());
+    EXPECT_FALSE(level()->hints.deferredWaiting(0));
     // Closing again gives nothing more.
     line("press i1");
     line("release");

@@ -139,7 +139,9 @@ HintScript hintScript(const HintHooks& hooks) {
              {{below("ipuzzle2", 2)}, pointer(13)},
              {also({}, hooks.openedFromPanel ? hooks.openedFromPanel : [] { return false; }), kBack}};
     append(iner2, collecting());
-    iner2.push_back({{below("ipuzzle1", 3)}, HintChoice::deferredItem(kBox, 19)});
+    // The Box still shut: its item hint once this close-up is closed.
+    iner2.push_back({{below("ipuzzle1", 3)}, HintChoice::defer(0)});
+    s.deferred = {{{}, item(kBox, 19)}};
     iner2.push_back({{}, goBack(6)});
 
     s.handPaths = {{{"zoom6", kSun}, 11}, {{"zoom6", kMoon}, 12}, {{"zoom6", kStar}, 13}, {{"zoom7", kKey}, 13}};
