@@ -86,15 +86,6 @@ TEST_F(Level8Play, WalkthroughFromTheMapReachesThreeStarsAndLeavesTheRecordDone)
 TEST(Level8Program, TheWalkthroughRunsHeadlessOnAPlayerWhoReachedItAndExitsZero) {
     TempFolder data, shots;
     writeRecordReaching(data.path(), kLevel);
-    // Played after the levels before it, the walkthrough meets no
-    // achievement left unclaimed on the map.
-    ObjectStore store(data.path());
-    Value record = store.read("vellamora.conf").value_or(Value::newMap());
-    Value all = Value::newList();
-    for (int id = 1; id <= 18; ++id) all.push(id);
-    record.set("Arr_achieveFin", all);
-    record.set("Arr_isAchieveGet", all);
-    store.write("vellamora.conf", record);
     Ran r = run("timeout 300 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " +
                 shots.path() + " --play " + VELLA_SOURCE_DIR + "/levels/level08/walkthrough.play");
     EXPECT_EQ(r.status, 0) << r.output;
