@@ -113,7 +113,7 @@ void LevelSettings::skiplevelAction() {
 
 void LevelSettings::level_skipfun(bool granted) {
     if (granted) {
-        fields_.setField("level_skip_check", true);
+        if (marksSkip) fields_.setField("level_skip_check", true);
         scene_.go("cong");
     }
     charges_.chargeClient().updateCoins();
