@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/inventory_strip.h"
 #include "game_harness.h"
+#include "tests/reached_record.h"
 #include "tests/temp_folder.h"
 
 namespace vella::testing {
@@ -106,6 +109,20 @@ struct LevelPlay : GameTest {
         line("press btnContinue");
         line("release");
     }
+    // Leaves and continues: the level resumes on `resumes` with the strip,
+    // the named counters and the meter they show as they were.
+    void expectResumesAsLeft(const std::string& resumes, const std::vector<std::string>& counters) {
+        const std::vector<int> items = strip();
+        std::map<std::string, int64_t> was;
+        for (const auto& c : counters) was[c] = counter(c);
+        const int64_t meter = counter("pcount");
+        leaveAndContinue();
+        ASSERT_EQ(label(), resumes);
+        EXPECT_EQ(strip(), items);
+        for (const auto& [c, v] : was) EXPECT_EQ(counter(c), v) << c;
+        EXPECT_EQ(counter("pcount"), meter);
+        EXPECT_EQ(level()->mc("mcGamePlayUiContainer.mcGamePlayUI.ProgressMc.Txt")->text(), std::to_string(meter));
+    }
     // Presses the hint button `times` times, `waitMs` apart; the coins it cost.
     int askHint(int times, int waitMs) {
         const int before = shell().totalCoins;
@@ -120,6 +137,37 @@ struct LevelPlay : GameTest {
         for (int k = 1; k <= InventoryStrip::kSlots && level()->strip.placed(k); ++k) out.push_back(level()->strip.itemIn(k));
         return out;
     }
+};
+
+// A later level entered from the map by a returning player who has finished
+// the levels before it (tests/reached_record.h), the achievement they earned
+// claimed: the walkthrough goes on from its tap on the level's button.
+template <class Level>
+struct ReachedLevelPlay : LevelPlay<Level> {
+    using LevelPlay<Level>::LevelPlay;
+    void SetUp() override {
+        ASSERT_FALSE(this->script.empty());
+        writeRecordReaching(this->data.path(), this->levelNo);
+        this->boot();
+        this->driver().shotsDir = this->shots.path();
+        ASSERT_TRUE(this->reachTitle());
+        this->line("tap start_mc");
+        this->line("expect shell gameselection");
+        onTheMap();
+        const std::string button = "tap lpan.a" + std::to_string(this->levelNo);
+        while (this->next < this->script.size() && this->script[this->next] != button) ++this->next;
+        ASSERT_LT(this->next, this->script.size());
+    }
+    void onTheMap() override {
+        if (Clip* msg = this->shell().find("achieveMsg1"); msg && msg->visible) this->line("tap achieveMsg1.claimbtn");
+    }
+};
+
+// A language a walkthrough is looked at in.
+struct LanguageLook {
+    const char* language;
+    const char* number;  // Langstr
+    friend void PrintTo(const LanguageLook& l, std::ostream* os) { *os << l.language; }
 };
 
 }  // namespace vella::testing
