@@ -81,17 +81,13 @@ TEST_F(Level4Play, WalkthroughFromTheMapReachesThreeStarsAndLeavesTheRecordDone)
     EXPECT_EQ(shell().ssst, kLevel + 1);
 }
 
-TEST(Level4Program, TheWalkthroughRunsHeadlessAfterLevel3sAndExitsZero) {
+TEST(Level4Program, TheWalkthroughRunsHeadlessOnTheRecordOfAPlayerWhoReachedItAndExitsZero) {
     TempFolder data, shots;
-    const std::string play = "timeout 300 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() +
-                             " --shots " + shots.path() + " --play " + VELLA_SOURCE_DIR;
-    for (const char* before : {"/levels/level02/walkthrough.play", "/levels/level03/walkthrough.play"}) {
-        Ran r = run(play + before);
-        ASSERT_EQ(r.status, 0) << r.output;
-    }
-    Ran r4 = run(play + "/levels/level04/walkthrough.play");
-    EXPECT_EQ(r4.status, 0) << r4.output;
-    EXPECT_NE(r4.output.find("> expect level cong"), std::string::npos) << r4.output;
+    writeRecordReaching(data.path(), kLevel);
+    Ran r = run("timeout 300 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " +
+                shots.path() + " --play " + VELLA_SOURCE_DIR + "/levels/level04/walkthrough.play");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("> expect level cong"), std::string::npos) << r.output;
     EXPECT_GT(std::filesystem::file_size(shots.file("l4-results.png")), 1000u);
 }
 
@@ -364,6 +360,29 @@ TEST(Level4Hints, TheScriptChoosesByTheCountersAndTheSceneClip) {
         EXPECT_EQ(chooseHint(t.hints, screen, [](const std::string&) { return 0; }), nullptr) << screen;
 }
 
+// Every language names all sixteen items, each apart from the others (a
+// Knife and a Cutter called alike would be two items of one name), the Key
+// at 13 between the locket and the Buttons.
+TEST(Level4Items, EachLanguageNamesEveryItemOnceAtItsId) {
+    const LevelTables t = tables();
+    ASSERT_EQ(t.itemNames.size(), 25u);
+    for (size_t n = 0; n < t.itemNames.size(); ++n) {
+        SCOPED_TRACE("language " + std::to_string(n + 1));
+        const auto& names = t.itemNames[n];
+        ASSERT_EQ(names.size(), static_cast<size_t>(kItemCount) + 1);
+        EXPECT_EQ(names[0], "");
+        std::set<std::string> seen;
+        for (int k = 1; k <= kItemCount; ++k) {
+            EXPECT_FALSE(names[k].empty()) << k;
+            EXPECT_TRUE(seen.insert(names[k]).second) << names[k];
+        }
+        EXPECT_EQ(names[kKey], commonItemNames()[n][6]);
+        EXPECT_EQ(names[kKnife], commonItemNames()[n][kKnife - 1]);
+    }
+    EXPECT_EQ(t.itemNames[0][kLocket], "Queen s locket");
+    EXPECT_EQ(t.itemNames[0][kSymbol], "Symbol");
+}
+
 // --- the Box's four dials
 
 TEST_F(Level4Play, TheDialsOpenOnlyWhenAllFourWrapToTheSunAndForgetTheirTurnsOnLeaving) {
@@ -531,6 +550,35 @@ TEST_F(Level4Play, ALevelLeftAfterTheLocketResumesOnTheStoryRoad) {
     ASSERT_EQ(label(), "zoom90") << "the cutscene ends in the level's end";
     line("wait 2500");
     EXPECT_EQ(label(), "cong");
+}
+
+// The hub, entered with the locket in hand and the objective not ticked,
+// only sends on to the objectives; once ticked it stays.
+TEST_F(Level4Play, TheHubSendsOnToTheObjectivesWhileTheLocketsObjectiveIsUnticked) {
+    playTo("tap obj6");
+    line("tap obj6");
+    line("wait 2700");
+    ASSERT_EQ(label(), "zoom45");
+    rt().handle([&] {
+        level()->state.set("puzzle16", 0);
+        level()->go("main1");
+    });
+    EXPECT_EQ(label(), "zoom45");
+    EXPECT_EQ(counter("puzzle16"), 1);
+    rt().handle([&] { level()->go("main1"); });
+    EXPECT_EQ(label(), "main1");
+    for (const char* spot : {"zoom1", "zoom2", "zoom4", "zoom5", "zoom6"}) EXPECT_FALSE(shown(spot)) << spot;
+}
+
+// Left in a close-up once the thing inside the item has landed: play
+// starts without the examined item.
+TEST_F(Level4Play, LeftInACloseUpAfterItsFindTheExaminedItemIsGoneOnContinue) {
+    playTo("tap closeBtn");  // in the Sword's close-up, the Buttons landed
+    ASSERT_EQ(label(), "iner1");
+    EXPECT_EQ(strip(), (std::vector<int>{kButtons, kSword})) << "the Sword stays while its close-up is open";
+    leaveAndContinue();
+    EXPECT_EQ(label(), "main1");
+    EXPECT_EQ(strip(), (std::vector<int>{kButtons}));
 }
 
 TEST_F(Level4Play, TheSigilIsFoundOnceAndKeepsTheBookshelfsHotspotOnlyWhileHidden) {
