@@ -501,7 +501,6 @@ TEST_F(Level5Play, APaidLevelSkipEndsWithoutStarsAndTheResultsGiveTheCubeTheFini
     // Played again with chapter 2 already openable, the results give none.
     shell().totalCube = 0;
     closeRating();
-    press("close_sound");
     line("tap mcGameCong.playagnbtn1");
     ASSERT_EQ(label(), "start");
     rt().handle([&] { level()->go("cong"); });

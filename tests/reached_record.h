@@ -16,11 +16,15 @@ inline void writeRecordReaching(const std::string& dataDir, int level) {
         reached.push(n);
         if (n < level) completed.set("Game" + std::to_string(n), true);
     }
+    // Every chapter up to the level's own is open (its cube spent).
+    Value chapters = Value::newList({""});
+    for (int k = 1; k <= (level + 4) / 5; ++k) chapters.push(k);
     ObjectStore(dataDir).write("vellamora.conf", Value::newMap({{"tcoin", 30},
                                                                {"data", Value::newMap()},
                                                                {"LangPanelSaw", true},
                                                                {"arrWaitingRemove", reached},
-                                                               {"completed", completed}}));
+                                                               {"completed", completed},
+                                                               {"chapterArr", chapters}}));
 }
 
 }  // namespace vella::testing
