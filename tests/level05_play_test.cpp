@@ -15,10 +15,8 @@
 #include "levels/level05/game_mc_5.h"
 #include "levels/level05/level05_data.h"
 #include "run_command.h"
-#include "tests/keep_screenshot.h"
 #include "tests/level_play.h"
 #include "tests/reached_record.h"
-#include "tests/screen_look.h"
 
 using namespace vella;
 using namespace vella::testing;
@@ -103,35 +101,16 @@ TEST(Level5Program, TheWalkthroughRunsHeadlessFromARecordThatReachedItAndExitsZe
 // --- what the player sees
 
 // The walkthrough in a language, every screenshot looked at as it is taken.
-// VELLA_KEEP_SCREENSHOTS=DIR keeps them as LANGUAGE-NAME.png.
-struct Level5Looks : Level5Play, ::testing::WithParamInterface<LanguageLook> {};
+struct Level5Looks : Level5Play, ::testing::WithParamInterface<LookLanguage> {};
 
 TEST_P(Level5Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
-    const LanguageLook look = GetParam();
-    rt().handle([&] {
-        shell().Language = look.language;
-        shell().Langstr = look.number;
-    });
-    const int pictures = playLooking([&](const std::string& name) {
-        EXPECT_TRUE(looksDrawn(colourShares(shots.file(name))));
-        keepScreenshot(shots.file(name), std::string(look.language) + "-" + name);
-        if (!level()) return;
-        const std::string here = label();
-        if (here == "main1" || here.rfind("zoom", 0) == 0 || here.rfind("iner", 0) == 0) {
-            Clip* hud = level()->mc("mcGamePlayUiContainer.mcGamePlayUI");
-            ASSERT_NE(hud, nullptr);
-            EXPECT_EQ(hud->find("ProgressMc.LTxt")->text(), std::to_string(kLevel));
-        }
-        for (const char* text : {"starttext.txt", "endtext.txt", "endtext2.txt", "op1", "op2", "objective"})
-            if (Clip* t = level()->mc(text); t && t->isShown() && here != "cong") {
-                EXPECT_EQ(t->currentLabel(), look.language) << text;
-            }
-    });
+    const int pictures =
+        playLookingIn(GetParam(), {"starttext.txt", "endtext.txt", "endtext2.txt", "op1", "op2", "objective"});
     EXPECT_GE(pictures, 30);
     EXPECT_TRUE(shell().chapterArr.contains(Value(2)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Level5Looks, ::testing::Values(LanguageLook{"english", ""}, LanguageLook{"arabic", "2"}),
+INSTANTIATE_TEST_SUITE_P(Languages, Level5Looks, ::testing::Values(LookLanguage{"english", ""}, LookLanguage{"arabic", "2"}),
                          [](const auto& param) { return std::string(param.param.language); });
 
 // --- leave and continue
