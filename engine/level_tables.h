@@ -102,6 +102,9 @@ struct DropRule {
     // The target plays on from its next frame (false: it stays).
     bool playTarget = true;
     std::function<void()> followUp;
+    // The clip whose state label the rule tests, when not the target itself
+    // (a socket inside a panel that stands at the label).
+    std::string stateOf = "";
 };
 
 // An item removed from the strip when its condition holds.
@@ -395,6 +398,9 @@ struct StorySettings {
     // for its four text pages.
     int dialogueFrame = 43, pagesFrame = 44;
     std::vector<TickRule> ticks;
+    // The story flag the objectives screen sets each time it opens, which a
+    // first-screen rule may wait on; "" for a level whose screen keeps none.
+    std::string shownFlag = "puzzlesolved7";
     int objectiveTexts = 2;                  // op1, op2, ...
     std::function<void()> afterTicks;        // a level's extra marks (bg frame 2, puzzle45 := 2)
     // Story screens by label and when each is due (GameMc::storyDue).
@@ -420,6 +426,9 @@ struct TemplateForms {
     bool releaseEmptiesHudName = false;
     // A press that starts a drag ends a running hand hint at once.
     bool pressEndsHandHint = false;
+    // The dial lock shows this message at each tap of its switches and its
+    // lock button while its clue field is 0 (0: none).
+    int lockClueMessage = 0;
 };
 
 struct LevelTables {
