@@ -293,6 +293,15 @@ struct CompletionSettings {
     bool keepLevelFinishClip = false;
     // The level-complete clip's cue "s1" re-sends its text to the language.
     bool levelFinishCue = true;
+    // Where the cube find "zoom91" leads once the cube is given.
+    std::string cubeExit = "main1";
+    // The results give the cube themselves while this chapter cannot be
+    // opened yet (a level finished by a paid skip never saw "zoom91"); 0:
+    // they never do.
+    int cubeUnlessChapter = 0;
+    // Every finish ends as a paid skip does: no results sound, no wait, input
+    // on at once; a paid skip then leaves no mark in the save.
+    bool quietResults = false;
 };
 
 // --- built-in puzzles
