@@ -31,27 +31,9 @@ bool holds(const Clip* c, const std::string& linkage) {
     return false;
 }
 
-struct Level3Play : LevelPlay<GameMc_3> {
-    Level3Play() : LevelPlay(kLevel) {}
+struct Level3Play : ReachedLevelPlay<GameMc_3> {
+    Level3Play() : ReachedLevelPlay(kLevel) {}
 
-    void SetUp() override {
-        ASSERT_FALSE(script.empty());
-        // Levels 1 and 2 done, level 3 reached, the language chosen before.
-        writeRecordReaching(data.path(), kLevel);
-        boot();
-        driver().shotsDir = shots.path();
-        ASSERT_TRUE(reachTitle());
-        line("tap start_mc");
-        line("expect shell gameselection");
-        onTheMap();
-        // The walkthrough from its tap on the map's level 3 on.
-        while (next < script.size() && script[next] != "tap lpan.a3") ++next;
-        ASSERT_LT(next, script.size());
-    }
-    // The achievement the finished levels earned, claimed.
-    void onTheMap() override {
-        if (Clip* msg = shell().find("achieveMsg1"); msg && msg->visible) line("tap achieveMsg1.claimbtn");
-    }
     std::string at(const char* clip) { return level()->mc(clip) ? level()->mc(clip)->currentLabel() : ""; }
 };
 

@@ -24,27 +24,9 @@ namespace {
 
 using namespace vella::level04;
 
-struct Level4Play : LevelPlay<GameMc_4> {
-    Level4Play() : LevelPlay(kLevel) {}
+struct Level4Play : ReachedLevelPlay<GameMc_4> {
+    Level4Play() : ReachedLevelPlay(kLevel) {}
 
-    void SetUp() override {
-        ASSERT_FALSE(script.empty());
-        // Levels 1 to 3 done, level 4 reached, the language chosen before.
-        writeRecordReaching(data.path(), kLevel);
-        boot();
-        driver().shotsDir = shots.path();
-        ASSERT_TRUE(reachTitle());
-        line("tap start_mc");
-        line("expect shell gameselection");
-        onTheMap();
-        // The walkthrough from its tap on the map's level 4 on.
-        while (next < script.size() && script[next] != "tap lpan.a4") ++next;
-        ASSERT_LT(next, script.size());
-    }
-    // The achievement the finished levels earned, claimed.
-    void onTheMap() override {
-        if (Clip* msg = shell().find("achieveMsg1"); msg && msg->visible) line("tap achieveMsg1.claimbtn");
-    }
     std::string at(const char* clip) { return level()->mc(clip) ? level()->mc(clip)->currentLabel() : ""; }
     bool shown(const char* clip) { return level()->mc(clip) && level()->mc(clip)->isShown(); }
     int sigilsOf(int n) {
@@ -82,13 +64,7 @@ TEST_F(Level4Play, WalkthroughFromTheMapReachesThreeStarsAndLeavesTheRecordDone)
 }
 
 TEST(Level4Program, TheWalkthroughRunsHeadlessOnTheRecordOfAPlayerWhoReachedItAndExitsZero) {
-    TempFolder data, shots;
-    writeRecordReaching(data.path(), kLevel);
-    Ran r = run("timeout 300 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " +
-                shots.path() + " --play " + VELLA_SOURCE_DIR + "/levels/level04/walkthrough.play");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("> expect level cong"), std::string::npos) << r.output;
-    EXPECT_GT(std::filesystem::file_size(shots.file("l4-results.png")), 1000u);
+    expectWalkthroughPlaysWhole(kLevel, {"l4-results.png"});
 }
 
 // --- what the player sees

@@ -87,15 +87,7 @@ TEST_F(Level5Play, WalkthroughReachesThreeStarsGivesTheCubeAsksForARatingAndOpen
 }
 
 TEST(Level5Program, TheWalkthroughRunsHeadlessFromARecordThatReachedItAndExitsZero) {
-    TempFolder data, shots;
-    writeRecordReaching(data.path(), kLevel);
-    const std::string play = "timeout 300 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() +
-                             " --shots " + shots.path() + " --play " + VELLA_SOURCE_DIR;
-    Ran r = run(play + "/levels/level05/walkthrough.play");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("> expect level cong"), std::string::npos) << r.output;
-    EXPECT_GT(std::filesystem::file_size(shots.file("l5-results.png")), 1000u);
-    EXPECT_GT(std::filesystem::file_size(shots.file("l5-chapter2-open.png")), 1000u);
+    expectWalkthroughPlaysWhole(kLevel, {"l5-results.png", "l5-chapter2-open.png"});
 }
 
 // --- what the player sees

@@ -23,26 +23,9 @@ namespace {
 
 using namespace vella::level06;
 
-struct Level6Play : LevelPlay<GameMc_6> {
-    Level6Play() : LevelPlay(kLevel) {}
+struct Level6Play : ReachedLevelPlay<GameMc_6> {
+    Level6Play() : ReachedLevelPlay(kLevel) {}
 
-    void SetUp() override {
-        ASSERT_FALSE(script.empty());
-        writeRecordReaching(data.path(), kLevel);
-        boot();
-        driver().shotsDir = shots.path();
-        ASSERT_TRUE(reachTitle());
-        line("tap start_mc");
-        line("expect shell gameselection");
-        onTheMap();
-        // The walkthrough from its tap on the map's level 6 on.
-        while (next < script.size() && script[next] != "tap lpan.a6") ++next;
-        ASSERT_LT(next, script.size());
-    }
-    // The achievement the finished levels earned, claimed.
-    void onTheMap() override {
-        if (Clip* msg = shell().find("achieveMsg1"); msg && msg->visible) line("tap achieveMsg1.claimbtn");
-    }
     std::string at(const char* clip) { return level()->mc(clip) ? level()->mc(clip)->currentLabel() : ""; }
     int frameOf(const std::string& clip) { return level()->mc(clip) ? level()->mc(clip)->currentFrame() : 0; }
     bool message(int k) {
@@ -79,13 +62,7 @@ TEST_F(Level6Play, WalkthroughFromTheMapReachesThreeStarsAndLeavesTheRecordDone)
 }
 
 TEST(Level6Program, TheWalkthroughRunsHeadlessForAPlayerWhoReachedLevel6AndExitsZero) {
-    TempFolder data, shots;
-    writeRecordReaching(data.path(), kLevel);
-    Ran r = run("timeout 300 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " +
-                shots.path() + " --play " + VELLA_SOURCE_DIR + "/levels/level06/walkthrough.play");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("> expect level cong"), std::string::npos) << r.output;
-    EXPECT_GT(std::filesystem::file_size(shots.file("l6-results.png")), 1000u);
+    expectWalkthroughPlaysWhole(kLevel, {"l6-results.png"});
 }
 
 // --- what the player sees

@@ -25,25 +25,9 @@ namespace {
 using namespace vella::level08;
 using K = HintChoice::Kind;
 
-struct Level8Play : LevelPlay<GameMc_8> {
-    Level8Play() : LevelPlay(kLevel) {}
+struct Level8Play : ReachedLevelPlay<GameMc_8> {
+    Level8Play() : ReachedLevelPlay(kLevel) {}
 
-    void SetUp() override {
-        ASSERT_FALSE(script.empty());
-        writeRecordReaching(data.path(), kLevel);
-        boot();
-        driver().shotsDir = shots.path();
-        ASSERT_TRUE(reachTitle());
-        line("tap start_mc");
-        line("expect shell gameselection");
-        onTheMap();
-        while (next < script.size() && script[next] != "tap lpan.a8") ++next;
-        ASSERT_LT(next, script.size());
-    }
-    // Achievements the finished levels earned, claimed.
-    void onTheMap() override {
-        if (Clip* msg = shell().find("achieveMsg1"); msg && msg->visible) line("tap achieveMsg1.claimbtn");
-    }
     std::string at(const char* clip) { return level()->mc(clip) ? level()->mc(clip)->currentLabel() : ""; }
     int frameOf(const char* clip) { return level()->mc(clip) ? level()->mc(clip)->currentFrame() : 0; }
     bool message(int k) { return level()->mc("Mtxt")->visible && level()->mc("Mtxt")->currentFrame() == k; }
@@ -84,13 +68,7 @@ TEST_F(Level8Play, WalkthroughFromTheMapReachesThreeStarsAndLeavesTheRecordDone)
 }
 
 TEST(Level8Program, TheWalkthroughRunsHeadlessOnAPlayerWhoReachedItAndExitsZero) {
-    TempFolder data, shots;
-    writeRecordReaching(data.path(), kLevel);
-    Ran r = run("timeout 300 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " +
-                shots.path() + " --play " + VELLA_SOURCE_DIR + "/levels/level08/walkthrough.play");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("> expect level cong"), std::string::npos) << r.output;
-    EXPECT_GT(std::filesystem::file_size(shots.file("l8-results.png")), 1000u);
+    expectWalkthroughPlaysWhole(kLevel, {"l8-results.png"});
 }
 
 // --- what the player sees

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -16,6 +18,7 @@
 
 #include "engine/inventory_strip.h"
 #include "game_harness.h"
+#include "run_command.h"
 #include "tests/keep_screenshot.h"
 #include "tests/reached_record.h"
 #include "tests/screen_look.h"
@@ -198,5 +201,22 @@ struct ReachedLevelPlay : LevelPlay<Level> {
     }
 };
 
+// The level's walkthrough played whole by the real program, headless, on a
+// data folder holding only the record of a player who reached the level: it
+// exits 0 at the results and writes each named screenshot.
+inline void expectWalkthroughPlaysWhole(int level, std::initializer_list<const char*> screenshots) {
+    TempFolder data, shots;
+    writeRecordReaching(data.path(), level);
+    char folder[16];
+    std::snprintf(folder, sizeof folder, "level%02d", level);
+    Ran r = run("timeout 300 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " +
+                shots.path() + " --play " + VELLA_SOURCE_DIR + "/levels/" + folder + "/walkthrough.play");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("> expect level cong"), std::string::npos) << r.output;
+    for (const char* shot : screenshots) {
+        std::error_code err;
+        EXPECT_GT(std::filesystem::file_size(shots.file(shot), err), 1000u) << shot << ": " << err.message();
+    }
+}
 
 }  // namespace vella::testing
