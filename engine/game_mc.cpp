@@ -192,7 +192,7 @@ void GameMc::stripRestored() {
         bool inStrip = false;
         for (int k = 1; k <= InventoryStrip::kSlots; ++k) inStrip = inStrip || strip.itemIn(k) == tool;
         bool used = false;
-        for (const auto& r : tables.dropRules) used = used || (r.item == tool && state.num(r.counter) >= r.newValue);
+        for (const auto& r : tables.dropRules) used = used || (r.item == tool && state.num(r.counter) >= r.newValue && holds(r.usedUp));
         if (inStrip || used || strip.count() >= InventoryStrip::kSlots) continue;
         strip.setSlot(strip.count() + 1, tool);
         strip.restore();

@@ -102,6 +102,12 @@ struct DropRule {
     // The target plays on from its next frame (false: it stays).
     bool playTarget = true;
     std::function<void()> followUp;
+    // Whether the item leaves the strip (tested as the rule applies); a tool
+    // that serves several targets stays until its last one.
+    When usedUp = When();
+    // false: the rule applies whatever the counter holds, so it can be
+    // replayed.
+    bool counterTest = true;
 };
 
 // An item removed from the strip when its condition holds.
