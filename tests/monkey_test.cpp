@@ -57,7 +57,23 @@ struct LevelWatch {
 };
 
 std::map<int, LevelWatch>& levelWatches() {
-    static std::map<int, LevelWatch> watches{{2, {}}};
+    static std::map<int, LevelWatch> watches{
+        {2, {}},
+        // Level 7's grid cells, code wheels, lock buttons and chest lid,
+        // wherever they show.
+        {7, {[](GameMc& l, std::vector<Clip*>& taps) {
+                 for (const char* clip : {"mc3", "mc5", "mc6", "mc7"}) {
+                     Clip* c = l.mc(clip);
+                     if (!c || !c->isShown()) continue;
+                     for (const ClipPtr& k : c->children())
+                         if (k->isShown() && k->mouseEnabled && k->name.size() == 2 && k->name[1] >= '1' && k->name[1] <= '9')
+                             taps.push_back(k.get());
+                     if (Clip* box = c->find("box"); box && box->isShown()) taps.push_back(box);
+                 }
+                 for (const char* lock : {"lock1", "lock4"})
+                     if (Clip* b = l.mc(lock); b && b->isShown()) taps.push_back(b);
+             },
+             {}}}};
     return watches;
 }
 
@@ -617,6 +633,11 @@ TEST_F(Monkey, RandomPlayOverLevel1WithItsTourDeclinedNeverLeavesTheInputDead) {
 
 TEST_F(Monkey, RandomPlayOverTheMapAndLevel3NeverLeavesTheInputDead) {
     levelNo = 3;
+    playSeeds();
+}
+
+TEST_F(Monkey, RandomPlayOverTheMapAndLevel7NeverLeavesTheInputDead) {
+    levelNo = 7;
     playSeeds();
 }
 
