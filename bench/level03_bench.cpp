@@ -9,12 +9,14 @@
 
 #include "bench/level_entry.h"
 
+using namespace vella::testing;
+
 namespace {
 
-void BM_EnterLevel3(benchmark::State& state) { vella::testing::enterLevelBench(state, 3); }
+void BM_EnterLevel3(benchmark::State& state) { enterLevelRepeatedly(state, 3); }
 BENCHMARK(BM_EnterLevel3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Level3PeakMemory(benchmark::State& state) { vella::testing::peakMemoryBench(state, 3); }
+void BM_Level3PeakMemory(benchmark::State& state) { playLevelForPeakMemory(state, 3); }
 BENCHMARK(BM_Level3PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

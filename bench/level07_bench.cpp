@@ -9,12 +9,14 @@
 
 #include "bench/level_entry.h"
 
+using namespace vella::testing;
+
 namespace {
 
-void BM_EnterLevel7(benchmark::State& state) { vella::testing::enterLevelBench(state, 7); }
+void BM_EnterLevel7(benchmark::State& state) { enterLevelRepeatedly(state, 7); }
 BENCHMARK(BM_EnterLevel7)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Level7PeakMemory(benchmark::State& state) { vella::testing::peakMemoryBench(state, 7); }
+void BM_Level7PeakMemory(benchmark::State& state) { playLevelForPeakMemory(state, 7); }
 BENCHMARK(BM_Level7PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

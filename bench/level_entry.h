@@ -1,7 +1,7 @@
-// The level benchmarks' shared parts. One entry into a level as they time
-// it: from the tap on its map button to its first frame on "start", with the
-// map and the fixed time of the fake loading bar run while the clock is
-// paused; and a level's walkthrough played from the map for its peak memory.
+// One entry into a level as the benchmarks time it: from the tap on its map
+// button to its first frame on "start", with the map and the fixed time of
+// the fake loading bar run while the clock is paused; and a shipped level
+// played by its walkthrough for the peak memory it takes.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
+#include "platform/scene/driver.h"
 #include "shell/level_hosting.h"
 #include "shell/level_map.h"
-#include "platform/scene/driver.h"
 #include "tests/reached_record.h"
 #include "tests/temp_folder.h"
 
@@ -44,20 +45,38 @@ inline void leaveTimed(benchmark::State& state, Game& game) {
     state.ResumeTiming();
 }
 
-// A game on the record of a player who has reached `level`, in `dataDir`.
-inline GameConfig reachingConfig(const std::string& dataDir, int level) {
+// A game on a data folder of a player who has reached `level`, started up
+// to its title; null when it never got there.
+inline std::unique_ptr<Game> gameReaching(const std::string& dataDir, int level) {
     writeRecordReaching(dataDir, level);
     GameConfig cfg;
     cfg.dataDir = dataDir;
     cfg.packagesDir = std::string(VELLA_DEFAULT_DATA) + "/packages";
-    return cfg;
+    auto game = std::make_unique<Game>(cfg);
+    if (!game->start()) return nullptr;
+    for (int t = 0; t < 30000 && game->shell().currentLabel() != "Title"; ++t) game->runtime().advance(1);
+    return game->shell().currentLabel() == "Title" ? std::move(game) : nullptr;
 }
 
-// Starts the game and runs it to its title; false when it never gets there.
-inline bool startToTitle(Game& game) {
-    if (!game.start()) return false;
-    for (int t = 0; t < 30000 && game.shell().currentLabel() != "Title"; ++t) game.runtime().advance(1);
-    return game.shell().currentLabel() == "Title";
+// Shipped level `level`, entered again and again from the map by a player
+// who reached it: the time from the tap on its button to its title card.
+inline void enterLevelRepeatedly(benchmark::State& state, int level) {
+    TempFolder data;
+    std::unique_ptr<Game> game = gameReaching(data.path(), level);
+    if (!game) {
+        state.SkipWithError("the game did not reach its title");
+        return;
+    }
+    AppShell& shell = game->shell();
+    for (auto _ : state) {
+        if (!enterTimed(state, *game, level) || !shell.runningLevel() || shell.runningLevel()->screenLabel() != "start") {
+            state.SkipWithError(("level " + std::to_string(level) + " did not reach its title card: " +
+                                 shell.findPart<LevelHosting>()->loadError)
+                                    .c_str());
+            break;
+        }
+        leaveTimed(state, *game);
+    }
 }
 
 // The peak resident set of this process so far, in MB (VmHWM).
@@ -68,63 +87,38 @@ inline double peakMegabytes() {
     return 0;
 }
 
-// Plays a shipped level's walkthrough from its tap on the map's button on,
-// on a game at its title (the start-up lines belong to a chained run);
-// "" when every line played, else the line and why it failed.
-inline std::string playFromMap(Game& game, int level) {
+// Shipped level `level` played by its walkthrough from the map to its
+// results, then the process's peak memory reported as peak_MB.
+inline void playLevelForPeakMemory(benchmark::State& state, int level) {
     char folder[16];
     std::snprintf(folder, sizeof folder, "level%02d", level);
+    std::vector<std::string> script;
     std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/" + folder + "/walkthrough.play");
+    for (std::string l; std::getline(in, l);) script.push_back(l);
     const std::string button = "tap lpan.a" + std::to_string(level);
-    bool onMap = false;
-    for (std::string l; std::getline(in, l);) {
-        if (!onMap) {
-            onMap = l == button;
-            if (!onMap) continue;
-            game.driver().runLine("tap start_mc");
-            if (Clip* msg = game.shell().find("achieveMsg1"); msg && msg->visible)
-                game.driver().runLine("tap achieveMsg1.claimbtn");
-        }
-        if (!game.driver().runLine(l)) return "walkthrough line \"" + l + "\": " + game.driver().error();
-    }
-    return onMap ? "" : "the walkthrough has no line " + button;
-}
-
-// The level-entry benchmark of a shipped level: each iteration one entry
-// from its map button to its title card, then back to the map.
-inline void enterLevelBench(benchmark::State& state, int level) {
-    TempFolder data;
-    Game game(reachingConfig(data.path(), level));
-    if (!startToTitle(game)) {
-        state.SkipWithError("the game did not reach its title");
-        return;
-    }
-    AppShell& shell = game.shell();
-    for (auto _ : state) {
-        if (!enterTimed(state, game, level) || !shell.runningLevel() || shell.runningLevel()->screenLabel() != "start") {
-            state.SkipWithError(("level " + std::to_string(level) + " did not reach its title card: " +
-                                 shell.findPart<LevelHosting>()->loadError)
-                                    .c_str());
-            break;
-        }
-        leaveTimed(state, game);
-    }
-}
-
-// The peak-memory benchmark of a shipped level: its walkthrough from the map
-// to its results, then the process's peak resident set as "peak_MB".
-inline void peakMemoryBench(benchmark::State& state, int level) {
     for (auto _ : state) {
         TempFolder data, shots;
-        Game game(reachingConfig(data.path(), level));
-        if (!startToTitle(game)) {
+        std::unique_ptr<Game> game = gameReaching(data.path(), level);
+        if (!game) {
             state.SkipWithError("the game did not reach its title");
             return;
         }
-        game.driver().shotsDir = shots.path();
-        if (const std::string failed = playFromMap(game, level); !failed.empty()) {
-            state.SkipWithError(failed.c_str());
-            return;
+        game->driver().shotsDir = shots.path();
+        bool onMap = false;
+        for (const std::string& l : script) {
+            // From the map on: the start-up and an achievement to claim
+            // belong to the run after the level before.
+            if (!onMap) {
+                onMap = l == button;
+                if (!onMap) continue;
+                game->driver().runLine("tap start_mc");
+                if (Clip* msg = game->shell().find("achieveMsg1"); msg && msg->visible)
+                    game->driver().runLine("tap achieveMsg1.claimbtn");
+            }
+            if (!game->driver().runLine(l)) {
+                state.SkipWithError(("walkthrough line \"" + l + "\": " + game->driver().error()).c_str());
+                return;
+            }
         }
     }
     state.counters["peak_MB"] = peakMegabytes();

@@ -1,6 +1,6 @@
 // A seeded monkey on the whole program, from a first start on an empty data
 // folder through the map into level 2 (or level 1, its tour taken or
-// declined; or level 3, from a record with levels 1 and 2 done), out and in
+// declined; or level 3 or 4, from a record with the levels before done), out and in
 // again: taps on shown clips that take input, drags
 // of strip items onto random clips, the back key,
 // background and foreground, waits. It must never crash and never leave the
@@ -59,6 +59,14 @@ struct LevelWatch {
 std::map<int, LevelWatch>& levelWatches() {
     static std::map<int, LevelWatch> watches{
         {2, {}},
+        // Level 4's Box: its four dials, while it stands open on them unsolved.
+        {4, {[](GameMc& l, std::vector<Clip*>& taps) {
+                 Clip* box = l.mc("imc2");
+                 if (!box || box->currentLabel() != "a2" || l.state.num("ipuzzle2") >= 2) return;
+                 for (int k = 1; k <= 4; ++k)
+                     if (Clip* d = box->find("a" + std::to_string(k)); d && d->isShown()) taps.push_back(d);
+             },
+             {}}},
         // Level 7's grid cells, code wheels, lock buttons and chest lid,
         // wherever they show.
         {7, {[](GameMc& l, std::vector<Clip*>& taps) {
@@ -633,6 +641,11 @@ TEST_F(Monkey, RandomPlayOverLevel1WithItsTourDeclinedNeverLeavesTheInputDead) {
 
 TEST_F(Monkey, RandomPlayOverTheMapAndLevel3NeverLeavesTheInputDead) {
     levelNo = 3;
+    playSeeds();
+}
+
+TEST_F(Monkey, RandomPlayOverTheMapAndLevel4NeverLeavesTheInputDead) {
+    levelNo = 4;
     playSeeds();
 }
 
