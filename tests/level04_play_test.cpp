@@ -360,6 +360,29 @@ TEST(Level4Hints, TheScriptChoosesByTheCountersAndTheSceneClip) {
         EXPECT_EQ(chooseHint(t.hints, screen, [](const std::string&) { return 0; }), nullptr) << screen;
 }
 
+// Every language names all sixteen items, each apart from the others (a
+// Knife and a Cutter called alike would be two items of one name), the Key
+// at 13 between the locket and the Buttons.
+TEST(Level4Items, EachLanguageNamesEveryItemOnceAtItsId) {
+    const LevelTables t = tables();
+    ASSERT_EQ(t.itemNames.size(), 25u);
+    for (size_t n = 0; n < t.itemNames.size(); ++n) {
+        SCOPED_TRACE("language " + std::to_string(n + 1));
+        const auto& names = t.itemNames[n];
+        ASSERT_EQ(names.size(), static_cast<size_t>(kItemCount) + 1);
+        EXPECT_EQ(names[0], "");
+        std::set<std::string> seen;
+        for (int k = 1; k <= kItemCount; ++k) {
+            EXPECT_FALSE(names[k].empty()) << k;
+            EXPECT_TRUE(seen.insert(names[k]).second) << names[k];
+        }
+        EXPECT_EQ(names[kKey], commonItemNames()[n][6]);
+        EXPECT_EQ(names[kKnife], commonItemNames()[n][kKnife - 1]);
+    }
+    EXPECT_EQ(t.itemNames[0][kLocket], "Queen s locket");
+    EXPECT_EQ(t.itemNames[0][kSymbol], "Symbol");
+}
+
 // --- the Box's four dials
 
 TEST_F(Level4Play, TheDialsOpenOnlyWhenAllFourWrapToTheSunAndForgetTheirTurnsOnLeaving) {
