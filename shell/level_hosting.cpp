@@ -291,6 +291,8 @@ void LevelHosting::loadComple(const LoadReport& report) {
     lv->init();
     levelRoot->getAccess(&s, obj, s.walkNO);
     if (Clip* clip = lv->levelClip()) clip->gotoAndStop("start");
+    // Its pictures are made now, under the loading bar, not in its first frame.
+    Runtime::current().prepareDrawing(root);
     responseFun();
 }
 

@@ -250,7 +250,9 @@ TEST_F(Render, TextFieldsAreTintedAndShowOnlyTheLinesThatStartInTheirBox) {
     EXPECT_GT(inkIn(*r, {100, 140, 400, 60}), 300);
 }
 
-TEST_F(Render, TextCacheStaysWithinItsLimitAndIsReused) {
+// A frame keeps every text it shows, however many; texts no longer shown go
+// beyond the limit.
+TEST_F(Render, TextCacheHoldsWhatTheStageShowsThenKeepsToItsLimit) {
     r->setTextCacheLimit(8);
     for (int i = 0; i < 20; ++i) {
         Drawing d;
@@ -260,13 +262,17 @@ TEST_F(Render, TextCacheStaysWithinItsLimitAndIsReused) {
         add({d});
     }
     r->draw(rt.stage());
-    EXPECT_EQ(r->textCacheStats().entries, 8u);
+    EXPECT_EQ(r->textCacheStats().entries, 20u);
+    const size_t made = r->textCacheStats().misses;
+    r->draw(rt.stage());
+    EXPECT_EQ(r->textCacheStats().misses, made) << "a stage of 20 texts made them again";
     rt.stage().removeChildren();
     Drawing d;
     d.kind = Drawing::Kind::Text;
     d.text = "Again";
     add({d});
     r->draw(rt.stage());
+    EXPECT_EQ(r->textCacheStats().entries, 8u);
     size_t hits = r->textCacheStats().hits;
     r->draw(rt.stage());
     EXPECT_EQ(r->textCacheStats().hits, hits + 1);

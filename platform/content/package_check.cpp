@@ -26,7 +26,7 @@ std::string spanProblem(int from, int to, int frames) {
 }
 
 std::string drawingProblem(const Drawing& d, int frames) {
-    if (static_cast<int>(d.kind) < 0 || static_cast<int>(d.kind) > static_cast<int>(Drawing::Kind::Image))
+    if (static_cast<int>(d.kind) < 0 || static_cast<int>(d.kind) > static_cast<int>(Drawing::Kind::Hit))
         return "a drawing has an unknown kind";
     const Rect& b = d.box;
     if (!finiteIn(b.x, -kMaxCoord, kMaxCoord) || !finiteIn(b.y, -kMaxCoord, kMaxCoord) ||

@@ -34,7 +34,7 @@ constexpr size_t kHeaderBytes = 4 + 2 + 2 + 4 + kHashBytes;
 // entry, const when writing.
 template <class IO, class P>
 void visitDrawing(IO& io, P& d) {
-    io.enumeration(d.kind, Drawing::Kind::Image, "a drawing has an unknown kind");
+    io.enumeration(d.kind, Drawing::Kind::Hit, "a drawing has an unknown kind");
     io.f64(d.box.x);
     io.f64(d.box.y);
     io.f64(d.box.w);

@@ -98,6 +98,7 @@ const char* kindName(Drawing::Kind k) {
         case Drawing::Kind::Ellipse: return "ellipse";
         case Drawing::Kind::Text: return "text";
         case Drawing::Kind::Image: return "image";
+        case Drawing::Kind::Hit: return "hit";
     }
     return "?";
 }

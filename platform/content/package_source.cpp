@@ -594,7 +594,7 @@ private:
             field(b, a);
         } else {
             a.fail("unknown statement " + inQuotes(kw) + " in a symbol (expected class, frames, autoplay, localised, label, "
-                   "rect, roundrect, ellipse, text, image, child or field)");
+                   "rect, roundrect, ellipse, text, image, hit, child or field)");
         }
     }
 
@@ -604,6 +604,7 @@ private:
         if (kw == "ellipse") return Drawing::Kind::Ellipse;
         if (kw == "text") return Drawing::Kind::Text;
         if (kw == "image") return Drawing::Kind::Image;
+        if (kw == "hit") return Drawing::Kind::Hit;
         return std::nullopt;
     }
 
@@ -666,9 +667,9 @@ private:
                 d.to = to;
                 b->usesSpan(from, to, a.line());
             } else {
-                a.fail(inQuotes(key) + " has no meaning on " + (shape ? "a " : "an ") + kindName(kind) +
+                a.fail(inQuotes(key) + " has no meaning on " + (kind == Drawing::Kind::Image ? "an " : "a ") + kindName(kind) +
                        (kind == Drawing::Kind::Text ? " (size, color, align, bold, nowrap, fit, middle, on)"
-                        : kind == Drawing::Kind::Image ? " (on)"
+                        : kind == Drawing::Kind::Image || kind == Drawing::Kind::Hit ? " (on)"
                         : kind == Drawing::Kind::RoundRect ? " (fill, line, width, radius, on)"
                                                            : " (fill, line, width, on)"));
             }

@@ -240,6 +240,35 @@ Rect shownBounds(const Clip& c) {
 
 constexpr int kTile = 128;
 
+bool emptyRect(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    return SDL_IntersectRect(&a, &b, &r) ? r : SDL_Rect{0, 0, 0, 0};
+}
+
+long area(const SDL_Rect& r) { return emptyRect(r) ? 0 : long(r.w) * r.h; }
+
+// What of `box` the covers leave showing, kept a rectangle: cut from an
+// edge wherever one cover spans the box whole.
+SDL_Rect uncovered(SDL_Rect box, const std::vector<SDL_Rect>& covers) {
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (const SDL_Rect& c : covers) {
+            const int cr = c.x + c.w, cb = c.y + c.h, br = box.x + box.w, bb = box.y + box.h;
+            if (c.x <= box.x && cr >= br) {
+                if (c.y <= box.y && cb > box.y) box = {box.x, std::min(cb, bb), box.w, std::max(0, bb - cb)}, cut = true;
+                else if (c.y < bb && cb >= bb) box.h = c.y - box.y, cut = true;
+            } else if (c.y <= box.y && cb >= bb) {
+                if (c.x <= box.x && cr > box.x) box = {std::min(cr, br), box.y, std::max(0, br - cr), box.h}, cut = true;
+                else if (c.x < br && cr >= br) box.w = c.x - box.x, cut = true;
+            }
+            if (emptyRect(box)) return {0, 0, 0, 0};
+        }
+    }
+    return box;
+}
+
 uint8_t alphaAt(SDL_Surface* s, int x, int y) { return uint8_t(row(s, y)[x] >> 24); }
 
 // The largest opaque rectangle through the middle row: every pixel inside it
@@ -496,6 +525,7 @@ struct Renderer::Entry {
     SDL_Surface* pixels = nullptr;
     std::vector<Span> spans;
     std::vector<int> rowStart;
+    int64_t used = -1;  // the last frame that drew it
     bool blank() const { return !texture && !pixels; }
     void release() {
         if (texture) SDL_DestroyTexture(texture);
@@ -505,33 +535,50 @@ struct Renderer::Entry {
     }
 };
 
-// Least recently used go first once there are too many or they weigh too much.
+struct Renderer::Item {
+    SDL_Rect box{0, 0, 0, 0};     // the output pixels it may touch
+    SDL_Rect opaque{0, 0, 0, 0};  // those it surely covers
+    SDL_Rect paint{0, 0, 0, 0};   // what of box later opaque items leave showing
+    bool known = false;           // box is sure; else it is drawn as it comes
+};
+
+// Least recently used go first once there are too many or they weigh too
+// much, but never one the frame being drawn uses: a stage that shows more
+// than the limit grows the cache instead of making its pictures anew every
+// frame.
 struct Renderer::Cache {
     size_t maxEntries, maxBytes;
     std::list<Entry> lru;
     std::unordered_map<std::string, std::list<Entry>::iterator> index;
     size_t bytes = 0, hits = 0, misses = 0;
+    int64_t frame = 0;  // the frame being drawn
 
     Cache(size_t entries, size_t b) : maxEntries(entries), maxBytes(b) {}
     ~Cache() { clear(); }
 
+    const Entry* peek(const std::string& key) const {
+        auto it = index.find(key);
+        return it == index.end() ? nullptr : &*it->second;
+    }
     Entry* find(const std::string& key) {
         auto it = index.find(key);
         if (it == index.end()) return nullptr;
         lru.splice(lru.begin(), lru, it->second);
         ++hits;
+        lru.front().used = frame;
         return &lru.front();
     }
     Entry* insert(Entry e) {
         ++misses;
         bytes += size_t(e.w) * e.h * 4;
+        e.used = frame;
         lru.push_front(std::move(e));
         index[lru.front().key] = lru.begin();
         trim();
         return &lru.front();
     }
     void trim() {
-        while (lru.size() > 1 && (lru.size() > maxEntries || bytes > maxBytes)) {
+        while (lru.size() > 1 && lru.back().used != frame && (lru.size() > maxEntries || bytes > maxBytes)) {
             Entry& old = lru.back();
             old.release();
             bytes -= size_t(old.w) * old.h * 4;
@@ -549,9 +596,9 @@ struct Renderer::Cache {
 
 Renderer::Renderer()
     : texts_(std::make_unique<Cache>(512, 64u << 20)),
-      shapes_(std::make_unique<Cache>(256, 32u << 20)),
+      shapes_(std::make_unique<Cache>(256, 16u << 20)),
       tiles_(std::make_unique<Cache>(64, 64u * kTile * kTile * 4)),
-      images_(std::make_unique<Cache>(size_t(-1), size_t(-1))) {}
+      images_(std::make_unique<Cache>(128, 32u << 20)) {}
 
 std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool vsync, std::string* error) {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -717,13 +764,24 @@ void Renderer::draw(const Clip& root) {
     drawnH_ = outH_;
     drawnValid_ = true;
     ++framesDrawn_;
+    for (Cache* c : {texts_.get(), shapes_.get(), tiles_.get(), images_.get()}) c->frame = framesDrawn_;
     Xf stage{0, 0, double(outW_) / kStageWidth, double(outH_) / kStageHeight};
     setClipping({0, 0, outW_, outH_});
+    items_.clear();
+    nextItem_ = skipped_ = 0;
+    if (quick_) {
+        planning_ = true;
+        drawClip(root, stage, 1.0);
+        planning_ = false;
+        setClipping({0, 0, outW_, outH_});
+        cull();
+    }
     // What opaque parts cover would be drawn over anyway: offscreen only the
     // rest is cleared, through SDL nothing under a full-stage backdrop.
     if (direct()) {
         std::vector<SDL_Rect> parts;
-        opaqueParts(root, stage, 1.0, clip_, parts);
+        for (const Item& it : items_)
+            if (!emptyRect(it.opaque) && !emptyRect(it.paint)) parts.push_back(it.opaque);
         clearAround(parts);
     } else if (!quick_ || !coversOutput(root, stage, 1.0)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -732,6 +790,24 @@ void Renderer::draw(const Clip& root) {
     }
     drawClip(root, stage, 1.0);
     SDL_RenderFlush(renderer_);
+}
+
+void Renderer::prepare(const Clip& clip) {
+    Xf xf{0, 0, double(outW_) / kStageWidth, double(outH_) / kStageHeight};
+    double a = 1;
+    std::vector<const Clip*> above;
+    for (const Clip* p = clip.parent(); p; p = p->parent()) above.push_back(p);
+    for (auto it = above.rbegin(); it != above.rend(); ++it) {
+        xf = xf.then((*it)->x, (*it)->y, (*it)->scaleX, (*it)->scaleY);
+        a *= std::clamp((*it)->alpha.get(), 0.0, 1.0);
+    }
+    const Clipping outer = clip_;
+    planning_ = warming_ = true;
+    clip_ = {0, 0, outW_, outH_};
+    drawClip(clip, xf, a);
+    planning_ = warming_ = false;
+    items_.clear();
+    clip_ = outer;
 }
 
 bool Renderer::coversOutput(const Clip& c, const Xf& parent, double alpha) const {
@@ -768,6 +844,7 @@ Renderer::Clipping Renderer::clippingOf(const Clip& c, const Xf& xf, const Clipp
 void Renderer::setClipping(const Clipping& w) {
     const bool whole = w.x <= 0 && w.y <= 0 && w.x + w.w >= outW_ && w.y + w.h >= outH_;
     clip_ = w;
+    if (planning_) return;
     if (whole) {
         SDL_RenderSetClipRect(renderer_, nullptr);
     } else {
@@ -777,9 +854,10 @@ void Renderer::setClipping(const Clipping& w) {
 }
 
 void Renderer::drawClip(const Clip& c, const Xf& parent, double alpha) {
-    if (!c.visible) return;
+    // Warming makes what is hidden or faded out too: it may show next.
+    if (!c.visible && !warming_) return;
     double a = alpha * std::clamp(c.alpha.get(), 0.0, 1.0);
-    if (a <= 0) return;
+    if (a <= 0 && !warming_) return;
     Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
     if (c.clipRect.get() || c.escapesClip) {
         const Clipping outer = clip_;
@@ -794,65 +872,71 @@ void Renderer::drawClip(const Clip& c, const Xf& parent, double alpha) {
 }
 
 void Renderer::drawClipped(const Clip& c, const Xf& xf, double a) {
-    if (c.glow.on) drawGlow(c, xf, a);
+    // Each drawing is one item of the plan, in the same order both walks.
+    auto item = [&](auto&& paint) {
+        if (planning_) {
+            items_.emplace_back();
+            paint();
+            return;
+        }
+        const Item* it = nextItem_ < items_.size() ? &items_[nextItem_] : nullptr;
+        ++nextItem_;
+        if (!it || !it->known || std::memcmp(&it->paint, &it->box, sizeof(SDL_Rect)) == 0) return paint();
+        if (emptyRect(it->paint)) return void(++skipped_);  // wholly under later opaque drawings
+        const Clipping outer = clip_;
+        setClipping({it->paint.x, it->paint.y, it->paint.w, it->paint.h});
+        paint();
+        setClipping(outer);
+    };
+    if (c.glow.on) item([&] { drawGlow(c, xf, a); });
     for (const Drawing* d : c.activeDrawings()) {
         switch (d->kind) {
             case Drawing::Kind::Rect:
             case Drawing::Kind::RoundRect:
-            case Drawing::Kind::Ellipse: drawShape(*d, xf, a); break;
-            case Drawing::Kind::Text: drawText(d->text, d->style, d->box, xf, a); break;
-            case Drawing::Kind::Image: drawImage(c, *d, xf, a); break;
+            case Drawing::Kind::Ellipse: item([&] { drawShape(*d, xf, a); }); break;
+            case Drawing::Kind::Text: item([&] { drawText(d->text, d->style, d->box, xf, a); }); break;
+            case Drawing::Kind::Image: item([&] { drawImage(c, *d, xf, a); }); break;
+            case Drawing::Kind::Hit: break;  // takes touches, never drawn
         }
     }
-    if (c.isTextField()) drawText(c.text(), c.textStyle(), c.textBox(), xf, a);
+    if (c.isTextField()) item([&] { drawText(c.text(), c.textStyle(), c.textBox(), xf, a); });
     for (const auto& child : c.children()) drawClip(*child, xf, a);
+}
+
+void Renderer::planBox(const SDL_Rect& box) { planBox(box, {0, 0, 0, 0}); }
+
+void Renderer::planBox(const SDL_Rect& box, const SDL_Rect& opaque) {
+    Item& it = items_.back();
+    it.known = true;
+    it.box = meet(box, {clip_.x, clip_.y, clip_.w, clip_.h});
+    it.opaque = meet(opaque, it.box);
+}
+
+// From the top down: what each item leaves showing of those under it. The
+// largest opaque parts seen so far are the covers.
+void Renderer::cull() {
+    constexpr size_t kCovers = 8;
+    std::vector<SDL_Rect> covers;
+    for (size_t i = items_.size(); i-- > 0;) {
+        Item& it = items_[i];
+        it.paint = it.box;
+        if (!it.known || emptyRect(it.box)) continue;
+        it.paint = uncovered(it.box, covers);
+        if (emptyRect(it.paint) || emptyRect(it.opaque)) continue;
+        if (covers.size() < kCovers) {
+            covers.push_back(it.opaque);
+            continue;
+        }
+        auto smallest = std::min_element(covers.begin(), covers.end(),
+                                         [](const SDL_Rect& a, const SDL_Rect& b) { return area(a) < area(b); });
+        if (area(*smallest) < area(it.opaque)) *smallest = it.opaque;
+    }
 }
 
 SDL_Rect Renderer::pixelBox(double l, double t, double r, double b) const {
     const int x0 = std::max(0, int(std::lround(l))), y0 = std::max(0, int(std::lround(t)));
     const int x1 = std::min(outW_, int(std::lround(r))), y1 = std::min(outH_, int(std::lround(b)));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-// What the frame draws opaque, as drawClip would draw it: no clear needed there.
-void Renderer::opaqueParts(const Clip& c, const Xf& parent, double alpha, const Clipping& outer,
-                           std::vector<SDL_Rect>& out) {
-    if (!c.visible) return;
-    const double a = alpha * std::clamp(c.alpha.get(), 0.0, 1.0);
-    if (a <= 0) return;
-    const Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
-    const Clipping clip = clippingOf(c, xf, outer);
-    if (clip.empty()) return;
-    const SDL_Rect window{clip.x, clip.y, clip.w, clip.h};
-    auto keep = [&](const SDL_Rect& box) {
-        SDL_Rect in;
-        if (SDL_IntersectRect(&box, &window, &in)) out.push_back(in);
-    };
-    for (const Drawing* d : c.activeDrawings()) {
-        if (d->kind == Drawing::Kind::Rect) {
-            if (d->box.empty()) continue;
-            if (withAlpha(d->fill, a).a != 255) continue;
-            const FRect r = xf.rect(d->box);
-            const SDL_Rect box = pixelBox(r.x, r.y, r.x + r.w, r.y + r.h);
-            if (box.w > 0 && box.h > 0) keep(box);
-        } else if ((d->kind == Drawing::Kind::RoundRect || d->kind == Drawing::Kind::Ellipse) &&
-                   toByte(a) == 255 && d->fill.a == 255) {
-            int ox = 0, oy = 0;
-            const Entry* e = shapeEntry(*d, xf, ox, oy);
-            if (!e || !e->pixels || e->core.w <= 0 || e->core.h <= 0) continue;
-            const SDL_Rect core{ox + e->core.x, oy + e->core.y, e->core.w, e->core.h};
-            const SDL_Rect box = pixelBox(core.x, core.y, core.x + core.w, core.y + core.h);
-            if (box.w > 0 && box.h > 0) keep(box);
-        } else if (d->kind == Drawing::Kind::Image && toByte(a) == 255 && xf.sx > 0 && xf.sy > 0) {
-            SDL_FRect dst;
-            const Entry* e = imageEntry(c, *d, xf, dst);
-            if (!e || !e->pixels || e->w != int(dst.w) || e->h != int(dst.h) || e->core.w <= 0) continue;
-            const int x = int(dst.x) + e->core.x, y = int(dst.y) + e->core.y;
-            const SDL_Rect box = pixelBox(x, y, x + e->core.w, y + e->core.h);
-            if (box.w > 0 && box.h > 0) keep(box);
-        }
-    }
-    for (const auto& child : c.children()) opaqueParts(*child, xf, a, clip, out);
 }
 
 // Fills the output with the background where no opaque part lands: band by
@@ -890,7 +974,7 @@ void Renderer::clearAround(const std::vector<SDL_Rect>& parts) {
 
 // Solid rectangles are blits from a tile of their colour, pixel aligned.
 void Renderer::fillRect(double l, double t, double r, double b, Color c) {
-    if (c.a == 0) return;
+    if (c.a <= 1) return;  // nobody can see it: a hit area
     SDL_Rect box = pixelBox(l, t, r, b);
     const SDL_Rect window{clip_.x, clip_.y, clip_.w, clip_.h};
     if (!SDL_IntersectRect(&box, &window, &box)) return;
@@ -936,9 +1020,15 @@ void Renderer::drawShape(const Drawing& d, const Xf& xf, double alpha) {
     // A zero line width is a hairline, as thin as the output allows.
     const double lw = std::max(1.0, d.lineWidth * (std::abs(xf.sx) + std::abs(xf.sy)) / 2);
     if (d.kind == Drawing::Kind::Rect) {
-        fillRect(r.x, r.y, r.x + r.w, r.y + r.h, withAlpha(d.fill, alpha));
-        Color line = withAlpha(d.line, alpha);
-        if (line.a) {
+        const Color fill = withAlpha(d.fill, alpha), line = withAlpha(d.line, alpha);
+        if (planning_) {
+            const double h = line.a > 1 ? lw / 2 : 0;
+            if (fill.a <= 1 && line.a <= 1) return planBox({0, 0, 0, 0});
+            return planBox(pixelBox(r.x - h, r.y - h, r.x + r.w + h, r.y + r.h + h),
+                           fill.a == 255 ? pixelBox(r.x, r.y, r.x + r.w, r.y + r.h) : SDL_Rect{0, 0, 0, 0});
+        }
+        fillRect(r.x, r.y, r.x + r.w, r.y + r.h, fill);
+        if (line.a > 1) {
             const double h = lw / 2, l = r.x - h, t = r.y - h, rr = r.x + r.w + h, b = r.y + r.h + h;
             if (r.w <= lw || r.h <= lw) {
                 fillRect(l, t, rr, b, line);
@@ -953,8 +1043,13 @@ void Renderer::drawShape(const Drawing& d, const Xf& xf, double alpha) {
     }
     int ox = 0, oy = 0;
     Entry* e = shapeEntry(d, xf, ox, oy);
-    if (!e || e->blank()) return;
     const uint8_t a = toByte(alpha);
+    if (planning_) {
+        if (!e || e->blank()) return planBox({0, 0, 0, 0});
+        const SDL_Rect& c = e->core;
+        return planBox({ox, oy, e->w, e->h}, a == 255 ? SDL_Rect{ox + c.x, oy + c.y, c.w, c.h} : SDL_Rect{0, 0, 0, 0});
+    }
+    if (!e || e->blank()) return;
     if (direct() && a == 255) {
         blit(*e, {0, 0, e->w, e->h}, ox, oy);
         return;
@@ -985,7 +1080,9 @@ void Renderer::drawShape(const Drawing& d, const Xf& xf, double alpha) {
 // A rounded rectangle or ellipse rasterised at its size on the output, and
 // where its picture's corner goes; null when there is nothing to draw.
 Renderer::Entry* Renderer::shapeEntry(const Drawing& d, const Xf& xf, int& ox, int& oy) {
-    if (d.box.empty() || (d.fill.a == 0 && d.line.a == 0)) return nullptr;
+    // A fill or line of alpha 1 is as good as none, and drawn as none.
+    const Color fill = d.fill.a > 1 ? d.fill : Color{0, 0, 0, 0}, line = d.line.a > 1 ? d.line : Color{0, 0, 0, 0};
+    if (d.box.empty() || (fill.a == 0 && line.a == 0)) return nullptr;
     const FRect r = xf.rect(d.box);
     const double lw = std::max(1.0, d.lineWidth * (std::abs(xf.sx) + std::abs(xf.sy)) / 2);
     const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
@@ -997,17 +1094,17 @@ Renderer::Entry* Renderer::shapeEntry(const Drawing& d, const Xf& xf, int& ox, i
         rx = std::min(rx, half(std::abs(d.radius * xf.sx)));
         ry = std::min(ry, half(std::abs(d.radius * xf.sy)));
     }
-    const double lwq = d.line.a ? half(lw) : 0;
+    const double lwq = line.a ? half(lw) : 0;
     std::string key;
     key.reserve(64);
     for (long v : {long(d.kind), long(w), long(h), std::lround(rx * 2), std::lround(ry * 2), std::lround(lwq * 2)})
         appendInt(key, v);
-    appendColor(key, d.fill);
-    appendColor(key, d.line);
+    appendColor(key, fill);
+    appendColor(key, line);
     Entry* e = shapes_->find(key);
     if (!e) {
         int margin = 0;
-        SDL_Surface* s = rasterShape(w, h, rx, ry, lwq, d.fill, d.line, margin);
+        SDL_Surface* s = rasterShape(w, h, rx, ry, lwq, fill, line, margin);
         Entry fresh = Entry::named(key, margin);
         adopt(fresh, s);
         e = shapes_->insert(std::move(fresh));
@@ -1030,6 +1127,7 @@ void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
     if (w > 16384 || h > 16384) return;
     Color col = withAlpha(c.glow.color, std::clamp(c.glow.alpha.get(), 0.0, 1.0) * alpha);
     if (col.a == 0) return;
+    if (planning_ && !warming_) return planBox({x - bx, y - by, w + 2 * bx, h + 2 * by});
     std::string key = "glow:";
     for (long v : {long(w), long(h), long(bx), long(by)}) appendInt(key, v);
     appendColor(key, col);
@@ -1039,6 +1137,7 @@ void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
         adopt(fresh, rasterGlow(w, h, bx, by, col));
         e = shapes_->insert(std::move(fresh));
     }
+    if (warming_) return;
     if (direct()) {
         blit(*e, {0, 0, e->w, e->h}, x - bx, y - by);
         return;
@@ -1127,9 +1226,16 @@ Renderer::Entry* Renderer::imageEntry(const Clip& c, const Drawing& d, const Xf&
 void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha) {
     SDL_FRect dst;
     Entry* e = imageEntry(c, d, xf, dst);
-    if (!e || e->blank()) return;
     const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
     const uint8_t a = toByte(alpha);
+    if (planning_) {
+        if (!e || e->blank()) return planBox({0, 0, 0, 0});
+        const SDL_Rect box{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+        const bool unscaled = !flip && e->w == box.w && e->h == box.h;
+        const SDL_Rect& k = e->core;
+        return planBox(box, a == 255 && unscaled ? SDL_Rect{box.x + k.x, box.y + k.y, k.w, k.h} : SDL_Rect{0, 0, 0, 0});
+    }
+    if (!e || e->blank()) return;
     if (direct() && !flip && a == 255 && e->w == int(dst.w) && e->h == int(dst.h)) {
         blit(*e, {0, 0, e->w, e->h}, int(dst.x), int(dst.y));
         return;
@@ -1161,8 +1267,12 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
     key += style.wrap ? 'w' : '-';
     appendColor(key, style.color);
     key += language_;
-    Entry* e = texts_->find(key);
-    if (!e) {
+    // The plan only looks: a text not yet made is drawn as it comes.
+    const bool look = planning_ && !warming_;
+    const Entry* seen = look ? texts_->peek(key) : nullptr;
+    if (look && !seen) return;
+    Entry* e = look ? nullptr : texts_->find(key);
+    if (!e && !look) {
         RenderedText rt = text_->render(text, style, px, widthPx, language_);
         Entry fresh = Entry::named(key);
         fresh.lineBottoms = std::move(rt.lineBottoms);
@@ -1181,18 +1291,26 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
         }
         e = texts_->insert(std::move(fresh));
     }
-    if (e->blank()) return;
+    const Entry& t = look ? *seen : *e;
+    if (t.blank()) return planning_ ? planBox({0, 0, 0, 0}) : void();
     // A box shows the lines that start inside it, whole.
-    int srcH = e->h;
-    if (box.h > 0 && !e->lineBottoms.empty()) {
+    int srcH = t.h;
+    if (box.h > 0 && !t.lineBottoms.empty()) {
         const double limit = box.h * s;
-        srcH = e->lineBottoms[0];
-        for (size_t i = 1; i < e->lineBottoms.size() && e->lineBottoms[i - 1] < limit; ++i) srcH = e->lineBottoms[i];
+        srcH = t.lineBottoms[0];
+        for (size_t i = 1; i < t.lineBottoms.size() && t.lineBottoms[i - 1] < limit; ++i) srcH = t.lineBottoms[i];
     }
     const double x0 = xf.tx + box.x * xf.sx, y0 = xf.ty + box.y * xf.sy;
-    const double dw = e->w * std::abs(xf.sx) / s, dh = srcH;
-    SDL_Rect src{0, 0, e->w, srcH};
+    const double dw = t.w * std::abs(xf.sx) / s, dh = srcH;
+    SDL_Rect src{0, 0, t.w, srcH};
     const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (planning_) {
+        // Only the ink is drawn, unless the text is stretched or turned.
+        SDL_Rect ink;
+        if (flip || std::lround(dw) != t.w) return;
+        if (!SDL_IntersectRect(&src, &t.ink, &ink)) return planBox({0, 0, 0, 0});
+        return planBox({int(std::round(x0)) + ink.x, int(std::round(y0)) + ink.y, ink.w, ink.h});
+    }
     if (direct() && !flip && std::lround(dw) == e->w && toByte(alpha) == 255) {
         SDL_Rect ink;
         if (SDL_IntersectRect(&src, &e->ink, &ink))

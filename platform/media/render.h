@@ -46,9 +46,14 @@ public:
     bool upToDate(Runtime& rt) const;
     // The next drawIfChanged draws, changed or not (resize, expose, focus back).
     void invalidate() { drawnValid_ = false; }
+    // Makes the pictures of `clip` where it stands (shapes, images, texts)
+    // without drawing, so that its first frame costs what the next does.
+    void prepare(const Clip& clip);
     // The device lost its textures: they are made again as they are drawn.
     void deviceReset();
     int64_t framesDrawn() const { return framesDrawn_; }
+    // Drawings of the last frame left out wholly under later opaque ones.
+    size_t lastFrameSkipped() const { return skipped_; }
 
     // The language whose CJK face text uses.
     void setLanguage(const std::string& language) { language_ = language; }
@@ -69,7 +74,8 @@ public:
 
     TextEngine& text() { return *text_; }
 
-    // Rendered texts are kept, most recently used first, up to this many.
+    // Rendered texts are kept, most recently used first, up to this many
+    // or as many as one frame shows, whichever is more.
     void setTextCacheLimit(size_t entries);
     struct CacheStats {
         size_t entries = 0, hits = 0, misses = 0;
@@ -89,11 +95,20 @@ private:
     void setClipping(const Clipping& w);
     void drawClipped(const Clip& c, const Xf& xf, double alpha);
     bool coversOutput(const Clip& c, const Xf& parent, double alpha) const;
+    // The frame is walked twice with the quick paths: first only to plan
+    // (where each drawing lands, what of it is opaque), then to paint what
+    // no later opaque drawing hides.
+    struct Item;
+    Item* planned();  // the item being planned; null while painting
+    bool beginItem(Clipping& outer);
+    void endItem(const Clipping& outer);
+    void cull();
+    void planBox(const SDL_Rect& box);
+    void planBox(const SDL_Rect& box, const SDL_Rect& opaque);
     void drawGlow(const Clip& c, const Xf& xf, double alpha);
     void drawShape(const Drawing& d, const Xf& xf, double alpha);
     Entry* shapeEntry(const Drawing& d, const Xf& xf, int& ox, int& oy);
     SDL_Rect pixelBox(double l, double t, double r, double b) const;
-    void opaqueParts(const Clip& c, const Xf& parent, double alpha, const Clipping& clip, std::vector<SDL_Rect>& out);
     void clearAround(const std::vector<SDL_Rect>& parts);
     void drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha);
     void drawText(const std::string& text, const TextStyle& style, const Rect& box, const Xf& xf, double alpha);
@@ -122,10 +137,13 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
         bool empty() const { return w <= 0 || h <= 0; }
     } clip_;
+    bool planning_ = false, warming_ = false;
+    std::vector<Item> items_;
+    size_t nextItem_ = 0, skipped_ = 0;
     // Textures with their colours baked in: the software renderer blits
     // plain textures many times faster than tinted ones or filled shapes.
     std::unique_ptr<Cache> texts_, shapes_, tiles_;
-    std::unique_ptr<Cache> images_;  // by path, kept; a blank one failed once, not retried
+    std::unique_ptr<Cache> images_;  // by path; a blank one failed, not retried while kept
     // What the last frame showed, to tell whether the next would differ.
     bool drawnValid_ = false;
     uint64_t drawnRevision_ = 0;

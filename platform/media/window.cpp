@@ -154,6 +154,11 @@ int64_t runWindowLoop(Runtime& rt, Window& window, const LoopOptions& options) {
     int64_t frames = 0;
     int64_t nextDraw = 0;  // without vsync, frames are drawn no closer than displayMs apart
     renderer.invalidate();
+    Owner owner;
+    rt.setDrawingPreparer(owner, [&](const Clip& c) {
+        renderer.setLanguage(rt.language);
+        renderer.prepare(c);
+    });
     while (!rt.closeRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) window.handle(e, rt);

@@ -181,6 +181,11 @@ RequestId HttpClient::start(const Owner& owner, const std::string& url, Download
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
     curl_easy_setopt(e, CURLOPT_USERAGENT, "vellamora");
     if (options.headOnly) curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Cancelling or closing leaves a name lookup still in flight behind
+    // instead of waiting for it, on the event thread, up to the resolver's timeout.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+#endif
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
         curl_easy_cleanup(e);
         t->easy = nullptr;

@@ -156,7 +156,17 @@ void Runtime::tick() {
     tickClips();
     tweens_->update();
     flushScripts();
+    runPreparations();
     lastFrameAt_ = clock_.nowMs();
+}
+
+void Runtime::runPreparations() {
+    if (toPrepare_.empty()) return;
+    auto clips = std::move(toPrepare_);
+    toPrepare_.clear();
+    if (preparer_.owner.expired() || !preparer_.fn) return;
+    for (auto& w : clips)
+        if (ClipPtr c = w.lock(); c && stage_->contains(c.get())) preparer_.fn(*c);
 }
 
 void Runtime::advance(int64_t ms) {
@@ -175,6 +185,7 @@ void Runtime::advance(int64_t ms) {
         } else {
             runHooks(pollers_);
             scheduler_.runDue();
+            runPreparations();
         }
     }
     vc->setMs(end);

@@ -90,6 +90,14 @@ public:
     void back();
     void deactivate();
     void activate();
+    // Whoever draws the stage may make a clip's pictures ready before it
+    // first shows: prepareDrawing asks for it (a level at the end of its
+    // loading), done once the tick's scripts have run, before the next draw.
+    void setDrawingPreparer(const Owner& owner, std::function<void(const Clip&)> fn) {
+        preparer_ = {owner.token(), std::move(fn)};
+    }
+    void prepareDrawing(const ClipPtr& clip) { toPrepare_.push_back(clip); }
+
     // Closing is asked by the game (quit) or by the window.
     void requestClose() { closeRequested_ = true; }
     bool closeRequested() const { return closeRequested_; }
@@ -105,6 +113,12 @@ private:
     };
     void runAppHandler(const AppHandler& h);
     AppHandler onBack_, onDeactivate_, onActivate_;
+    struct Preparer {
+        std::weak_ptr<void> owner;
+        std::function<void(const Clip&)> fn;
+    } preparer_;
+    std::vector<std::weak_ptr<Clip>> toPrepare_;
+    void runPreparations();
     void tickClips();
     void dispatchPointer(PointerType t, Clip* target, double sx, double sy);
 

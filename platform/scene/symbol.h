@@ -29,7 +29,8 @@ struct TextStyle {
 
 // Something a clip draws itself, on the frames [from, to].
 struct Drawing {
-    enum class Kind { Rect, RoundRect, Ellipse, Text, Image };
+    // Hit: a rectangle that takes touches and counts in bounds, never drawn.
+    enum class Kind { Rect, RoundRect, Ellipse, Text, Image, Hit };
     Kind kind = Kind::Rect;
     Rect box;
     Color fill{0, 0, 0, 0};
