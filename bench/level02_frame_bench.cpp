@@ -10,54 +10,22 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "bench/level02_walk.h"
 #include "platform/media/render.h"
-#include "platform/scene/driver.h"
 #include "platform/scene/runtime.h"
-#include "tests/temp_folder.h"
 
 using namespace vella;
-using vella::testing::TempFolder;
+using vella::testing::Level2Walk;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-// Level 2 from a first start, played by its walkthrough up to a screenshot.
-struct Level2 {
-    TempFolder data, shots;
-    std::unique_ptr<Game> game;
-    std::string error;
-
-    // `ready` runs once the game has started, before the walkthrough.
-    explicit Level2(const std::string& shot, const std::function<void(Game&)>& ready = {}) {
-        GameConfig cfg;
-        cfg.dataDir = data.path();
-        cfg.packagesDir = std::string(VELLA_DEFAULT_DATA) + "/packages";
-        game = std::make_unique<Game>(cfg);
-        if (!game->start(&error)) return;
-        game->driver().shotsDir = shots.path();
-        if (ready) ready(*game);
-        std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/level02/walkthrough.play");
-        for (std::string l; std::getline(in, l);) {
-            if (l == "screenshot " + shot) return;
-            if (!game->driver().runLine(l)) {
-                error = l + ": " + game->driver().error();
-                return;
-            }
-        }
-        error = "the walkthrough takes no screenshot " + shot;
-    }
-    bool ok() const { return error.empty(); }
-};
 
 // One full-stage opaque copy into the same kind of surface the renderer draws to.
 struct Floor {
@@ -80,7 +48,7 @@ struct Floor {
 };
 
 void roomFrame(benchmark::State& state, const char* shot) {
-    Level2 level(shot);
+    Level2Walk level("screenshot " + std::string(shot));
     if (!level.ok()) return state.SkipWithError(level.error.c_str());
     Runtime& rt = level.game->runtime();
     auto renderer = Renderer::offscreen(kStageWidth, kStageHeight);
@@ -89,6 +57,7 @@ void roomFrame(benchmark::State& state, const char* shot) {
     for (int i = 0; i < 5; ++i) renderer->draw(rt.stage()), floor.once();  // caches warm
     double frames = 0, floors = 0;
     for (auto _ : state) {
+        renderer->invalidate();  // drawn whole, not only what changed
         auto t = Clock::now();
         rt.advance(rt.frameMs());
         renderer->draw(rt.stage());
@@ -116,7 +85,7 @@ void BM_Level2TitleCardFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto renderer = Renderer::offscreen(kStageWidth, kStageHeight);
         Owner owner;
-        Level2 level("l2-title.png", [&](Game& game) {
+        Level2Walk level("screenshot l2-title.png", [&](Game& game) {
             game.runtime().setDrawingPreparer(owner, [&](const Clip& c) {
                 renderer->setLanguage(game.runtime().language);
                 renderer->prepare(c);
@@ -127,6 +96,7 @@ void BM_Level2TitleCardFirstFrame(benchmark::State& state) {
         auto t = Clock::now();
         renderer->draw(rt);
         first = secondsSince(t);
+        renderer->invalidate();
         t = Clock::now();
         renderer->draw(rt);
         const double second = secondsSince(t);

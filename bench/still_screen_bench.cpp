@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <optional>
 
 #include "app/game.h"
+#include "bench/process_figures.h"
 #include "platform/media/render.h"
 #include "platform/media/window.h"
 #include "tests/temp_folder.h"
@@ -22,6 +22,7 @@
 
 using namespace vella;
 using vella::testing::TempFolder;
+using vella::testing::cpuSeconds;
 
 namespace {
 
@@ -79,7 +80,10 @@ void BM_IdleTitleScreen(benchmark::State& state) {
     // A full draw of the same screen, the yardstick.
     renderer->draw(rt);
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) renderer->draw(rt);
+    for (int i = 0; i < 20; ++i) {
+        renderer->invalidate();  // whole, not only what changed
+        renderer->draw(rt);
+    }
     const double fullMs = Ms(std::chrono::steady_clock::now() - t0).count() / 20;
     renderer->invalidate();
     constexpr int kFrames = 300;
@@ -104,20 +108,11 @@ void BM_IdleTitleScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleTitleScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 // The real loop in a real X server: CPU of this process over 10 s of a still title.
 void BM_StillTitleInWindow(benchmark::State& state) {
     vella::testing::Xvfb x;
     std::string why;
-    if (!x.start(&why)) return state.SkipWithError(("no X server: " + why).c_str());
-    setenv("DISPLAY", x.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!x.startForSdl(&why)) return state.SkipWithError(("no X server: " + why).c_str());
     for (auto _ : state) {
         Title title(false);
         if (!title.game) return state.SkipWithError("the game did not start");

@@ -253,6 +253,7 @@ void GameMc::hideMessage() {
 void GameMc::closeUpFollowUps() {
     for (const auto& r : tables.closeUpRemovals)
         if (holds(r.when)) strip.visiblefalse(r.item);
+    hints.giveDeferred();
 }
 
 void GameMc::baghand_place() { bag.placeHandFromTable(); }

@@ -166,10 +166,26 @@ bool HintEngine::act(const HintChoice& c) {
         pickval = c.tool;
         if (onBagHint) onBagHint(c.tool);
         return true;
+    case K::Defer:
+        if (c.number >= 0 && static_cast<size_t>(c.number) < script.deferred.size()) {
+            waiting_.resize(script.deferred.size());
+            waiting_[static_cast<size_t>(c.number)] = true;
+        }
+        DownVisible();
+        return true;
     case K::Nothing:
         return true;
     }
     return false;
+}
+
+void HintEngine::giveDeferred() {
+    for (size_t k = 0; k < waiting_.size() && k < script.deferred.size(); ++k) {
+        if (!waiting_[k] || !fields_.holds(script.deferred[k].due)) continue;
+        waiting_[k] = false;
+        act(script.deferred[k].hint);
+        return;
+    }
 }
 
 // The charge's answer, dropped once this engine has gone.

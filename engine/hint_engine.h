@@ -78,6 +78,10 @@ public:
     void onclickFreeclose(const PointerEvent& e);
     // The text panel at a frame, its text localised (help texts use it too).
     void showTextPanel(int frame, bool localise);
+    // After a close-up's close button: the first deferred hint waiting and
+    // still due is given (and waits no more).
+    void giveDeferred();
+    bool deferredWaiting(size_t k) const { return k < waiting_.size() && waiting_[k]; }
 
     // A bag hint names its tool here too (the bag points its own hand at it).
     std::function<void(int tool)> onBagHint;
@@ -107,6 +111,7 @@ private:
     TimerId goBackDelay_ = 0, scrollDelay_ = 0;
     std::map<std::pair<int, int>, std::pair<double, double>> handRest_;
     int request_ = 0, shown_ = -1, answered_ = 0;
+    std::vector<bool> waiting_;  // by deferred hint
 };
 
 }  // namespace vella

@@ -183,6 +183,7 @@ struct HintChoice {
         TapPointer,  // free
         BackGlow,    // free
         Bag,         // free
+        Defer,       // free back glow; leaves the script's deferred hint `number` waiting
         Nothing,
     };
     Kind kind = Kind::Nothing;
@@ -224,6 +225,8 @@ struct HintChoice {
         return c;
     }
     static HintChoice backGlow() { return make(Kind::BackGlow); }
+    // The back glow now, and deferred hint k given once the close-up closes.
+    static HintChoice defer(int k) { return make(Kind::Defer, k); }
     static HintChoice bag(int tool) {
         HintChoice c = make(Kind::Bag);
         c.tool = tool;
@@ -242,6 +245,13 @@ struct HubUpdate {
     int entry = 0;
 };
 
+// An item hint a close-up's rule leaves waiting (HintChoice::defer), given
+// after its close button while `due` still holds; waiting is not saved.
+struct DeferredHint {
+    When due;
+    HintChoice hint;
+};
+
 struct TextHintFrame {
     int frame = 1;
     bool localise = true;
@@ -258,6 +268,8 @@ struct HintScript {
     // (view, item id) -> frame of InvenHintpath_mc whose hand path applies.
     std::map<std::pair<std::string, int>, int> handPaths;
     std::map<std::string, TextHintFrame> textFrames;
+    // Tried in order after a close-up closes; the first waiting and due is given.
+    std::vector<DeferredHint> deferred;
     // A press on a shown tap pointer sends it to frame 1; the press still
     // reaches the scene beneath it (the pointer takes no input).
     bool pointerPressToFrame1 = false;

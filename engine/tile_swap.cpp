@@ -1,5 +1,7 @@
 #include "engine/tile_swap.h"
 
+#include <algorithm>
+
 #include "engine/arming.h"
 #include "platform/scene/tween.h"
 
@@ -32,7 +34,7 @@ void TileSwap::setUp(Clip* board) {
         if (!c) continue;
         c->gotoAndStop(settings.startFrames[static_cast<size_t>(k - 1)]);
         c->glow.on = false;
-        c->glow.color = Color{255, 255, 255, 255};
+        c->glow.color = settings.glowColor;
         c->glow.alpha = 1.0;
         c->glow.blur = settings.glowBlur;
         c->visible = true;
@@ -57,12 +59,17 @@ void TileSwap::glowsOff() {
 
 void TileSwap::tap(int k) {
     Clip* c = tile(k);
-    if (!c || locked_) return;
+    if (!c || locked_ || !fields_.holds(settings.canTap)) return;
     if (!settings.sound.empty()) scene_.playsound(settings.sound);
     if (settings.raiseTile && c->parent()) c->parent()->addChild(c->shared_from_this());
     if (!first_) {
         first_ = k;
         c->glow.on = true;
+        return;
+    }
+    if (settings.repickDrops && (k == first_ || !neighbourOf(first_, k))) {
+        first_ = 0;
+        glowsOff();
         return;
     }
     if (k != first_) {
@@ -113,12 +120,18 @@ void TileSwap::slid() {
     const int fa = a->currentFrame();
     a->gotoAndStop(b->currentFrame());
     b->gotoAndStop(fa);
-    lock(false);
+    if (!settings.lockUntilChecked) lock(false);
     later(settings.settleMs, [this] {
         first_ = second_ = 0;
         locked_ = false;
         check();
     });
+}
+
+bool TileSwap::neighbourOf(int first, int k) const {
+    if (settings.neighbours.empty()) return true;
+    const auto& near = settings.neighbours[static_cast<size_t>(first - 1)];
+    return std::find(near.begin(), near.end(), k) != near.end();
 }
 
 bool TileSwap::isSolved() const {
@@ -131,7 +144,10 @@ bool TileSwap::isSolved() const {
 
 void TileSwap::check() {
     if (auto b = board_.lock()) b->setInput(true);
-    if (!isSolved() || !fields_.holds(settings.canFinish)) return;
+    if (!isSolved() || !fields_.holds(settings.canFinish)) {
+        if (settings.lockUntilChecked) lock(false);
+        return;
+    }
     const PointerType t = settings.onPress ? PointerType::Press : PointerType::Click;
     for (int k = 1; k <= count(); ++k)
         if (Clip* c = tile(k)) {
@@ -140,6 +156,7 @@ void TileSwap::check() {
         }
     locked_ = true;  // nothing more to exchange
     if (!settings.counter.empty()) fields_.setField(settings.counter, settings.solvedValue);
+    if (!settings.solvedSound.empty()) scene_.playsound(settings.solvedSound);
     if (Clip* g = scene_.gameClip(); g && !settings.playOn.empty())
         if (Clip* c = g->find(settings.playOn)) c->gotoAndPlay(settings.playOnFrom);
     if (settings.solved) settings.solved();

@@ -20,6 +20,11 @@ struct TileSwapSettings {
     std::vector<int> startFrames;  // tile k (index k - 1) at set-up
     std::vector<int> solvedFrames; // tile k solved when it shows this frame
     double glowBlur = 20;
+    Color glowColor{255, 255, 255, 255};
+    // Tile k (index k - 1) trades only with these; empty: with any tile.
+    std::vector<std::vector<int>> neighbours;
+    // A tap does anything, its sound included, only while this holds.
+    When canTap;
     bool onPress = true;           // press, else a full click
     std::string sound = "clicknew1";  // every tap; empty: silent
     bool raiseTile = true;         // the tapped tile above its siblings
@@ -31,6 +36,13 @@ struct TileSwapSettings {
     // The same tile tapped again: the board starts afresh, else the
     // selection is dropped (the board deaf for 100 ms).
     bool sameTileRestarts = true;
+    // The same tile or one that is no neighbour drops the selection at once,
+    // the board staying live (in place of the two forms above).
+    bool repickDrops = false;
+    // The input stays off from the exchange until the solved test has
+    // failed (solved: until the level turns it on).
+    bool lockUntilChecked = false;
+    std::string solvedSound;  // empty: none
     bool hideWhenSolved = true;
     // A finished picture counts only while this holds (empty: always).
     When canFinish;
@@ -61,6 +73,7 @@ public:
 
 private:
     Clip* tile(int k) const;
+    bool neighbourOf(int first, int k) const;
     int count() const { return static_cast<int>(settings.startFrames.size()); }
     void lock(bool on);
     void glowsOff();

@@ -1,6 +1,6 @@
 // A seeded monkey on the whole program, from a first start on an empty data
 // folder through the map into level 2 (or level 1, its tour taken or
-// declined; or level 3 or 4, from a record with the levels before done), out and in
+// declined; or level 3, 4 or 6, from a record with the levels before done), out and in
 // again: taps on shown clips that take input, drags
 // of strip items onto random clips, the back key,
 // background and foreground, waits. It must never crash and never leave the
@@ -65,6 +65,25 @@ std::map<int, LevelWatch>& levelWatches() {
                  if (!box || box->currentLabel() != "a2" || l.state.num("ipuzzle2") >= 2) return;
                  for (int k = 1; k <= 4; ++k)
                      if (Clip* d = box->find("a" + std::to_string(k)); d && d->isShown()) taps.push_back(d);
+             },
+             {}}},
+        // Level 6's own pieces while each waits for its answer with its clue
+        // found (its veil r put away): the tiles, the wheels' buttons, the
+        // keypad and the Phone's keys.
+        {6, {[](GameMc& l, std::vector<Clip*>& taps) {
+                 struct Piece {
+                     const char *clip, *counter, *prefix;
+                     int count;
+                 };
+                 for (const Piece& p : {Piece{"mc3", "puzzle3", "a", 5}, Piece{"mc4", "puzzle4", "n", 9},
+                                        Piece{"mc5", "puzzle5", "s", 9}, Piece{"imc1", "ipuzzle1", "n", 9}}) {
+                     Clip* c = l.mc(p.clip);
+                     Clip* veil = c ? c->find("r") : nullptr;
+                     if (!c || c->currentLabel() != "a2" || l.state.num(p.counter) >= 2 || (veil && veil->isShown()))
+                         continue;
+                     for (int k = 1; k <= p.count; ++k)
+                         if (Clip* b = c->find(p.prefix + std::to_string(k)); b && b->isShown()) taps.push_back(b);
+                 }
              },
              {}}},
         // Level 7's grid cells, code wheels, lock buttons and chest lid,
@@ -646,6 +665,11 @@ TEST_F(Monkey, RandomPlayOverTheMapAndLevel3NeverLeavesTheInputDead) {
 
 TEST_F(Monkey, RandomPlayOverTheMapAndLevel4NeverLeavesTheInputDead) {
     levelNo = 4;
+    playSeeds();
+}
+
+TEST_F(Monkey, RandomPlayOverTheMapAndLevel6NeverLeavesTheInputDead) {
+    levelNo = 6;
     playSeeds();
 }
 

@@ -1,11 +1,13 @@
 // The renderer's quick paths (drawings under later opaque ones skipped or
-// cut, straight copies into the surface) draw the same picture as its plain
-// path, within 2 levels a channel: on every screen of level 2's walkthrough,
-// and on a small stage built to hide things.
+// cut, straight copies into the surface, only what changed drawn again) draw
+// the same picture as its plain path, within 2 levels a channel: on every
+// screen of level 2's walkthrough, on a small stage built to hide things and
+// on a still screen whose text changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "levels/level02/game_mc_2.h"
 #include "platform/media/render.h"
@@ -46,6 +48,7 @@ struct TwoWays {
         }
         return compare(*quick, *plain);
     }
+    double drawnShare() const { return double(quick->lastFramePixels()) / (kStageWidth * kStageHeight); }
 };
 
 struct Level2BothWays : LevelPlay<GameMc_2> {
@@ -65,13 +68,17 @@ TEST_F(Level2BothWays, EveryScreenOfTheWalkthroughLooksTheSameDrawnEitherWay) {
     for (; next < script.size(); ++next) {
         line(script[next]);
         if (HasFatalFailure()) return;
-        // A new screen (the shell's frame, the level's view) or a screenshot line.
+        // The quick one draws after every line, mostly only what changed since
+        // its last frame; compared on a new screen (the shell's frame, the
+        // level's view) and at each screenshot.
+        out.quick->setLanguage(shell().Language);
+        out.quick->draw(rt().stage());
+        skipped += out.quick->lastFrameSkipped();
         const std::string screen = shell().currentLabel() + "/" + label();
         if (screen == seen && script[next].rfind("screenshot ", 0) != 0) continue;
         seen = screen;
         ++screens;
         const Difference d = out.draw(rt().stage(), shell().Language);
-        skipped += out.quick->lastFrameSkipped();
         EXPECT_LE(d.worst, 2) << "line " << next + 1 << " (" << script[next] << ") on " << screen << ": " << d.pixels
                               << " pixels differ by more, the first at " << d.x << "," << d.y;
         if (d.worst > 2) {
@@ -133,15 +140,62 @@ TEST(QuickPaths, HiddenAndPartlyHiddenDrawingsLookAsDrawnPlainly) {
     TwoWays out;
     for (int pass = 0; pass < 2; ++pass) {  // new pictures, then cached ones
         SCOPED_TRACE(pass);
+        out.quick->invalidate();
         const Difference d = out.draw(rt.stage());
         EXPECT_LE(d.worst, 2) << d.pixels << " pixels differ by more, the first at " << d.x << "," << d.y;
+        EXPECT_GE(out.quick->lastFrameSkipped(), 1);  // the red stage under the green one
     }
-    EXPECT_GE(out.quick->lastFrameSkipped(), 1);  // the red stage under the green one
     const Color withFills = out.plain->pixel(300, 300), withShape = out.plain->pixel(700, 150);
     invisible->removeFromParent();
     out.draw(rt.stage());
     EXPECT_EQ(out.plain->pixel(300, 300), withFills) << "a fill of alpha 1 draws nothing";
     EXPECT_EQ(out.plain->pixel(700, 150), withShape);
+}
+
+// A still screen whose text changes each second draws only where the text
+// was and is; a clip that moves draws where it was and where it is now.
+TEST(QuickPaths, AStillScreenDrawsAgainOnlyWhatChanged) {
+    VirtualClock clock;
+    Runtime rt{clock};
+    auto add = [&](std::vector<Drawing> ds) {
+        auto c = std::make_shared<Clip>();
+        c->drawings = std::move(ds);
+        return rt.stage().addChild(c);
+    };
+    add({rect({0, 0, 1220, 868}, {30, 50, 80, 255}), ellipse({200, 200, 500, 300}, {220, 200, 120, 255}, {0, 0, 0, 255})});
+    Clip* clock60 = add({rect({1000, 20, 180, 50}, {0, 0, 0, 150})});
+    clock60->makeTextField({.size = 30}, {1000, 20, 180, 50});
+    Clip* token = add({ellipse({0, 0, 60, 60}, {200, 30, 30, 255}, {255, 255, 255, 255})});
+    token->x = 300;
+    token->y = 600;
+    add({rect({0, 780, 1220, 88}, {10, 10, 10, 230})});  // a translucent strip over the token's path
+    TwoWays out;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        double atMost;  // of the output drawn again
+    };
+    const std::vector<Step> steps = {
+        {"first frame", [] {}, 1.0},
+        {"nothing changed", [] {}, 0.0},
+        {"the clock's text", [&] { clock60->setText("00:01"); }, 0.02},
+        {"the clock's text again", [&] { clock60->setText("00:02"); }, 0.02},
+        {"the token moved", [&] { token->x = 340; token->y = 760; }, 0.05},
+        {"the token hidden", [&] { token->visible = false; }, 1.0},
+        {"the backdrop's colour", [&] { rt.stage().children()[0]->alpha = 0.5; }, 1.0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const Difference d = out.draw(rt.stage());
+        EXPECT_LE(d.worst, 2) << d.pixels << " pixels differ by more, the first at " << d.x << "," << d.y;
+        EXPECT_LE(out.drawnShare(), s.atMost);
+    }
+    clock60->setText("00:03");
+    out.quick->setBackground({90, 0, 0, 255});
+    out.plain->setBackground({90, 0, 0, 255});
+    EXPECT_LE(out.draw(rt.stage()).worst, 2) << "a new background draws all again";
+    EXPECT_EQ(out.drawnShare(), 1.0);
 }
 
 }  // namespace

@@ -16,21 +16,15 @@ inline void writeRecordReaching(const std::string& dataDir, int level) {
         reached.push(n);
         if (n < level) completed.set("Game" + std::to_string(n), true);
     }
-    Value record = Value::newMap({{"tcoin", 30},
-                                  {"data", Value::newMap()},
-                                  {"LangPanelSaw", true},
-                                  {"arrWaitingRemove", reached},
-                                  {"completed", completed}});
-    // Past the first chapter, the chapters up to the level's own have been
-    // opened with their cubes, and the map turns to the level's page.
-    if (level > 5) {
-        Value opened = Value::newList({Value("")});
-        for (int k = 1; k <= (level - 1) / 5 + 1; ++k) opened.push(k);
-        record.set("chapterArr", opened);
-        record.set("chapterArr_lock", opened);
-        record.set("ssst", level);
-    }
-    ObjectStore(dataDir).write("vellamora.conf", record);
+    // Every chapter up to the level's own is open (its cube spent).
+    Value chapters = Value::newList({""});
+    for (int k = 1; k <= (level + 4) / 5; ++k) chapters.push(k);
+    ObjectStore(dataDir).write("vellamora.conf", Value::newMap({{"tcoin", 30},
+                                                               {"data", Value::newMap()},
+                                                               {"LangPanelSaw", true},
+                                                               {"arrWaitingRemove", reached},
+                                                               {"completed", completed},
+                                                               {"chapterArr", chapters}}));
 }
 
 }  // namespace vella::testing

@@ -274,6 +274,7 @@ TEST_F(Render, TextCacheHoldsWhatTheStageShowsThenKeepsToItsLimit) {
     r->draw(rt.stage());
     EXPECT_EQ(r->textCacheStats().entries, 8u);
     size_t hits = r->textCacheStats().hits;
+    r->invalidate();  // drawn whole again, not left as it stands
     r->draw(rt.stage());
     EXPECT_EQ(r->textCacheStats().hits, hits + 1);
 }

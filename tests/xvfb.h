@@ -60,6 +60,14 @@ public:
         return true;
     }
     const std::string& display() const { return display_; }
+    // Started, and this process's SDL pointed at it (video on X, no sound device).
+    bool startForSdl(std::string* why) {
+        if (!start(why)) return false;
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        return true;
+    }
 
 private:
     static bool fail(std::string* why, const char* what) {

@@ -242,6 +242,27 @@ constexpr int kTile = 128;
 
 bool emptyRect(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
+    if (emptyRect(a)) return b;
+    if (emptyRect(b)) return a;
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t mix(uint64_t h, const SDL_Rect& r) {
+    return mix(mix(h, (uint64_t(uint32_t(r.x)) << 32) | uint32_t(r.y)), (uint64_t(uint32_t(r.w)) << 32) | uint32_t(r.h));
+}
+
+uint64_t mix(uint64_t h, Color c) { return mix(h, (uint64_t(c.r) << 24) | (c.g << 16) | (c.b << 8) | c.a); }
+
 SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r;
     return SDL_IntersectRect(&a, &b, &r) ? r : SDL_Rect{0, 0, 0, 0};
@@ -526,6 +547,7 @@ struct Renderer::Entry {
     std::vector<Span> spans;
     std::vector<int> rowStart;
     int64_t used = -1;  // the last frame that drew it
+    uint64_t id = 0;    // one per picture ever made, never reused
     bool blank() const { return !texture && !pixels; }
     void release() {
         if (texture) SDL_DestroyTexture(texture);
@@ -540,6 +562,7 @@ struct Renderer::Item {
     SDL_Rect opaque{0, 0, 0, 0};  // those it surely covers
     SDL_Rect paint{0, 0, 0, 0};   // what of box later opaque items leave showing
     bool known = false;           // box is sure; else it is drawn as it comes
+    uint64_t look = 0;            // where and what it draws: equal looks draw equal pixels
 };
 
 // Least recently used go first once there are too many or they weigh too
@@ -556,15 +579,12 @@ struct Renderer::Cache {
     Cache(size_t entries, size_t b) : maxEntries(entries), maxBytes(b) {}
     ~Cache() { clear(); }
 
-    const Entry* peek(const std::string& key) const {
-        auto it = index.find(key);
-        return it == index.end() ? nullptr : &*it->second;
-    }
-    Entry* find(const std::string& key) {
+    // `counted` false: a look for the plan, not a use.
+    Entry* find(const std::string& key, bool counted = true) {
         auto it = index.find(key);
         if (it == index.end()) return nullptr;
         lru.splice(lru.begin(), lru, it->second);
-        ++hits;
+        hits += counted;
         lru.front().used = frame;
         return &lru.front();
     }
@@ -572,6 +592,8 @@ struct Renderer::Cache {
         ++misses;
         bytes += size_t(e.w) * e.h * 4;
         e.used = frame;
+        static uint64_t made = 0;
+        e.id = ++made;
         lru.push_front(std::move(e));
         index[lru.front().key] = lru.begin();
         trim();
@@ -638,6 +660,7 @@ Renderer::~Renderer() {
     shapes_.reset();
     tiles_.reset();
     images_.reset();
+    if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -746,6 +769,8 @@ bool Renderer::drawIfChanged(Runtime& rt) {
 }
 
 void Renderer::deviceReset() {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
     texts_->clear();
     shapes_->clear();
     tiles_->clear();
@@ -755,6 +780,7 @@ void Renderer::deviceReset() {
 
 void Renderer::draw(const Clip& root) {
     if (window_) SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    if (drawnBackground_ != background_ || drawnW_ != outW_ || drawnH_ != outH_) lastValid_ = false;
     // Read first: nothing below changes the tree.
     drawnRevision_ = shownRevision();
     drawnRoot_ = &root;
@@ -766,30 +792,80 @@ void Renderer::draw(const Clip& root) {
     ++framesDrawn_;
     for (Cache* c : {texts_.get(), shapes_.get(), tiles_.get(), images_.get()}) c->frame = framesDrawn_;
     Xf stage{0, 0, double(outW_) / kStageWidth, double(outH_) / kStageHeight};
-    setClipping({0, 0, outW_, outH_});
+    const SDL_Rect all{0, 0, outW_, outH_};
+    if (window_ && quick_) ensureTarget();
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    frame_ = {0, 0, outW_, outH_};
+    setClipping(frame_);
     items_.clear();
     nextItem_ = skipped_ = 0;
     if (quick_) {
         planning_ = true;
         drawClip(root, stage, 1.0);
         planning_ = false;
-        setClipping({0, 0, outW_, outH_});
+        setClipping(frame_);
         cull();
     }
-    // What opaque parts cover would be drawn over anyway: offscreen only the
-    // rest is cleared, through SDL nothing under a full-stage backdrop.
+    // The pixels hold the last frame: only what changed is drawn again
+    // (a clock's second, a countdown), unless that is most of the output.
+    SDL_Rect area = changedSinceLast();
+    if (area.w * long(area.h) * 10 > long(outW_) * outH_ * 6) area = all;
+    lastItems_.swap(items_);
+    items_ = lastItems_;
+    lastValid_ = quick_ && (direct() || target_);
+    lastPixels_ = emptyRect(area) ? 0 : int64_t(area.w) * area.h;
+    if (emptyRect(area)) {
+        if (target_) SDL_SetRenderTarget(renderer_, nullptr);
+        return;
+    }
+    frame_ = {area.x, area.y, area.w, area.h};
+    setClipping(frame_);
+    clearBackground(area);
+    drawClip(root, stage, 1.0);
+    SDL_RenderFlush(renderer_);
+    if (target_) SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+SDL_Rect Renderer::changedSinceLast() const {
+    const SDL_Rect all{0, 0, outW_, outH_};
+    if (!lastValid_ || !quick_ || lastItems_.size() != items_.size()) return all;
+    SDL_Rect changed{0, 0, 0, 0};
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item &now = items_[i], &then = lastItems_[i];
+        if (!now.known || !then.known) return all;
+        if (now.look == then.look && sameRect(now.box, then.box) && sameRect(now.paint, then.paint)) continue;
+        changed = joined(changed, joined(now.box, then.box));
+    }
+    return changed;
+}
+
+// What opaque parts cover would be drawn over anyway: offscreen only the
+// rest is cleared, through SDL nothing under a full-stage backdrop.
+void Renderer::clearBackground(const SDL_Rect& area) {
     if (direct()) {
         std::vector<SDL_Rect> parts;
         for (const Item& it : items_)
             if (!emptyRect(it.opaque) && !emptyRect(it.paint)) parts.push_back(it.opaque);
-        clearAround(parts);
-    } else if (!quick_ || !coversOutput(root, stage, 1.0)) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
-        SDL_RenderClear(renderer_);
+        clearAround(parts, area);
+        return;
     }
-    drawClip(root, stage, 1.0);
-    SDL_RenderFlush(renderer_);
+    const bool whole = area.w == outW_ && area.h == outH_;
+    bool covered = false;
+    for (const Item& it : items_) covered = covered || (!emptyRect(it.paint) && SDL_RectEquals(&it.opaque, &area));
+    if (quick_ && whole && covered) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
+    if (whole) SDL_RenderClear(renderer_);
+    else SDL_RenderFillRect(renderer_, &area);
+}
+
+void Renderer::ensureTarget() {
+    int w = 0, h = 0;
+    if (target_ && SDL_QueryTexture(target_, nullptr, nullptr, &w, &h) == 0 && w == outW_ && h == outH_) return;
+    if (target_) SDL_DestroyTexture(target_);
+    lastValid_ = false;
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+    if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
 }
 
 void Renderer::prepare(const Clip& clip) {
@@ -810,29 +886,14 @@ void Renderer::prepare(const Clip& clip) {
     clip_ = outer;
 }
 
-bool Renderer::coversOutput(const Clip& c, const Xf& parent, double alpha) const {
-    if (!c.visible || c.clipRect.get()) return false;
-    const double a = alpha * std::clamp(c.alpha.get(), 0.0, 1.0);
-    if (a < 1) return false;
-    const Xf xf = parent.then(c.x, c.y, c.scaleX, c.scaleY);
-    for (const Drawing* d : c.activeDrawings()) {
-        if (d->kind != Drawing::Kind::Rect || d->fill.a != 255) continue;
-        const FRect r = xf.rect(d->box);
-        if (std::lround(r.x) <= 0 && std::lround(r.y) <= 0 && std::lround(r.x + r.w) >= outW_ &&
-            std::lround(r.y + r.h) >= outH_)
-            return true;
-    }
-    for (const auto& child : c.children())
-        if (coversOutput(*child, xf, a)) return true;
-    return false;
-}
-
 void Renderer::present() {
-    if (window_) SDL_RenderPresent(renderer_);
+    if (!window_) return;
+    if (target_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
 }
 
 Renderer::Clipping Renderer::clippingOf(const Clip& c, const Xf& xf, const Clipping& outer) const {
-    Clipping in = c.escapesClip ? Clipping{0, 0, outW_, outH_} : outer;
+    Clipping in = c.escapesClip ? frame_ : outer;
     if (!c.clipRect.get()) return in;
     const FRect r = xf.rect(*c.clipRect.get());
     const int x0 = std::max(in.x, int(std::lround(r.x))), y0 = std::max(in.y, int(std::lround(r.y)));
@@ -875,12 +936,18 @@ void Renderer::drawClipped(const Clip& c, const Xf& xf, double a) {
     // Each drawing is one item of the plan, in the same order both walks.
     auto item = [&](auto&& paint) {
         if (planning_) {
+            // Every way that draws plans its box: one that planned none draws nothing.
             items_.emplace_back();
             paint();
+            items_.back().known = true;
             return;
         }
         const Item* it = nextItem_ < items_.size() ? &items_[nextItem_] : nullptr;
         ++nextItem_;
+        if (it && it->known) {
+            const SDL_Rect frame{frame_.x, frame_.y, frame_.w, frame_.h};
+            if (!SDL_HasIntersection(&it->box, &frame)) return;  // not where this frame draws
+        }
         if (!it || !it->known || std::memcmp(&it->paint, &it->box, sizeof(SDL_Rect)) == 0) return paint();
         if (emptyRect(it->paint)) return void(++skipped_);  // wholly under later opaque drawings
         const Clipping outer = clip_;
@@ -903,13 +970,15 @@ void Renderer::drawClipped(const Clip& c, const Xf& xf, double a) {
     for (const auto& child : c.children()) drawClip(*child, xf, a);
 }
 
-void Renderer::planBox(const SDL_Rect& box) { planBox(box, {0, 0, 0, 0}); }
+void Renderer::planBox(const SDL_Rect& box) { planBox(box, {0, 0, 0, 0}, 0); }
 
-void Renderer::planBox(const SDL_Rect& box, const SDL_Rect& opaque) {
+void Renderer::planBox(const SDL_Rect& box, const SDL_Rect& opaque, uint64_t look) {
     Item& it = items_.back();
+    const SDL_Rect window{clip_.x, clip_.y, clip_.w, clip_.h};
     it.known = true;
-    it.box = meet(box, {clip_.x, clip_.y, clip_.w, clip_.h});
+    it.box = meet(box, window);
     it.opaque = meet(opaque, it.box);
+    it.look = mix(mix(mix(look, box), window), opaque);
 }
 
 // From the top down: what each item leaves showing of those under it. The
@@ -941,10 +1010,13 @@ SDL_Rect Renderer::pixelBox(double l, double t, double r, double b) const {
 
 // Fills the output with the background where no opaque part lands: band by
 // band between the parts' top and bottom edges, the gaps along each band.
-void Renderer::clearAround(const std::vector<SDL_Rect>& parts) {
+void Renderer::clearAround(const std::vector<SDL_Rect>& all, const SDL_Rect& area) {
     const uint32_t v = SDL_MapRGBA(surface_->format, background_.r, background_.g, background_.b, background_.a);
     SDL_SetClipRect(surface_, nullptr);  // a window the renderer left on it does not bound the clear
-    std::vector<int> ys{0, outH_};
+    std::vector<SDL_Rect> parts;
+    for (const SDL_Rect& p : all)
+        if (SDL_Rect in = meet(p, area); !emptyRect(in)) parts.push_back(in);
+    std::vector<int> ys{area.y, area.y + area.h};
     for (const SDL_Rect& p : parts) {
         ys.push_back(p.y);
         ys.push_back(p.y + p.h);
@@ -958,7 +1030,7 @@ void Renderer::clearAround(const std::vector<SDL_Rect>& parts) {
         for (const SDL_Rect& p : parts)
             if (p.y <= top && p.y + p.h >= bottom) runs.push_back({p.x, p.x + p.w});
         std::sort(runs.begin(), runs.end());
-        int x = 0;
+        int x = area.x;
         auto gap = [&](int to) {
             if (to <= x) return;
             SDL_Rect r{x, top, to - x, bottom - top};
@@ -968,7 +1040,7 @@ void Renderer::clearAround(const std::vector<SDL_Rect>& parts) {
             gap(l);
             x = std::max(x, r);
         }
-        gap(outW_);
+        gap(area.x + area.w);
     }
 }
 
@@ -1024,8 +1096,9 @@ void Renderer::drawShape(const Drawing& d, const Xf& xf, double alpha) {
         if (planning_) {
             const double h = line.a > 1 ? lw / 2 : 0;
             if (fill.a <= 1 && line.a <= 1) return planBox({0, 0, 0, 0});
+            const SDL_Rect inner = pixelBox(r.x, r.y, r.x + r.w, r.y + r.h);
             return planBox(pixelBox(r.x - h, r.y - h, r.x + r.w + h, r.y + r.h + h),
-                           fill.a == 255 ? pixelBox(r.x, r.y, r.x + r.w, r.y + r.h) : SDL_Rect{0, 0, 0, 0});
+                           fill.a == 255 ? inner : SDL_Rect{0, 0, 0, 0}, mix(mix(mix(1, fill), line), inner));
         }
         fillRect(r.x, r.y, r.x + r.w, r.y + r.h, fill);
         if (line.a > 1) {
@@ -1047,7 +1120,8 @@ void Renderer::drawShape(const Drawing& d, const Xf& xf, double alpha) {
     if (planning_) {
         if (!e || e->blank()) return planBox({0, 0, 0, 0});
         const SDL_Rect& c = e->core;
-        return planBox({ox, oy, e->w, e->h}, a == 255 ? SDL_Rect{ox + c.x, oy + c.y, c.w, c.h} : SDL_Rect{0, 0, 0, 0});
+        return planBox({ox, oy, e->w, e->h}, a == 255 ? SDL_Rect{ox + c.x, oy + c.y, c.w, c.h} : SDL_Rect{0, 0, 0, 0},
+                       mix(e->id, a));
     }
     if (!e || e->blank()) return;
     if (direct() && a == 255) {
@@ -1127,7 +1201,8 @@ void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
     if (w > 16384 || h > 16384) return;
     Color col = withAlpha(c.glow.color, std::clamp(c.glow.alpha.get(), 0.0, 1.0) * alpha);
     if (col.a == 0) return;
-    if (planning_ && !warming_) return planBox({x - bx, y - by, w + 2 * bx, h + 2 * by});
+    if (planning_ && !warming_)
+        return planBox({x - bx, y - by, w + 2 * bx, h + 2 * by}, {0, 0, 0, 0}, mix(mix(2, col), (uint64_t(bx) << 32) | by));
     std::string key = "glow:";
     for (long v : {long(w), long(h), long(bx), long(by)}) appendInt(key, v);
     appendColor(key, col);
@@ -1233,7 +1308,8 @@ void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double a
         const SDL_Rect box{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
         const bool unscaled = !flip && e->w == box.w && e->h == box.h;
         const SDL_Rect& k = e->core;
-        return planBox(box, a == 255 && unscaled ? SDL_Rect{box.x + k.x, box.y + k.y, k.w, k.h} : SDL_Rect{0, 0, 0, 0});
+        return planBox(box, a == 255 && unscaled ? SDL_Rect{box.x + k.x, box.y + k.y, k.w, k.h} : SDL_Rect{0, 0, 0, 0},
+                       mix(mix(e->id, a), flip));
     }
     if (!e || e->blank()) return;
     if (direct() && !flip && a == 255 && e->w == int(dst.w) && e->h == int(dst.h)) {
@@ -1268,11 +1344,9 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
     appendColor(key, style.color);
     key += language_;
     // The plan only looks: a text not yet made is drawn as it comes.
-    const bool look = planning_ && !warming_;
-    const Entry* seen = look ? texts_->peek(key) : nullptr;
-    if (look && !seen) return;
-    Entry* e = look ? nullptr : texts_->find(key);
-    if (!e && !look) {
+    // The plan makes a text it has not seen, as drawing it would.
+    Entry* e = texts_->find(key, !planning_);
+    if (!e) {
         RenderedText rt = text_->render(text, style, px, widthPx, language_);
         Entry fresh = Entry::named(key);
         fresh.lineBottoms = std::move(rt.lineBottoms);
@@ -1291,7 +1365,7 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
         }
         e = texts_->insert(std::move(fresh));
     }
-    const Entry& t = look ? *seen : *e;
+    const Entry& t = *e;
     if (t.blank()) return planning_ ? planBox({0, 0, 0, 0}) : void();
     // A box shows the lines that start inside it, whole.
     int srcH = t.h;
@@ -1306,10 +1380,15 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
     const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
     if (planning_) {
         // Only the ink is drawn, unless the text is stretched or turned.
+        const uint64_t look = mix(mix(mix(t.id, toByte(alpha)), flip), srcH);
+        if (flip || std::lround(dw) != t.w) {
+            return planBox({int(std::round(xf.sx < 0 ? x0 - dw : x0)), int(std::round(xf.sy < 0 ? y0 - dh : y0)),
+                            int(std::round(dw)), int(dh)},
+                           {0, 0, 0, 0}, look);
+        }
         SDL_Rect ink;
-        if (flip || std::lround(dw) != t.w) return;
         if (!SDL_IntersectRect(&src, &t.ink, &ink)) return planBox({0, 0, 0, 0});
-        return planBox({int(std::round(x0)) + ink.x, int(std::round(y0)) + ink.y, ink.w, ink.h});
+        return planBox({int(std::round(x0)) + ink.x, int(std::round(y0)) + ink.y, ink.w, ink.h}, {0, 0, 0, 0}, look);
     }
     if (direct() && !flip && std::lround(dw) == e->w && toByte(alpha) == 255) {
         SDL_Rect ink;
@@ -1341,7 +1420,9 @@ Color Renderer::pixel(int x, int y) const {
         v = row(surface_, y)[x];
     } else {
         SDL_Rect r{x, y, 1, 1};
+        if (target_) SDL_SetRenderTarget(renderer_, target_);
         SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &v, 4);
+        if (target_) SDL_SetRenderTarget(renderer_, nullptr);
     }
     return {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(v >> 24)};
 }
@@ -1351,7 +1432,10 @@ bool Renderer::savePng(const std::string& path) const {
     SDL_Surface* read = nullptr;
     if (!s) {
         read = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!read || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels, read->pitch) != 0) {
+        if (target_) SDL_SetRenderTarget(renderer_, target_);
+        const int got = read ? SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels, read->pitch) : -1;
+        if (target_) SDL_SetRenderTarget(renderer_, nullptr);
+        if (got != 0) {
             std::fprintf(stderr, "render: cannot read the window back: %s\n", SDL_GetError());
             if (read) SDL_FreeSurface(read);
             return false;

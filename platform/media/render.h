@@ -45,7 +45,7 @@ public:
     bool drawIfChanged(Runtime& rt);
     bool upToDate(Runtime& rt) const;
     // The next drawIfChanged draws, changed or not (resize, expose, focus back).
-    void invalidate() { drawnValid_ = false; }
+    void invalidate() { drawnValid_ = lastValid_ = false; }
     // Makes the pictures of `clip` where it stands (shapes, images, texts)
     // without drawing, so that its first frame costs what the next does.
     void prepare(const Clip& clip);
@@ -54,6 +54,8 @@ public:
     int64_t framesDrawn() const { return framesDrawn_; }
     // Drawings of the last frame left out wholly under later opaque ones.
     size_t lastFrameSkipped() const { return skipped_; }
+    // Output pixels the last frame drew again: what changed, or all of them.
+    int64_t lastFramePixels() const { return lastPixels_; }
 
     // The language whose CJK face text uses.
     void setLanguage(const std::string& language) { language_ = language; }
@@ -94,7 +96,6 @@ private:
     Clipping clippingOf(const Clip& c, const Xf& xf, const Clipping& outer) const;
     void setClipping(const Clipping& w);
     void drawClipped(const Clip& c, const Xf& xf, double alpha);
-    bool coversOutput(const Clip& c, const Xf& parent, double alpha) const;
     // The frame is walked twice with the quick paths: first only to plan
     // (where each drawing lands, what of it is opaque), then to paint what
     // no later opaque drawing hides.
@@ -104,12 +105,16 @@ private:
     void endItem(const Clipping& outer);
     void cull();
     void planBox(const SDL_Rect& box);
-    void planBox(const SDL_Rect& box, const SDL_Rect& opaque);
+    void planBox(const SDL_Rect& box, const SDL_Rect& opaque, uint64_t look);
+    // What changed since the last frame drawn into the same pixels: empty
+    // when nothing, the whole output when that frame cannot tell.
+    SDL_Rect changedSinceLast() const;
+    void clearBackground(const SDL_Rect& area);
     void drawGlow(const Clip& c, const Xf& xf, double alpha);
     void drawShape(const Drawing& d, const Xf& xf, double alpha);
     Entry* shapeEntry(const Drawing& d, const Xf& xf, int& ox, int& oy);
     SDL_Rect pixelBox(double l, double t, double r, double b) const;
-    void clearAround(const std::vector<SDL_Rect>& parts);
+    void clearAround(const std::vector<SDL_Rect>& parts, const SDL_Rect& area);
     void drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha);
     void drawText(const std::string& text, const TextStyle& style, const Rect& box, const Xf& xf, double alpha);
     void fillRect(double l, double t, double r, double b, Color c);
@@ -138,8 +143,14 @@ private:
         bool empty() const { return w <= 0 || h <= 0; }
     } clip_;
     bool planning_ = false, warming_ = false;
-    std::vector<Item> items_;
+    std::vector<Item> items_, lastItems_;  // this frame's plan, and that of the frame the pixels hold
+    bool lastValid_ = false;
+    // The part of the output this frame draws: all of it, or what changed.
+    Clipping frame_;
+    SDL_Texture* target_ = nullptr;  // a window's frame, kept between frames
     size_t nextItem_ = 0, skipped_ = 0;
+    int64_t lastPixels_ = 0;
+    void ensureTarget();
     // Textures with their colours baked in: the software renderer blits
     // plain textures many times faster than tinted ones or filled shapes.
     std::unique_ptr<Cache> texts_, shapes_, tiles_;

@@ -1,0 +1,15 @@
+// This process's own figures, as the operating system counts them.
+#pragma once
+
+#include <sys/resource.h>
+
+namespace vella::testing {
+
+// CPU time used so far, user and system.
+inline double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace vella::testing
