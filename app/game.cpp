@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,7 +103,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
         if (Clip* old = rt_->stage().getChildByName("rewardedVideo")) rt_->stage().removeChild(old);
         if (visible) rt_->stage().addChild(videoOverlay());
     };
-    games_ = std::make_unique<DesktopGameServices>(s, config_.cloudDir, modeFor(config_, "games"));
+    games_ = std::make_unique<DesktopGameServices>(s, config_.cloudDir, modeFor(config_, "games"), config_.dataDir);
     push_ = std::make_unique<DesktopPush>(s, config_.dataDir, modeFor(config_, "push"));
     analytics_ = std::make_unique<DesktopAnalytics>(clock, config_.dataDir, modeFor(config_, "analytics"));
 
@@ -215,6 +216,32 @@ bool Game::screenshot(const std::string& path, std::string& error) {
     return true;
 }
 
+namespace {
+// The window's size and mode, kept in private storage between runs.
+constexpr const char* kWindowFile = "window.conf";
+}  // namespace
+
+std::unique_ptr<Window> Game::openWindow() {
+    WindowOptions options;
+    if (std::optional<Value> kept = store_->read(kWindowFile)) {
+        options.place.width = int(std::clamp<int64_t>(kept->get("width").toInt(), 0, 1 << 15));
+        options.place.height = int(std::clamp<int64_t>(kept->get("height").toInt(), 0, 1 << 15));
+        options.place.fullscreen = kept->get("fullscreen").truthy();
+    }
+    std::string error;
+    auto window = Window::open(options, &error);
+    if (!window) std::fprintf(stderr, "cannot open a window: %s\n", error.c_str());
+    return window;
+}
+
+void Game::closeDown(const Window* window) {
+    // The same pause and save as going to the background, whatever ended the run.
+    rt_->closeDown();
+    if (!window) return;
+    const WindowPlace p = window->place();
+    store_->write(kWindowFile, Value::newMap({{"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}}));
+}
+
 int Game::play(const std::string& scriptPath) {
     constexpr size_t kMaxScriptBytes = 16 << 20;
     FileRead script = readInputFile(scriptPath, kMaxScriptBytes);
@@ -223,21 +250,31 @@ int Game::play(const std::string& scriptPath) {
         return 1;
     }
     std::istringstream in(std::move(script.bytes));
-    if (!driver_->runScript(in)) {
-        std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), driver_->error().c_str());
-        return 1;
+    // In a window the steps play at real speed, to be watched; the game then
+    // goes on there until the window is closed.
+    std::unique_ptr<Window> window;
+    if (!config_.headless) {
+        window = openWindow();
+        if (!window) return 1;
+        driver_->passTime = [this, w = window.get()](int64_t ms) {
+            LoopOptions o;
+            o.forMs = ms;
+            runWindowLoop(*rt_, *w, o);
+        };
     }
-    return 0;
+    const bool played = driver_->runScript(in);
+    driver_->passTime = nullptr;
+    if (!played) std::fprintf(stderr, "%s: %s\n", scriptPath.c_str(), driver_->error().c_str());
+    else if (window) runWindowLoop(*rt_, *window);
+    closeDown(window.get());
+    return played ? 0 : 1;
 }
 
 int Game::runWindow() {
-    std::string error;
-    auto window = Window::open(WindowOptions{}, &error);
-    if (!window) {
-        std::fprintf(stderr, "cannot open a window: %s\n", error.c_str());
-        return 1;
-    }
+    auto window = openWindow();
+    if (!window) return 1;
     runWindowLoop(*rt_, *window);
+    closeDown(window.get());
     return 0;
 }
 

@@ -26,6 +26,7 @@
 namespace vella {
 
 class Renderer;
+class Window;
 
 struct GameConfig {
     bool headless = true;       // virtual clock, recorded sound, offscreen pictures
@@ -74,12 +75,18 @@ public:
     // The level clip of the running level, for the driver's "level".
     Clip* levelClip();
 
-    // Plays the script; 0 when it finished, 1 when a step failed.
+    // Plays the script; 0 when it finished, 1 when a step failed. Not
+    // headless, it plays in a window at real speed and the game goes on
+    // there once the script is done. However the run ends (the script, the
+    // window closed, a signal), the game is paused and saved first.
     int play(const std::string& scriptPath);
     // Runs the window until closed (not headless).
     int runWindow();
 
 private:
+    std::unique_ptr<Window> openWindow();
+    void closeDown(const Window* window);
+
     GameConfig config_;
     std::unique_ptr<VirtualClock> vclock_;
     std::unique_ptr<SystemClock> sclock_;

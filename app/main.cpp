@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "app/preview.h"
 #include "platform/core/file_system.h"
+#include "platform/core/quit_signal.h"
 
 #ifndef VELLA_DATA_FROM_BIN
 #define VELLA_DATA_FROM_BIN "../share/vellamora"
@@ -42,6 +43,9 @@ std::string packagesFolder(const std::string& given, std::string& error) {
 
 int main(int argc, char** argv) {
     using namespace vella;
+    // Ours before SDL's: a signal to end saves the game like a closed window.
+    installQuitSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto opts = parseOptions(args, error);

@@ -7,9 +7,11 @@
 namespace vella {
 
 const char* usageText() {
-    return "usage: vellamora [--headless --play SCRIPT] [--data-dir DIR] [--shots DIR]\n"
+    return "usage: vellamora [--play SCRIPT [--headless]] [--data-dir DIR] [--shots DIR]\n"
            "                 [--settings FILE] [--packages DIR] [--cloud-dir DIR]\n"
            "                 [--service ads|games|push|analytics=working|missing|fail|refuse]\n"
+           "                 a script plays in the window at real speed, the game going on\n"
+           "                 there after it; --headless plays it on a virtual clock and ends\n"
            "       vellamora --show SYMBOL --shots FILE.png [--frame LABEL] [--language L]\n"
            "                 [--outline] [--packages DIR]   draws one symbol of the packages\n"
            "                 (at LABEL: a frame of it, or of a level's gameMc) to FILE.png\n"

@@ -113,6 +113,8 @@ void CoinsAndRewards::arrived(int f) {
             break;
         case kGameSelection: checkAchievements(); break;
         case kAchieve: buildAchieveScreen(); break;
+        // A pop-up raised on the map goes with it, off the buttons of what follows.
+        case kGamePage: hide(shellFind("achieveMsg1")); break;
         default: break;
     }
 }
@@ -510,8 +512,10 @@ int CoinsAndRewards::giftSecondsLeft() {
 
 void CoinsAndRewards::InitDailyBonus() {
     giftOwner_.cancelAll();
+    // The button outlives the countdown: a ready gift cancels the ticks, and
+    // the button must still open a round closed unfinished.
     if (Clip* bonus = shellFind("bonus"))
-        bonus->addEventListener(PointerType::Click, "bonusFun", giftOwner_, [this](PointerEvent&) {
+        bonus->addEventListener(PointerType::Click, "bonusFun", owner, [this](PointerEvent&) {
             core().api().btnSoundFun();
             if (isGiftBoxAvaiable) {
                 show(shellFind("daily_min"));
@@ -676,6 +680,11 @@ void CoinsAndRewards::unlockAchievement(int id) {
     if (Clip* msg = shellFind("achieveMsg1")) {
         msg->gotoAndStop(1);
         setText(msg->find("msgtxt"), "+" + std::to_string(coArra.at(static_cast<size_t>(id)).toInt(0)));
+        // What was achieved, in the words of the achievements screen.
+        if (Clip* goal = msg->find("goal")) {
+            goal->removeChildren();
+            if (ClipPtr words = core().getClass("ach_goal" + std::to_string(id))) goal->addChild(words);
+        }
         for (const char* n : {"txt", "claimbtn"})
             if (Clip* c = msg->find(n)) c->localise(rec().Language);
         msg->visible = true;
@@ -760,7 +769,7 @@ void CoinsAndRewards::buildAchieveScreen() {
 
 // ---------------------------------------------------------------- sigils
 
-void CoinsAndRewards::claimSigilSet(int set) {
+void CoinsAndRewards::claimSigilSet(int set, Clip* shownIn) {
     if (set < 1 || set * kSigilSetSize > kLastLevel) return;
     if (sigil_cliam.contains(set)) return;
     for (int s = (set - 1) * kSigilSetSize + 1; s <= set * kSigilSetSize; ++s)
@@ -769,12 +778,47 @@ void CoinsAndRewards::claimSigilSet(int set) {
     sigil_cliam.push(set);
     rec().sharedobj3.set("sigil_collect", sigil_collect);
     rec().sharedobj3.set("sigil_cliam", sigil_cliam);
-    addCoins(kSigilSetCoins, nullptr);
+    addCoins(kSigilSetCoins, shownIn);
     checkAchievements();
 }
 
+int CoinsAndRewards::sigilSetFrame(int set) const {
+    if (sigil_cliam.contains(set)) return 3;
+    for (int s = (set - 1) * kSigilSetSize + 1; s <= set * kSigilSetSize; ++s)
+        if (!rec().sigil_count.contains(s) || sigil_collect.contains(s)) return 1;
+    return 2;
+}
+
 void CoinsAndRewards::showSigils() {
-    for (int set = 1; set * kSigilSetSize <= kLastLevel; ++set) claimSigilSet(set);
+    Clip* holder = shellFind("AchieveM");
+    ClipPtr screen = holder ? core().getClass("sigil_mc") : nullptr;
+    if (!screen) return;
+    screen->name = "sigil_mc";
+    if (Clip* old = holder->getChildByName("sigil_mc")) holder->removeChild(old);
+    holder->addChild(screen);
+    Clip* balance = screen->find("txtCoins");
+    setText(balance, std::to_string(rec().totalCoins));
+    for (int set = 1; set * kSigilSetSize <= kLastLevel; ++set) {
+        Clip* card = screen->find("set" + std::to_string(set));
+        if (!card) continue;
+        card->gotoAndStop(sigilSetFrame(set));
+        for (int k = 1; k <= kSigilSetSize; ++k)
+            if (Clip* dot = card->find("s" + std::to_string(k)))
+                dot->gotoAndStop(rec().sigil_count.contains((set - 1) * kSigilSetSize + k) ? 2 : 1);
+        card->addEventListener(PointerType::Click, "claim", owner, [this, set, card, balance](PointerEvent&) {
+            if (card->currentFrame() != 2) return;
+            core().api().btnSoundFun();
+            claimSigilSet(set, balance);
+            setText(balance, std::to_string(rec().totalCoins));
+            card->gotoAndStop(sigilSetFrame(set));
+        });
+    }
+    // Back to the achievements, made anew: a claimed set may have unlocked one.
+    if (Clip* close = screen->find("close_btn"))
+        close->addEventListener(PointerType::Click, "close", owner, [this](PointerEvent&) {
+            core().api().btnSoundFun();
+            buildAchieveScreen();
+        });
 }
 
 // ---------------------------------------------------------------- update reward

@@ -93,8 +93,11 @@ public:
     void claimAchievement(int id);
     void checkAchievements();
     void buildAchieveScreen();
+    // The sigil screen over the achievements: the sigils found, set by set,
+    // each complete set claimable once.
     void showSigils();
-    void claimSigilSet(int set);  // 1..20
+    void claimSigilSet(int set, Clip* shownIn = nullptr);  // 1..20
+    int sigilSetFrame(int set) const;  // 1 incomplete, 2 ready to claim, 3 claimed
     void claimUpdateReward();
 
     // --- saved fields (record keys of the same names)

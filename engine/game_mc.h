@@ -200,7 +200,7 @@ public:
         if (sharedobj.clear) sharedobj.clear();
     }
     void dropSave() override { state.data = Value(); }
-    std::string clockTime() const override { return screens.min + ":" + screens.sec; }
+    std::string clockTime() const override { return screens.clockText(); }
     Clip* resultsPanel() const override { return results.panel(); }
 
     // --- LevelHost (the interfaces the hint, HUD, settings, story, result,

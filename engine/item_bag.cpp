@@ -120,7 +120,7 @@ void ItemBag::usebag_object(int k) {
     if (!panel_) return;
     if (Clip* hand = panel_->find("handmc")) hand->visible = false;
     if (g_.tables.bag.takeHidesMessage) g_.hideMessage();
-    g_.playsound("clicknew1");
+    g_.playsound(g_.tables.bag.takeSound);
     auto flags = g_.tables.bag.toolFlags.find(k);
     if (flags != g_.tables.bag.toolFlags.end())
         for (const auto& f : flags->second) g_.state.set(f, true);

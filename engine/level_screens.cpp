@@ -172,6 +172,12 @@ void LevelScreens::timerfun() {
     if (Clip* text = g_.mc("mcGamePlayUiContainer.mcGamePlayUI.timeText")) text->setText(min + ":" + sec);
 }
 
+std::string LevelScreens::clockText() const {
+    if (!min.empty() && !sec.empty()) return min + ":" + sec;
+    const int64_t t = g_.state.num("timeCount");
+    return twoDigits(t / 60) + ":" + twoDigits(t % 60);
+}
+
 void LevelScreens::removel() {
     g_.soundoff();
     clearClock();

@@ -45,6 +45,9 @@ public:
 
     TimerId id = 0;
     std::string min, sec;
+    // "mm:ss" of the level's time; before the clock's first tick min and sec
+    // are still empty, and the saved time is shown instead.
+    std::string clockText() const;
     Clip* TMC = nullptr;
     ClipPtr sharedPopup, titleMc;
 

@@ -113,6 +113,11 @@ void LevelSettings::skiplevelAction() {
 
 void LevelSettings::level_skipfun(bool granted) {
     if (granted) {
+        // The panel goes before the results it would cover; the results stop the clock.
+        if (isOpen()) {
+            clock_.setPaused(false);
+            mcSettings->removeFromParent();
+        }
         fields_.setField("level_skip_check", true);
         scene_.go("cong");
     }

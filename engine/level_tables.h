@@ -159,7 +159,7 @@ struct BagSettings {
     std::vector<std::pair<int, std::string>> hints;
     bool glowsOffOnOpen = true;
     bool localiseLabels = true;
-    std::string openSound = "clicknew1", closeSound = "clicknew1";  // "" plays none
+    std::string openSound = "clicknew1", closeSound = "clicknew1", takeSound = "clicknew1";  // "" plays none
     bool takeHidesMessage = true;
     bool handHidesMessage = true;
     bool closeRemovesPanel = true;

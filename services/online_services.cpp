@@ -353,7 +353,8 @@ void OnlineServices::loadPromotion(bool renew) {
                                       },
                                       [](const HttpError&) {});
                               },
-                          .failed = [this](const std::string& why) { core().notify("promotion package: " + why); }});
+                          .failed = [this](const std::string& why) { core().notify("promotion package: " + why); },
+                          .refused = {}});
 }
 
 void OnlineServices::showPromotion(const std::vector<uint8_t>& verified) {
@@ -512,18 +513,40 @@ void OnlineServices::CheckPlayGamesServices() {
     GameServices* gs = games();
     if (!gs) return;
     gs->checkAvailability(owner, [this](const ServiceResult& r) {
-        if (!r.ok()) core().notify("game services unavailable: " + r.message);
+        if (!r.ok()) return core().notify("game services unavailable: " + r.message);
+        signInSilently();
+    });
+}
+
+void OnlineServices::signInSilently() {
+    GameServices* gs = games();
+    if (!gs) return;
+    // A player who never signed in is not asked; nothing shows either way.
+    gs->signInSilently(owner, [this](const ServiceResult& r) {
+        if (!r.ok()) return core().notify(std::string("silent sign-in ") + toString(r.outcome) + ": " + r.message);
+        isSignInFailed = false;
+        isConnectedToGames = true;
+        swapAccountButtons(true);
+        automaticCheck();
     });
 }
 
 void OnlineServices::login() {
     core().api().btnSoundFun();
     GameServices* gs = games();
-    if (!gs) return;
+    if (!gs) return servicesMissing();
     gs->checkAvailability(owner, [this](const ServiceResult& r) {
-        if (r.ok()) signIn();
-        else core().notify("game services unavailable: " + r.message);
+        if (r.ok()) return signIn();
+        core().notify("game services unavailable: " + r.message);
+        servicesMissing();
     });
+}
+
+void OnlineServices::servicesMissing() {
+    if (Clip* p = find("loginpopup")) {
+        p->gotoAndStop(kServicesMissingFrame);
+        p->visible = true;
+    }
 }
 
 void OnlineServices::signIn() {
@@ -554,7 +577,11 @@ void OnlineServices::swapAccountButtons(bool signedIn) {
 
 GameServices* OnlineServices::signedInServices(int popupFrame) {
     GameServices* gs = games();
-    if (!gs || gs->isSignedIn()) return gs;
+    if (!gs) {
+        servicesMissing();
+        return nullptr;
+    }
+    if (gs->isSignedIn()) return gs;
     // Not signed in: the sign-in pop-up, on the face that says why.
     if (Clip* p = find("loginpopup")) {
         p->gotoAndStop(popupFrame);
@@ -629,7 +656,7 @@ bool OnlineServices::adoptCloudRecord(const std::string& json, std::string* why)
     std::string reason;
     std::optional<Value> cloud = validCloudRecord(json, &reason);
     if (!cloud) {
-        core().notify("cloud save refused: " + reason + "; the progress on this device stays");
+        cloudRefused(reason);
         if (why) *why = reason;
         return false;
     }
@@ -647,6 +674,14 @@ bool OnlineServices::adoptCloudRecord(const std::string& json, std::string* why)
             if (!present(rec.sharedobj3.get(key)) && present(old)) rec.sharedobj3.set(key, old);
     rec.MainStorage();
     return true;
+}
+
+void OnlineServices::cloudRefused(const std::string& why) {
+    core().notify("cloud save refused: " + why + "; the progress on this device stays");
+    if (Clip* notice = find("cloudNotice")) {
+        if (Clip* t = notice->find("txt")) t->localise(core().record().Language);
+        notice->visible = true;
+    }
 }
 
 void OnlineServices::readCloud(std::function<void(std::optional<std::string>)> then, std::function<void()> failed) {
@@ -747,7 +782,7 @@ void OnlineServices::automaticCheck() {
 
 void OnlineServices::CheckSnapShots() {
     GameServices* gs = games();
-    if (!gs) return;
+    if (!gs) return servicesMissing();
     if (!gs->isSignedIn()) {
         if (Clip* p = find("loginpopup")) {
             p->gotoAndStop(1);
@@ -771,7 +806,7 @@ void OnlineServices::CheckSnapShots() {
                 std::string why;
                 std::optional<Value> cloud = validCloudRecord(*text, &why);
                 if (!cloud) {
-                    core().notify("cloud save refused: " + why + "; the progress on this device stays");
+                    cloudRefused(why);
                     return;
                 }
                 LoadAndSave = true;
@@ -800,8 +835,16 @@ void OnlineServices::offerChoice(const Value& cloud) {
     pop->visible = true;
     const std::string& lang = core().record().Language;
     if (Clip* a = pop->find("cloud_alert")) a->gotoAndStop(2);
-    for (const char* n : {"txt", "cloudBtn", "localBtn", "cloud_alert.txt"})
+    for (const char* n : {"txt", "levels", "cloudBtn", "localBtn", "cloud_alert.txt"})
         if (Clip* t = pop->find(n)) t->localise(lang);
+    // Both sides' counts, so that the player does not choose blind.
+    const ShellRecord& rec = core().record();
+    const std::pair<const char*, int> counts[] = {{"cloudLevels", CloudLevelCount},
+                                                  {"cloudCoins", CloudCoinCount},
+                                                  {"localLevels", progressOf(rec.sharedobj3)},
+                                                  {"localCoins", rec.totalCoins}};
+    for (const auto& [name, n] : counts)
+        if (Clip* t = pop->find(name)) t->setText(std::to_string(n));
     if (Clip* b = pop->find("cloudBtn"))
         b->addEventListener(PointerType::Click, "chooseCloud", owner, [this](PointerEvent&) { chooseCloud(); });
     if (Clip* b = pop->find("localBtn"))
@@ -969,7 +1012,7 @@ void OnlineServices::WatsappQel1c() { open(core().context().settings.messagingLi
 
 // What the services ask of the shell's package.
 VELLA_NEEDS(AppShell, {"child:newReleaseButton.txt1", "child:PromoFrame", "child:NewDummy", "child:OutMc",
-                       "child:SYNC_POP.cloud_alert", "child:saveMc.mc", "child:RS_POP", "child:loginpopup",
+                       "child:SYNC_POP.cloud_alert", "child:cloudNotice.txt", "child:saveMc.mc", "child:RS_POP", "child:loginpopup",
                        "child:rewardPanel.rwd_txt", "child:rewardPanel.claim", "child:updatePopup.txt",
                        "child:updatePopup.update", "child:internetPopup"});
 

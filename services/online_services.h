@@ -124,6 +124,9 @@ public:
     // 0 when it has none or one out of that range.
     static int progressOf(const Value& record);
     bool choiceOpen() const;
+    // SYNC_POP's question, with both sides' levels completed and coins.
+    void offerChoice(const Value& cloud);
+    void closeChoice();
     void chooseCloud();
     void chooseLocal();
     bool isConnectedToGames = false, isAutoCheck = false, isSignInFailed = false, LoadAndSave = false;
@@ -157,6 +160,13 @@ public:
     std::string ReleasedLevels;  // no record key until the feed writes one
 
 private:
+    // Logs why a cloud copy was not taken and tells the player, on screen,
+    // that this device's progress stays.
+    void cloudRefused(const std::string& why);
+    // The sign-in pop-up's face that says this device has no game services.
+    static constexpr int kServicesMissingFrame = 3;
+    void servicesMissing();
+    void signInSilently();
     GameServices* games() const;  // null when not supported
     // The services when signed in; otherwise null, and the sign-in pop-up
     // shows on its frame `popupFrame` (1: to switch account, 2: for the leaderboard).
@@ -174,8 +184,6 @@ private:
     void readCloud(std::function<void(std::optional<std::string>)> then, std::function<void()> failed);
     void runAutoSave();
     void upload();
-    void offerChoice(const Value& cloud);
-    void closeChoice();
     void cloudBusy(bool busy);
 
     void onPromotionFeed(const XmlFeed& feed);

@@ -96,7 +96,7 @@ void LevelHosting::gamePage() {
     s.hidePromoWidgets();
     strUrl = urlstr;
     abandonLoad();
-    for (const char* n : {"refresBtn", "homebtn", "weak", "txtInfo1", "txtInfo2"}) hide(find(n));
+    for (const char* n : {"refresBtn", "homebtn", "weak", "txtInfo1", "txtInfo2", "txtInfo3", "txtInfo4"}) hide(find(n));
     show(find("loadtxt"));
     Runtime::current().scheduler().delay(loadOwner_, kHomeButtonMs, [this] {
         if (shell().currentFrame() == kGamePage) show(find("homebtn"));
@@ -146,7 +146,7 @@ void LevelHosting::startLoad() {
         if (!alive.expired() && isRemote(str)) progressListener(loaded, total);
     };
     loader->onError = [this, alive](const PackageError& e) {
-        if (!alive.expired()) ErrorOnLoading(e.describe());
+        if (!alive.expired()) showLoadError(e.describe(), false);
     };
     loader->onComplete = [this, alive](const LoadReport& r) {
         if (!alive.expired()) loadComple(r);
@@ -163,6 +163,7 @@ void LevelHosting::startLoad() {
     PackageFetcher::Handlers h;
     h.progress = [this](uint64_t received, uint64_t total) { progressListener(received, total); };
     h.failed = [this](const std::string& why) { ErrorOnLoading(why); };
+    h.refused = [this](const std::string& why) { showLoadError(why, false); };
     h.verified = [this, alive](VerifiedBytes bytes) {
         if (alive.expired()) return;
         Bytes b = std::move(bytes).take();
@@ -182,26 +183,28 @@ void LevelHosting::progressListener(uint64_t loaded, uint64_t total) {
     bar->gotoAndStop(frame);
 }
 
-void LevelHosting::ErrorOnLoading(const std::string& why) { showLoadError(why); }
+void LevelHosting::ErrorOnLoading(const std::string& why) { showLoadError(why, true); }
 
-void LevelHosting::showLoadError(const std::string& why) {
+void LevelHosting::showLoadError(const std::string& why, bool connection) {
     stage_ = Stage::LoadError;
     loadError = why;
     space_.reset();
     shell().notify("level " + std::to_string(str) + " could not be loaded: " + why);
     show(find("refresBtn"));
-    show(find("weak"));
-    show(find("txtInfo1"));
-    if (Clip* t = find("txtInfo2")) {
-        localise(t);
-        t->visible = true;
-    }
+    // The network is blamed only when the level never came.
+    if (connection) show(find("weak"));
+    const char* lines[] = {connection ? "txtInfo1" : "txtInfo3", connection ? "txtInfo2" : "txtInfo4"};
+    for (const char* n : lines)
+        if (Clip* t = find(n)) {
+            localise(t);
+            t->visible = true;
+        }
     hide(find("loadtxt"));
     onClick(find("refresBtn"), "refFun", [this] { refFun(); });
 }
 
 void LevelHosting::hideLoadError() {
-    for (const char* n : {"refresBtn", "weak", "txtInfo1", "txtInfo2"}) hide(find(n));
+    for (const char* n : {"refresBtn", "weak", "txtInfo1", "txtInfo2", "txtInfo3", "txtInfo4"}) hide(find(n));
     show(find("loadtxt"));
     if (Clip* r = find("refresBtn")) r->removeEventListener(PointerType::Click, "refFun");
 }
@@ -239,16 +242,16 @@ void LevelHosting::loadComple(const LoadReport& report) {
     // run; anything else is a load error and nothing of it runs.
     const std::string name = packageName(str);
     if (report.package != name) {
-        showLoadError("the package is " + report.package + ", not " + name);
+        showLoadError("the package is " + report.package + ", not " + name, false);
         return;
     }
     auto def = space_ ? space_->findSymbol(name) : nullptr;
     if (!def) {
-        showLoadError("the package has no document symbol " + name);
+        showLoadError("the package has no document symbol " + name, false);
         return;
     }
     if (def->className.empty() || !ClassRegistry::instance().find(def->className)) {
-        showLoadError("level " + std::to_string(str) + " needs a newer version of the game");
+        showLoadError("level " + std::to_string(str) + " needs a newer version of the game", false);
         return;
     }
     auto sc = s.scene();
@@ -256,7 +259,7 @@ void LevelHosting::loadComple(const LoadReport& report) {
     auto* levelRoot = dynamic_cast<LevelRootApi*>(root.get());
     if (!levelRoot || !levelRoot->levelClass()) {
         if (root) silence(*root);
-        showLoadError("the package of level " + std::to_string(str) + " holds no level");
+        showLoadError("the package of level " + std::to_string(str) + " holds no level", false);
         return;
     }
     handOver(report);

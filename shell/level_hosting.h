@@ -82,7 +82,9 @@ public:
 private:
     void startLoad();
     void handOver(const LoadReport& report);
-    void showLoadError(const std::string& why);
+    // `connection`: the level never came (the network is blamed); otherwise
+    // it came, or lies here, and cannot be read.
+    void showLoadError(const std::string& why, bool connection);
     void hideLoadError();
     void abandonLoad();
     // Steps 1 and 2 of leaving: the save stored by the label, the level gone.

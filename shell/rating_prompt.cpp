@@ -32,6 +32,7 @@ void RatingPrompt::wire() {
             shell().btnSoundFun();
             hide(find("contactPage"));
         });
+    wireContactIcons(find("contactPage.via"));
 }
 
 void RatingPrompt::RateStrategy(int level) {
@@ -87,6 +88,8 @@ void RatingPrompt::rateClose() {
 VELLA_NEEDS(AppShell, {"child:FeedPanel.email_btn", "child:FeedPanel.latr_btn", "child:FeedPanel.en_txt2",
                        "child:FeedPanel.en_txt3", "child:FeedPanel.rt_txt", "child:RatePanel.loginBtn",
                        "child:RatePanel.closeBtn", "child:RatePanel.en_txt5", "child:RatePanel.en_txt6",
-                       "child:contactPage.txt", "child:contactPage.btnClose"});
+                       "child:contactPage.txt", "child:contactPage.btnClose",
+                       "child:contactPage.via.mailqel", "child:contactPage.via.fbqel", "child:contactPage.via.instaqel",
+                       "child:contactPage.via.tweetqel", "child:contactPage.via.watsappqel"});
 
 }  // namespace vella

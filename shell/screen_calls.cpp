@@ -2,6 +2,7 @@
 
 #include "shell/app_shell.h"
 #include "shell/online_api.h"
+#include "shell/screen_part.h"
 
 namespace vella {
 
@@ -70,6 +71,15 @@ LevelHostCalls& levelHostOf(AppShell& shell) {
     static NoLevelHost plain;
     plain.s = &shell;
     return plain;
+}
+
+void ScreenPart::wireContactIcons(Clip* in) {
+    if (!in) return;
+    onClick(in->find("mailqel"), "EmailQel", [this] { onlineOf(shell()).EmailQel(); });
+    onClick(in->find("fbqel"), "FbQel", [this] { onlineOf(shell()).FbQel(); });
+    onClick(in->find("instaqel"), "InstaQel", [this] { onlineOf(shell()).InstaQel(); });
+    onClick(in->find("tweetqel"), "TweetQel", [this] { onlineOf(shell()).TweetQel(); });
+    onClick(in->find("watsappqel"), "WatsappQel", [this] { onlineOf(shell()).WatsappQel(); });
 }
 
 }  // namespace vella

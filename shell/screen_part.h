@@ -36,6 +36,9 @@ protected:
                                 [fn = std::move(fn)](PointerEvent& e) { fn(e.currentTarget); });
     }
 
+    // The five contact icons (support mail, then the maker's pages) inside `in`.
+    void wireContactIcons(Clip* in);
+
     static void hide(Clip* c) {
         if (c) c->visible = false;
     }

@@ -43,11 +43,7 @@ void SettingsScreen::settingFun1() {
     sonundfun();
     bgSonund();
     onClick(p->find("pribtn"), "privacyfun", [this] { privacyfun(); });
-    onClick(p->find("mailqel"), "EmailQel", [this] { onlineOf(shell()).EmailQel(); });
-    onClick(p->find("fbqel"), "FbQel", [this] { onlineOf(shell()).FbQel(); });
-    onClick(p->find("instaqel"), "InstaQel", [this] { onlineOf(shell()).InstaQel(); });
-    onClick(p->find("tweetqel"), "TweetQel", [this] { onlineOf(shell()).TweetQel(); });
-    onClick(p->find("watsappqel"), "WatsappQel", [this] { onlineOf(shell()).WatsappQel(); });
+    wireContactIcons(p);
 }
 
 void SettingsScreen::closeFun22() {

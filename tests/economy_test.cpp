@@ -9,6 +9,7 @@
 #include "tests/keep_screenshot.h"
 #include "economy/coins_and_rewards.h"
 #include "game_harness.h"
+#include "shell/level_map.h"
 #include "shell/charging_stand_in.h"
 
 using namespace vella;
@@ -278,6 +279,21 @@ TEST_F(Economy, GiftCountsDownOnTheWallClockAndIgnoresItBeingSetBack) {
     EXPECT_EQ(onDisk().get("isGiftBoxAvaiable"), Value(true));
 }
 
+TEST_F(Economy, AGiftRoundClosedUnfinishedOpensAgainFromTheGiftButton) {
+    VirtualClock& clock = *game->virtualClock();
+    clock.setWall(clock.wallSeconds() + 86401);
+    rt().advance(1000);
+    ASSERT_TRUE(shell().find("daily_min")->visible);
+    tap("daily_min.stone1");
+    tap("daily_min.closebtn");
+    EXPECT_FALSE(shell().find("daily_min")->visible);
+    ASSERT_TRUE(shell().find("bonus")->visible);
+    tap("bonus");
+    EXPECT_TRUE(shell().find("daily_min")->visible) << "the gift button opens the round again";
+    EXPECT_EQ(shell().find("daily_min.stone1")->currentLabel(), "a2") << "with the stone already opened";
+    EXPECT_FALSE(shell().find("mcGiftNotFound")->visible);
+}
+
 TEST_F(Economy, AGiftNotReadySaysSoAndAClockSetFarForwardGivesItWithoutBreaking) {
     tap("bonus");
     EXPECT_TRUE(shell().find("mcGiftNotFound")->visible);
@@ -391,6 +407,107 @@ TEST_F(Economy, TheAchievementsScreenShowsEachStateAndClaimsThere) {
     tap("AchieveM.achieve_mc.close_btn");
     rt().advance(100);
     EXPECT_EQ(shell().currentLabel(), "Title");
+}
+
+// The words a localised clip shows on its frame now.
+std::string wordsOf(const Clip* c) {
+    std::string out;
+    if (!c || !c->symbol()) return out;
+    for (const Drawing& d : c->symbol()->drawings)
+        if (d.kind == Drawing::Kind::Text && d.from <= c->currentFrame() && c->currentFrame() <= d.to) out += d.text;
+    return out;
+}
+
+TEST_F(Economy, EachAchievementSaysWhatItAsksOnItsRowAndInItsPopUp) {
+    CoinsAndRewards& c = *coins();
+    struct Case {
+        const char* language;
+        const char* button;  // on the language screen
+        int id;
+        const char* words;
+    };
+    for (const Case& k : {Case{"english", "l1", 4, "Finish 10 levels"}, Case{"english", "l1", 15, "Claim a set of five sigils"},
+                          Case{"arabic", "l2", 9, "أكمل 5 مستويات دون تلميح"}, Case{"german", "l4", 11, "Löse 25 Schiebepuzzles"}}) {
+        SCOPED_TRACE(k.words);
+        tap("setting_mc");
+        tap("LangBtn");
+        tap(std::string("LanguagePanel.") + k.button);
+        ASSERT_EQ(shell().Language, k.language);
+        shell().gotoAndStop("Title");
+        rt().advance(100);
+        c.unlockAchievement(k.id);
+        Clip* msg = shell().find("achieveMsg1");
+        ASSERT_TRUE(msg->visible);
+        Clip* said = msg->find("goal")->children().empty() ? nullptr : msg->find("goal")->children()[0].get();
+        ASSERT_NE(said, nullptr);
+        EXPECT_EQ(said->currentFrameLabel(), k.language);
+        EXPECT_EQ(wordsOf(said), k.words) << "the pop-up";
+        EXPECT_EQ(msg->find("msgtxt")->text(), "+" + std::to_string(c.coArra.at(size_t(k.id)).toInt()));
+        hide(msg);
+        shell().gotoAndStop("achieve");
+        rt().advance(100);
+        Clip* row = shell().find("AchieveM.achieve_mc.goal" + std::to_string(k.id));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(wordsOf(row), k.words) << "the row";
+        tap("AchieveM.achieve_mc.close_btn");
+    }
+}
+
+// The results' next button passes over the map, which may raise one, on its
+// way into the next level.
+TEST_F(Economy, AnAchievementPopUpRaisedOnTheMapGoesWithIt) {
+    tap("start_mc");
+    ASSERT_EQ(shell().currentLabel(), "gameselection");
+    coins()->unlockAchievement(2);
+    ASSERT_TRUE(shell().find("achieveMsg1")->visible);
+    LevelMap& map = *shell().findPart<LevelMap>();
+    rt().handle([&] { map.onSlideChange(map.button(1)); });
+    rt().advance(100);
+    ASSERT_EQ(shell().currentLabel(), "game page");
+    EXPECT_FALSE(shell().find("achieveMsg1")->visible) << "it would cover the level page's buttons";
+}
+
+TEST_F(Economy, TheSigilScreenShowsTheSigilsFoundAndClaimsEachCompleteSetOnce) {
+    CoinsAndRewards& c = *coins();
+    for (int s : {1, 2, 3, 4, 5, 7}) shell().sigil_count.push(s);
+    shell().gotoAndStop("achieve");
+    rt().advance(100);
+    hide(shell().find("achieveMsg1"));  // the sigils found unlocked two achievements
+    tap("AchieveM.achieve_mc.sigilbtn");
+    Clip* screen = shell().find("AchieveM.sigil_mc");
+    ASSERT_NE(screen, nullptr) << "the sigil button shows a screen";
+    ASSERT_TRUE(screen->isShown());
+    EXPECT_EQ(c.sigil_cliam.contains(1), false) << "nothing claimed by looking";
+    struct Card {
+        int set;
+        int frame;
+        std::vector<int> found;  // its dots on frame 2
+    };
+    for (const Card& k : {Card{1, 2, {1, 2, 3, 4, 5}}, Card{2, 1, {2}}, Card{3, 1, {}}}) {
+        Clip* card = screen->find("set" + std::to_string(k.set));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->currentFrame(), k.frame) << k.set;
+        for (int d = 1; d <= 5; ++d) {
+            const bool found = std::find(k.found.begin(), k.found.end(), d) != k.found.end();
+            EXPECT_EQ(card->find("s" + std::to_string(d))->currentFrame(), found ? 2 : 1) << k.set << " " << d;
+        }
+    }
+    const int before = balance();
+    tap("AchieveM.sigil_mc.set1.claim");
+    hide(shell().find("achieveMsg1"));
+    EXPECT_EQ(balance(), before + CoinsAndRewards::kSigilSetCoins);
+    EXPECT_EQ(screen->find("set1")->currentFrame(), 3);
+    EXPECT_EQ(screen->find("txtCoins")->text(), std::to_string(balance()));
+    tap("AchieveM.sigil_mc.set1");
+    tap("AchieveM.sigil_mc.set2");
+    EXPECT_EQ(balance(), before + CoinsAndRewards::kSigilSetCoins) << "once, and only a complete set";
+    EXPECT_EQ(onDisk().get("sigil_cliam").indexOf(Value(1)) > 0, true);
+
+    tap("AchieveM.sigil_mc.close_btn");
+    EXPECT_EQ(shell().find("AchieveM.sigil_mc"), nullptr);
+    EXPECT_EQ(shell().find("AchieveM.achieve_mc.ach15")->currentFrame(), 2) << "the claimed set unlocked its achievement";
+    tap("AchieveM.achieve_mc.sigilbtn");
+    EXPECT_EQ(shell().find("AchieveM.sigil_mc.set1")->currentFrame(), 3) << "claimed stays claimed";
 }
 
 TEST_F(Economy, ACompleteSigilSetPaysOnceAndSpendsItsSigils) {

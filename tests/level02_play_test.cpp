@@ -59,6 +59,26 @@ TEST_F(Level2Play, WalkthroughFromAFirstStartReachesThreeStarsAndLeavesTheRecord
         EXPECT_GT(std::filesystem::file_size(shots.file(png)), 1000u) << png;
 }
 
+// Skipped from the in-level settings before the clock's first tick: the
+// results alone on screen, with the time the level took.
+TEST_F(Level2Play, ALevelSkipFromTheSettingsShowsTheResultsUncoveredWithTheirTime) {
+    playTo("tap downbtn1");
+    line("tap downbtn1");
+    ASSERT_EQ(label(), "main1");
+    ASSERT_EQ(counter("timeCount"), 0);
+    line("tap settings_btn");
+    ASSERT_TRUE(level()->settings.isOpen());
+    line("press Levelskip");
+    line("release");
+    line("tap Lskip.mcSkiplevelContainer.yesbtn");
+    line("wait 1500");
+    ASSERT_EQ(label(), "cong");
+    EXPECT_FALSE(level()->settings.isOpen()) << "the settings panel is gone from over the results";
+    Clip* panel = level()->resultsPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->find("timeText")->text(), "00:00");
+}
+
 TEST(Level2Program, TheWalkthroughRunsHeadlessAndExitsZero) {
     TempFolder data, shots;
     Ran r = run("timeout 300 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " +

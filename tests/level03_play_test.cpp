@@ -13,10 +13,8 @@
 #include "levels/level03/game_mc_3.h"
 #include "levels/level03/level03_data.h"
 #include "run_command.h"
-#include "tests/keep_screenshot.h"
 #include "tests/level_play.h"
 #include "tests/reached_record.h"
-#include "tests/screen_look.h"
 
 using namespace vella;
 using namespace vella::testing;
@@ -94,43 +92,17 @@ TEST(Level3Program, TheWalkthroughRunsHeadlessAfterLevel2sAndExitsZero) {
 
 // --- what the player sees
 
-struct Look {
-    const char* language;
-    const char* number;  // Langstr
-    friend void PrintTo(const Look& l, std::ostream* os) { *os << l.language; }
-};
-
 // The walkthrough in a language, every screenshot looked at as it is taken.
-// VELLA_KEEP_SCREENSHOTS=DIR keeps them as LANGUAGE-NAME.png.
-struct Level3Looks : Level3Play, ::testing::WithParamInterface<Look> {};
+struct Level3Looks : Level3Play, ::testing::WithParamInterface<LookLanguage> {};
 
 TEST_P(Level3Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
-    const Look look = GetParam();
-    rt().handle([&] {
-        shell().Language = look.language;
-        shell().Langstr = look.number;
-    });
-    const int pictures = playLooking([&](const std::string& name) {
-        EXPECT_TRUE(looksDrawn(colourShares(shots.file(name))));
-        keepScreenshot(shots.file(name), std::string(look.language) + "-" + name);
-        const std::string here = label();
-        if (here == "main1" || here.rfind("zoom", 0) == 0 || here.rfind("iner", 0) == 0) {
-            Clip* hud = level()->mc("mcGamePlayUiContainer.mcGamePlayUI");
-            ASSERT_NE(hud, nullptr);
-            EXPECT_EQ(hud->find("ProgressMc.LTxt")->text(), std::to_string(kLevel));
-        }
-        // Every text of a story screen shows the player's language.
-        for (const char* text : {"starttext.txt", "endtext.txt", "endtext2.txt", "op1", "objective"})
-            if (Clip* t = level()->mc(text); t && t->visible && here != "cong") {
-                EXPECT_EQ(t->currentLabel(), look.language) << text;
-            }
-    });
+    const int pictures = playLookingIn(GetParam(), {"starttext.txt", "endtext.txt", "endtext2.txt", "op1", "objective"});
     EXPECT_GE(pictures, 20);
     ASSERT_EQ(label(), "cong");
     EXPECT_EQ(level()->results.scoreValue, 10000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Level3Looks, ::testing::Values(Look{"english", ""}, Look{"arabic", "2"}, Look{"japanese", "14"}),
+INSTANTIATE_TEST_SUITE_P(Languages, Level3Looks, ::testing::Values(LookLanguage{"english", ""}, LookLanguage{"arabic", "2"}, LookLanguage{"japanese", "14"}),
                          [](const auto& param) { return std::string(param.param.language); });
 
 // --- leave and continue

@@ -639,6 +639,14 @@ TEST_F(Level4Play, ANewGameOpensOnItsTextWithAFullHubAndAllSixToolsReady) {
         EXPECT_TRUE(shown(c)) << c;
     EXPECT_EQ(level()->checkTables(), std::vector<std::string>{});
     EXPECT_EQ(level()->mc("mcGamePlayUiContainer.mcGamePlayUI.ProgressMc.Txt")->text(), "0");
+    // A hint that glows stays while the bag is open; closing the bag ends it.
+    line("tap Bg_hint");
+    line("wait 300");
+    ASSERT_TRUE(level()->mc("BGHintpath_mc")->visible);
+    line("tap bag_btn");
+    EXPECT_TRUE(level()->mc("BGHintpath_mc")->visible);
+    line("tap close_btn");
+    EXPECT_FALSE(level()->mc("BGHintpath_mc")->visible);
     line("tap bag_btn");
     Clip* bagUI = level()->mc("bagUI");
     ASSERT_FALSE(bagUI->children().empty());

@@ -13,10 +13,8 @@
 #include "levels/level06/game_mc_6.h"
 #include "levels/level06/level06_data.h"
 #include "run_command.h"
-#include "tests/keep_screenshot.h"
 #include "tests/level_play.h"
 #include "tests/reached_record.h"
-#include "tests/screen_look.h"
 
 using namespace vella;
 using namespace vella::testing;
@@ -57,6 +55,10 @@ struct Level6Play : LevelPlay<GameMc_6> {
 // --- the walkthrough
 
 TEST_F(Level6Play, WalkthroughFromTheMapReachesThreeStarsAndLeavesTheRecordDone) {
+    passOver("tap imc2");
+    line("tap imc2");
+    EXPECT_EQ(hudPercent(), "44") << "the Book's tap raises the meter before the Book has opened";
+    EXPECT_EQ(at("imc2"), "a1");
     playTo("drag i1 mc6");
     EXPECT_EQ(hudPercent(), "88") << "every milestone but the door";
     playTo("screenshot l6-door-open.png");
@@ -88,42 +90,18 @@ TEST(Level6Program, TheWalkthroughRunsHeadlessForAPlayerWhoReachedLevel6AndExits
 
 // --- what the player sees
 
-struct Look {
-    const char* language;
-    const char* number;  // Langstr
-    friend void PrintTo(const Look& l, std::ostream* os) { *os << l.language; }
-};
-
 // The walkthrough in a language, every screenshot looked at as it is taken.
-// VELLA_KEEP_SCREENSHOTS=DIR keeps them as LANGUAGE-NAME.png.
-struct Level6Looks : Level6Play, ::testing::WithParamInterface<Look> {};
+struct Level6Looks : Level6Play, ::testing::WithParamInterface<LookLanguage> {};
 
 TEST_P(Level6Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
-    const Look look = GetParam();
-    rt().handle([&] {
-        shell().Language = look.language;
-        shell().Langstr = look.number;
-    });
-    const int pictures = playLooking([&](const std::string& name) {
-        EXPECT_TRUE(looksDrawn(colourShares(shots.file(name))));
-        keepScreenshot(shots.file(name), std::string(look.language) + "-" + name);
-        const std::string here = label();
-        if (here == "main1" || here.rfind("zoom", 0) == 0 || here.rfind("iner", 0) == 0) {
-            Clip* hud = level()->mc("mcGamePlayUiContainer.mcGamePlayUI");
-            ASSERT_NE(hud, nullptr);
-            EXPECT_EQ(hud->find("ProgressMc.LTxt")->text(), std::to_string(kLevel));
-        }
-        for (const char* text : {"starttext.txt", "endtext.txt", "op1", "objective", "sigil_panel.txt"})
-            if (Clip* t = level()->mc(text); t && t->visible && here != "cong") {
-                EXPECT_EQ(t->currentLabel(), look.language) << text;
-            }
-    });
+    const int pictures =
+        playLookingIn(GetParam(), {"starttext.txt", "endtext.txt", "op1", "objective", "sigil_panel.txt", "Mtxt.txt"});
     EXPECT_GE(pictures, 25);
     ASSERT_EQ(label(), "cong");
     EXPECT_EQ(level()->results.scoreValue, 10000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Level6Looks, ::testing::Values(Look{"english", ""}, Look{"arabic", "2"}, Look{"thai", "24"}),
+INSTANTIATE_TEST_SUITE_P(Languages, Level6Looks, ::testing::Values(LookLanguage{"english", ""}, LookLanguage{"arabic", "2"}, LookLanguage{"thai", "24"}),
                          [](const auto& param) { return std::string(param.param.language); });
 
 // --- item names
@@ -528,6 +506,36 @@ TEST_F(Level6Play, AWrongPhoneKeyClearsTheEntryAndTheNextKeyStartsANewOne) {
     line("release");
     line("wait 100");
     EXPECT_EQ(at("imc1"), "a3");
+}
+
+TEST_F(Level6Play, AKeyPressedAfterTheWholeOrderClearsTheDisplayButTheEntryStands) {
+    passOver("tap imc1.n9");
+    line("tap imc1.n9");
+    ASSERT_EQ(counter("ipuzzle1"), 2);
+    line("tap imc1.n2");
+    EXPECT_EQ(level()->phone.entry(), "");
+    EXPECT_EQ(frameOf("imc1.loadmc"), 1);
+    line("wait 300");
+    EXPECT_EQ(counter("ipuzzle1"), 2);
+    EXPECT_EQ(at("imc1"), "a3") << "the phone still moves on to its code";
+    playTo();
+    EXPECT_EQ(label(), "cong");
+}
+
+// The room's one paid skip is the level's own, from the settings panel.
+TEST_F(Level6Play, APaidLevelSkipEndsTheLevelWithNoStarsAndReachesLevel7) {
+    playTo("tap zoom3");
+    shell().totalCoins = 40;
+    line("tap settings_btn");
+    line("press Levelskip");
+    line("release");
+    line("tap Lskip.mcSkiplevelContainer.yesbtn");
+    line("wait 1000");
+    ASSERT_EQ(label(), "cong");
+    EXPECT_EQ(shell().totalCoins, 15);
+    EXPECT_EQ(level()->results.lastStars, 0);
+    EXPECT_TRUE(shell().levelCompleted(kLevel));
+    EXPECT_TRUE(shell().arrWaitingRemove.contains(Value(kLevel + 1)));
 }
 
 // --- the door, the sigil and the story's end

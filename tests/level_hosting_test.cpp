@@ -367,6 +367,39 @@ TEST_F(LevelHostingTest, RetryLoadsTheSameAddressAgain) {
     EXPECT_EQ(host().stage(), LevelHosting::Stage::Shown) << host().loadError;
 }
 
+// A level that came, or lies here, but cannot be read says so; only one that
+// never came blames the connection.
+TEST_F(LevelHostingTest, OnlyALevelThatNeverCameBlamesTheConnection) {
+    LoopbackServer server;
+    KeyPair keys = KeyPair::generate();
+    std::filesystem::remove(levels.file(LevelHosting::packageName(3) + ".vpk"));
+    writeLevel(4, "not a package at all");
+    std::string tampered = levelPackage(13);
+    tampered[tampered.size() / 2] ^= 0x20;
+    server.route("/levels/VLM_13.vpk", Route{200, tampered});
+    server.route("/levels/VLM_13.vpk.sig", Route{200, signDetached(bytesOf(levelPackage(13)), keys.secretKey)});
+    onMap();
+    remoteOn(server, keys);
+    struct Case {
+        int level;
+        bool connection;
+    };
+    for (const Case c : {Case{3, false}, Case{4, false}, Case{13, false}, Case{20, true}}) {
+        SCOPED_TRACE(c.level);
+        tapLevel(c.level);
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(host().stage(), LevelHosting::Stage::LoadError);
+        for (const char* n : {"weak", "txtInfo1", "txtInfo2"}) EXPECT_EQ(shell().find(n)->visible, c.connection) << n;
+        for (const char* n : {"txtInfo3", "txtInfo4"}) {
+            EXPECT_EQ(shell().find(n)->visible, !c.connection) << n;
+            EXPECT_EQ(shell().find(n)->currentFrameLabel(), "english") << n;
+        }
+        EXPECT_TRUE(shell().find("refresBtn")->visible);
+        rt().advance(LevelHosting::kHomeButtonMs);
+        ASSERT_TRUE(driver().runLine("tap homebtn")) << driver().error();
+    }
+}
+
 TEST_F(LevelHostingTest, ProgressWithoutATotalKeepsTheBarOnItsFirstFrame) {
     onMap();
     networkUp();

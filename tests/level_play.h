@@ -14,9 +14,18 @@
 
 #include "engine/inventory_strip.h"
 #include "game_harness.h"
+#include "tests/keep_screenshot.h"
+#include "tests/screen_look.h"
 #include "tests/temp_folder.h"
 
 namespace vella::testing {
+
+// A language a walkthrough is looked at in: its name and its number (Langstr).
+struct LookLanguage {
+    const char* language;
+    const char* number;
+    friend void PrintTo(const LookLanguage& l, std::ostream* os) { *os << l.language; }
+};
 
 template <class Level>
 struct LevelPlay : GameTest {
@@ -82,6 +91,31 @@ struct LevelPlay : GameTest {
             look(name);
         }
         return pictures;
+    }
+    // Plays the rest of the walkthrough in the language of `look`, each
+    // screenshot looked at as a person would: drawn, the HUD's level number
+    // on every play screen, each of `texts` shown in that language. The
+    // number of pictures. VELLA_KEEP_SCREENSHOTS=DIR keeps them as
+    // LANGUAGE-NAME.png.
+    int playLookingIn(const LookLanguage& look, const std::vector<std::string>& texts) {
+        rt().handle([&] {
+            shell().Language = look.language;
+            shell().Langstr = look.number;
+        });
+        return playLooking([&](const std::string& name) {
+            EXPECT_TRUE(looksDrawn(colourShares(shots.file(name))));
+            keepScreenshot(shots.file(name), std::string(look.language) + "-" + name);
+            const std::string here = label();
+            if (here == "main1" || here.rfind("zoom", 0) == 0 || here.rfind("iner", 0) == 0) {
+                Clip* hud = level()->mc("mcGamePlayUiContainer.mcGamePlayUI");
+                ASSERT_NE(hud, nullptr);
+                EXPECT_EQ(hud->find("ProgressMc.LTxt")->text(), std::to_string(levelNo));
+            }
+            for (const std::string& text : texts)
+                if (Clip* t = level()->mc(text); t && t->isShown() && here != "cong") {
+                    EXPECT_EQ(t->currentLabel(), look.language) << text;
+                }
+        });
     }
     // Something the map shows on arrival that a player closes first.
     virtual void onTheMap() {}

@@ -86,6 +86,28 @@ std::map<int, LevelWatch>& levelWatches() {
                  }
              },
              {}}},
+        // Level 9's own pieces: the chest's wheels, the figure's nodes, the
+        // terminal's keys and tiles, each while its stage stands.
+        {9, {[](GameMc& l, std::vector<Clip*>& taps) {
+                 auto add = [&](const std::string& path) {
+                     if (Clip* c = l.mc(path); c && c->isShown()) taps.push_back(c);
+                 };
+                 const std::string here = l.gameMc->currentLabel();
+                 auto at = [&](const char* clip, const char* state) {
+                     Clip* c = l.mc(clip);
+                     return c && c->currentLabel() == state;
+                 };
+                 if (here == "zoom1" && at("mc1", "a2"))
+                     for (const char* c : {"mc1.n1", "mc1.n2", "mc1.n3", "lock1"}) add(c);
+                 if (here == "zoom2" && at("mc2", "a3"))
+                     for (int k = 1; k <= 6; ++k) add("mc2.puz.q" + std::to_string(k));
+                 for (const char* pad : {"mc4.conn.", "mc4.conn2."})
+                     if (here == "zoom4")
+                         for (const char* c : {"b1", "b8", "b0", "bQ", "clr", "btn_submit1"}) add(pad + std::string(c));
+                 if (here == "zoom4" && at("mc4", "a5"))
+                     for (int k = 1; k <= 9; ++k) add("mc4.puzz65.a" + std::to_string(k));
+             },
+             {}}},
         // Level 7's grid cells, code wheels, lock buttons and chest lid,
         // wherever they show.
         {7, {[](GameMc& l, std::vector<Clip*>& taps) {
@@ -100,7 +122,8 @@ std::map<int, LevelWatch>& levelWatches() {
                  for (const char* lock : {"lock1", "lock4"})
                      if (Clip* b = l.mc(lock); b && b->isShown()) taps.push_back(b);
              },
-             {}}}};
+             {}}},
+    };
     return watches;
 }
 
@@ -670,6 +693,11 @@ TEST_F(Monkey, RandomPlayOverTheMapAndLevel4NeverLeavesTheInputDead) {
 
 TEST_F(Monkey, RandomPlayOverTheMapAndLevel6NeverLeavesTheInputDead) {
     levelNo = 6;
+    playSeeds();
+}
+
+TEST_F(Monkey, RandomPlayOverTheMapAndLevel9NeverLeavesTheInputDead) {
+    levelNo = 9;
     playSeeds();
 }
 

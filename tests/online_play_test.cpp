@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "game_harness.h"
@@ -190,6 +191,10 @@ TEST_F(Online, ADamagedCloudCopyIsRefusedAndTheLocalProgressStays) {
         EXPECT_EQ(shell().totalCoins, 55);
         EXPECT_EQ(onDisk().dump(), before);
     }
+    // Each time the player is told so, and closes the notice.
+    ASSERT_TRUE(shell().find("cloudNotice")->visible);
+    tap("cloudNotice.btnClose");
+    EXPECT_FALSE(shell().find("cloudNotice")->visible);
 
     // Through the settings button: refused, no choice offered.
     signIn();
@@ -267,6 +272,79 @@ TEST_F(Online, AutoSaveComparesProgressAsNumbersAndAsksBeforeReplacingMore) {
         ASSERT_TRUE(until([&] { return !online().LoadAndSave; }));
         EXPECT_EQ((*cloudRecord())["tcoin"], 60) << "this device's progress kept, in the cloud too";
         EXPECT_EQ(shell().totalCoins, 60);
+    }
+}
+
+// The player chooses between the two with both sides' counts in sight.
+TEST_F(Online, TheCloudChoiceShowsEachSidesLevelsAndCoins) {
+    startOnTitle();
+    signIn();
+    play(2, 40);
+    writeCloud(R"({"tcoin": 90, "data": {}, "LearderValue": 5})");
+    online().AutoSave();
+    ASSERT_TRUE(until([&] { return online().choiceOpen(); }));
+    Clip* pop = shell().find("SYNC_POP");
+    const std::pair<const char*, const char*> shown[] = {
+        {"cloudLevels", "5"}, {"cloudCoins", "90"}, {"localLevels", "2"}, {"localCoins", "40"}};
+    for (const auto& [field, text] : shown) EXPECT_EQ(pop->find(field)->text(), text) << field;
+    EXPECT_EQ(pop->find("levels")->currentFrameLabel(), "english");
+}
+
+// A copy that cannot be read says so on screen, automatic or asked for.
+TEST_F(Online, ARefusedCloudCopySaysSoAndThatThisDevicesProgressIsKept) {
+    startOnTitle();
+    signIn();
+    play(2, 55);
+    writeCloud("{\"tcoin\": 90, \"LearderValue\": ");
+    Clip* notice = shell().find("cloudNotice");
+    ASSERT_FALSE(notice->visible);
+    tap("setting_mc");
+    tap("LoadcloudSave");
+    ASSERT_TRUE(until([&] { return notice->visible; }));
+    EXPECT_EQ(notice->find("txt")->currentFrameLabel(), "english");
+    EXPECT_EQ(shell().totalCoins, 55);
+    notice->visible = false;
+    EXPECT_FALSE(online().adoptCloudRecord("[1, 2]"));
+    EXPECT_TRUE(notice->visible);
+}
+
+// A player who signed in once is signed in again at the next start without a
+// tap, and the cloud copy keeps working; one who never did is not asked.
+TEST_F(Online, APlayerWhoSignedInBeforeIsSignedInAgainAtStartUp) {
+    startOnTitle();
+    EXPECT_FALSE(online().isSignedIn()) << "never signed in: not asked";
+    EXPECT_FALSE(shell().find("loginpopup")->visible);
+    signIn();
+    boot();
+    ASSERT_TRUE(waitFor("Title"));
+    ASSERT_TRUE(until([&] { return online().isSignedIn(); })) << "signed in again with no tap";
+    play(4, 50);
+    online().AutoSave();
+    ASSERT_TRUE(until([&] { return cloudRecord() && (*cloudRecord())["tcoin"] == 50; })) << "the cloud copy works";
+
+    // Signed out, the next start leaves the player signed out.
+    tap("setting_mc");
+    tap("switchAcc1");
+    ASSERT_TRUE(until([&] { return !online().isSignedIn(); }));
+    boot();
+    ASSERT_TRUE(waitFor("Title"));
+    settle(300);
+    rt().advance(5000);
+    EXPECT_FALSE(online().isSignedIn());
+}
+
+// With no game services on the device, the buttons that need them say so.
+TEST_F(Online, WithoutGameServicesTheirButtonsSayTheServiceIsNotAvailable) {
+    startOnTitle({{"games", ServiceMode::Missing}});
+    Clip* pop = shell().find("loginpopup");
+    for (const char* steps : {"tap Leadbtn", "tap setting_mc\ntap gplayLogin", "tap LoadcloudSave"}) {
+        SCOPED_TRACE(steps);
+        pop->visible = false;
+        std::istringstream in(steps);
+        ASSERT_TRUE(driver().runScript(in)) << driver().error();
+        EXPECT_TRUE(pop->visible);
+        EXPECT_EQ(pop->currentFrame(), 3);
+        EXPECT_EQ(pop->find("txt")->currentFrameLabel(), "english");
     }
 }
 
@@ -496,15 +574,22 @@ TEST_F(Online, EveryServiceInEveryModeGetsThroughStartUpAndALevel) {
             }
             shell().find("earnmc1.mcEarnCoins")->visible = false;
 
-            // Sign-in, then the leaderboard: without sign-in it asks for one.
+            // Sign-in, then the leaderboard: without sign-in it asks for one;
+            // without game services both say they are not there.
+            Clip* pop = shell().find("loginpopup");
             tap("setting_mc");
             tap("gplayLogin");
             settle(300);
             EXPECT_EQ(online().isSignedIn(), gamesOn);
+            EXPECT_EQ(pop->visible && pop->currentFrame() == 3, !gamesThere);
+            pop->visible = false;
             tap("settingPanels.close_btn");
             tap("Leadbtn");
-            EXPECT_EQ(shell().find("loginpopup")->visible, gamesThere && !gamesOn);
-            shell().find("loginpopup")->visible = false;
+            EXPECT_EQ(pop->visible, !gamesOn);
+            if (pop->visible) {
+                EXPECT_EQ(pop->currentFrame(), gamesThere ? 2 : 3);
+            }
+            pop->visible = false;
 
             // One level entry: paused and resumed, the completion's online steps.
             auto level = enterStandInLevel();

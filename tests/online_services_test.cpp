@@ -27,6 +27,7 @@ struct FakeGames : GameServices {
     void checkAvailability(const Owner&, Done) override {}
     void signIn(const Owner&, Done) override {}
     void signOut(const Owner&, Done) override {}
+    void signInSilently(const Owner&, Done) override {}
     bool isSignedIn() const override { return signedIn; }
     std::optional<Player> player() const override { return std::nullopt; }
     void submitScore(const Owner&, const std::string&, int64_t, Done) override {}

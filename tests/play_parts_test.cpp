@@ -359,10 +359,7 @@ TEST_F(PlayParts, AGrantedLevelSkipGoesToTheResultsAndAClosedOneLeavesThePanelOp
     EXPECT_EQ(level->game->currentLabel(), "cong");
     EXPECT_TRUE(level->flag("level_skip_check"));
     EXPECT_EQ(hud("coinT.txtCoins")->text(), "5");
-    // Closing the panel on the results starts no clock.
-    level->clearClock();
-    press(panel()->find("close_sound"));
-    EXPECT_EQ(level->runningClocks(), 0);
+    EXPECT_FALSE(level->settings.isOpen()) << "the panel goes before the results it would cover";
 }
 
 TEST_F(PlayParts, ALevelSkipAnsweredAfterTheLevelIsGoneIsDropped) {

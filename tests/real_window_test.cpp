@@ -150,5 +150,51 @@ TEST_F(RealWindow, ReachesTheTitleTakesAClickAndRestsWhileStill) {
     EXPECT_TRUE(clicked);
 }
 
+// The X server's screen is 1280 x 900 with no window manager: the window
+// fills its height at the stage's ratio, F11 and Alt+Enter switch fullscreen
+// on and off, and a size kept from the last run is taken.
+TEST_F(RealWindow, OpensAsLargeAsTheScreenAllowsAndSwitchesFullscreen) {
+    auto size = [&] {
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->sdl(), &w, &h);
+        return PixelSize{w, h};
+    };
+    const PixelSize fitted = fitStage(1280, 900);
+    EXPECT_EQ(size(), fitted);
+    int left = -1, top = -1;
+    SDL_GetWindowPosition(window->sdl(), &left, &top);
+    EXPECT_GE(left, 0);
+    EXPECT_GE(top, 0) << "nothing of the stage above the screen";
+    auto key = [&](SDL_Scancode code, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
+        EXPECT_TRUE(window->handle(e, rt()));
+    };
+    struct Step {
+        SDL_Scancode code;
+        Uint16 mod;
+        bool fullscreen;
+    };
+    for (const Step s : {Step{SDL_SCANCODE_F11, 0, true}, Step{SDL_SCANCODE_F11, 0, false},
+                         Step{SDL_SCANCODE_RETURN, KMOD_LALT, true}, Step{SDL_SCANCODE_RETURN, KMOD_LALT, false}}) {
+        key(s.code, s.mod);
+        EXPECT_EQ(window->fullscreen(), s.fullscreen);
+        const WindowPlace kept = window->place();
+        EXPECT_EQ(kept.fullscreen, s.fullscreen);
+        EXPECT_EQ((PixelSize{kept.width, kept.height}), fitted) << "the windowed size is what is kept";
+        EXPECT_EQ(size(), s.fullscreen ? (PixelSize{1280, 900}) : fitted);
+    }
+    window.reset();
+    std::string why;
+    WindowOptions again;
+    again.place = {900, 640, false};
+    window = Window::open(again, &why);
+    ASSERT_NE(window, nullptr) << why;
+    EXPECT_EQ(size(), (PixelSize{900, 640}));
+}
+
 }  // namespace
 }  // namespace vella::testing

@@ -10,6 +10,7 @@
 
 #include "economy/coins_and_rewards.h"
 #include "tests/keep_screenshot.h"
+#include "tests/screen_look.h"
 #include "game_harness.h"
 #include "services/online_services.h"
 #include "platform/scene/runtime.h"
@@ -392,6 +393,23 @@ TEST_F(ShellScreens, RatingPromptFollowsTheLevelListAndItsPanelsWiring) {
     EXPECT_FALSE(at("RatePanel")->visible);
 }
 
+// After "Not really", the contact page's icons open what the settings' icons open.
+TEST_F(ShellScreens, TheContactPageIconsDoWhatTheirSettingsTwinsDo) {
+    startOnTitle();
+    shell().findPart<RatingPrompt>()->RateStrategy(5);
+    ASSERT_TRUE(run("press FeedPanel.latr_btn\nrelease\n"));
+    ASSERT_TRUE(at("contactPage")->visible);
+    const std::vector<std::string> icons = {"mailqel", "fbqel", "instaqel", "tweetqel", "watsappqel"};
+    game->openedLinks.clear();
+    for (const auto& icon : icons) ASSERT_TRUE(run("tap contactPage.via." + icon + "\n")) << icon;
+    const std::vector<std::string> fromContact = game->openedLinks;
+    ASSERT_TRUE(run("tap contactPage.btnClose\ntap setting_mc\n"));
+    game->openedLinks.clear();
+    for (const auto& icon : icons) ASSERT_TRUE(run("tap " + icon + "\n")) << icon;
+    EXPECT_EQ(fromContact.size(), icons.size());
+    EXPECT_EQ(fromContact, game->openedLinks);
+}
+
 // --- pictures in three scripts
 
 TEST_F(ShellScreens, ScreensAreDrawnInLatinArabicAndDevanagari) {
@@ -424,6 +442,38 @@ TEST_F(ShellScreens, ScreensAreDrawnInLatinArabicAndDevanagari) {
         ASSERT_TRUE(run("tap start_mc\n"));
         shot("map");
         ASSERT_TRUE(run("tap levelpanel.Homebtn\n"));
+    }
+}
+
+// The achievements, the sigil screen and the cloud choice, with their words and counts.
+TEST_F(ShellScreens, AchievementsSigilsAndTheCloudChoiceAreDrawnInEnglishAndArabic) {
+    startOnTitle();
+    TempFolder shots;
+    for (int s : {1, 2, 3, 4, 5, 8}) shell().sigil_count.push(s);
+    shell().findPart<CoinsAndRewards>()->unlockAchievement(4);
+    at("achieveMsg1")->visible = false;
+    for (const char* l : {"l1", "l2"}) {
+        ASSERT_TRUE(run(std::string("tap setting_mc\ntap LangBtn\ntap LanguagePanel.") + l +
+                        "\npress LanguagePanel.close_btn\nrelease\ntap settingPanels.close_btn\n"));
+        auto shot = [&](const std::string& what) {
+            const std::string path = shots.file(shell().Language + "-" + what + ".png");
+            std::string error;
+            ASSERT_TRUE(game->screenshot(path, error)) << error;
+            EXPECT_TRUE(looksDrawn(colourShares(path))) << path;
+            keepScreenshot(path);
+        };
+        ASSERT_TRUE(run("tap Achievebtn\n"));
+        at("achieveMsg1")->visible = false;
+        shot("achievements");
+        ASSERT_TRUE(run("tap AchieveM.achieve_mc.sigilbtn\n"));
+        shot("sigils");
+        ASSERT_TRUE(run("tap AchieveM.sigil_mc.close_btn\ntap AchieveM.achieve_mc.close_btn\n"));
+        online().offerChoice(Value::newMap({{"tcoin", 90}, {"LearderValue", 5}, {"data", Value::newMap()}}));
+        ASSERT_TRUE(online().choiceOpen());
+        EXPECT_EQ(at("SYNC_POP.levels")->currentFrameLabel(), shell().Language);
+        shot("cloud-choice");
+        online().closeChoice();
+        online().LoadAndSave = false;
     }
 }
 

@@ -136,6 +136,31 @@ TEST_F(Input, QuitAsksTheRuntimeToClose) {
     EXPECT_TRUE(rt.closeRequested());
 }
 
+// The window opens at the stage's ratio, as large as the usable area allows;
+// a size kept from the last run is taken while it still fits.
+TEST(WindowSize, FitsTheUsableAreaAtTheStagesRatioOrTakesTheKeptSize) {
+    struct Case {
+        WindowPlace kept;
+        int usableW, usableH;
+        PixelSize opens;
+    };
+    const Case cases[] = {
+        {{}, 1280, 800, {1124, 800}},            // a short display: the height limits
+        {{}, 1220, 2000, {1220, 868}},           // a tall one: the width limits
+        {{}, 3840, 2160, {3035, 2160}},          // larger than the stage: larger
+        {{}, 1220, 868, {1220, 868}},            // exactly the stage
+        {{}, 0, 0, {1, 1}},                      // nothing usable: still a window
+        {{900, 500}, 1280, 800, {900, 500}},     // kept, and it fits
+        {{1600, 1200}, 1280, 800, {1124, 800}},  // kept, but the display shrank
+        {{0, 700}, 1280, 800, {1124, 800}},      // a kept size with no width is none
+    };
+    for (const Case& c : cases) {
+        const PixelSize got = openingSize(c.kept, c.usableW, c.usableH);
+        EXPECT_EQ(got, c.opens) << c.kept.width << "x" << c.kept.height << " in " << c.usableW << "x" << c.usableH
+                                << ": " << got.w << "x" << got.h;
+    }
+}
+
 struct WindowLoop : ::testing::Test {
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
     SystemClock clock;
@@ -160,7 +185,18 @@ TEST_F(WindowLoop, TicksAtTheFrameRateAndDrawsUntilClosed) {
     EXPECT_EQ(ticks, 3);
     EXPECT_GE(clock.nowMs() - start, 15);  // three ticks 10 ms apart
     EXPECT_GE(frames, 1);
-    EXPECT_EQ(window->renderer().outputWidth(), kStageWidth);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    EXPECT_EQ(window->renderer().outputWidth(), fitStage(usable.w, usable.h).w) << "as large as the display allows";
+}
+
+TEST_F(WindowLoop, ALoopForATimeReturnsWithoutAskingToClose) {
+    const int64_t start = clock.nowMs();
+    LoopOptions o;
+    o.forMs = 60;
+    runWindowLoop(rt, *window, o);
+    EXPECT_GE(clock.nowMs() - start, 60);
+    EXPECT_FALSE(rt.closeRequested());
 }
 
 TEST_F(WindowLoop, AQuitEventEndsTheLoopBeforeAnyFrame) {

@@ -124,9 +124,9 @@ def ctext(x, y, w, h, s, span=None, size=24, **st):
     return text(x, y, w, h, s, span=span, size=size, flags=" fit middle", **st)
 
 
-def coin_icon(x, y, d=36):
-    return [ellipse(x, y, d, d, fill=COIN, line=COIN_EDGE, width=3),
-            ellipse(x + d * 0.25, y + d * 0.25, d * 0.5, d * 0.5, line=COIN_EDGE, width=2)]
+def coin_icon(x, y, d=36, span=None):
+    return [ellipse(x, y, d, d, fill=COIN, line=COIN_EDGE, width=3, span=span),
+            ellipse(x + d * 0.25, y + d * 0.25, d * 0.5, d * 0.5, line=COIN_EDGE, width=2, span=span)]
 
 
 def star_mark(x, y, d, fill=COIN, span=None):
@@ -452,15 +452,15 @@ def main_title(p):
     return s
 
 
-def info_popup(p, linkage, cls, key, frames=2, key2=None, close="btnClose", w=640, h=300):
-    """A self-closing pop-up: its words on frame 1 (and 2), an icon-only close
-    button kept on every frame so the wiring made at creation stays."""
+def info_popup(p, linkage, cls, key, frames=2, key2=None, key3=None, close="btnClose", w=640, h=300):
+    """A self-closing pop-up: its words on frame 1 (and 2, 3), an icon-only
+    close button kept on every frame so the wiring made at creation stays."""
     s = p.sym(linkage, cls=cls, frames=frames)
     x, y = (W - w) / 2, (H - h) / 2
     s.add(panel_box(x, y, w, h))
-    label(s, "txt", key, x + 40, y + 40, w - 80, h - 80, span=1, size=32, middle=True, one_line=False)
-    if key2:
-        label(s, "txt", key2, x + 40, y + 40, w - 80, h - 80, span=2, size=32, middle=True, one_line=False)
+    for f, k in enumerate((key, key2, key3), start=1):
+        if k:
+            label(s, "txt", k, x + 40, y + 40, w - 80, h - 80, span=f, size=32, middle=True, one_line=False)
     close_button(s, close, x + w - 40, y - 16, span=f"1-{frames}")
     return s
 
@@ -486,7 +486,9 @@ def shell_popups(p):
     for f in (1, 2):
         label(s, "txt", "ach_unlocked", 340, 280, 540, 70, span=f, size=36, bold=True, color=GOLD)
         loc_button(s, "claimbtn", "claim", 460, 470, 300, 80, fill=GREEN, span=f)
-    s.field("msgtxt", 340, 360, 540, 90, "", span="1-2", size=28, color=WHITE)
+    # What was achieved: the achievements screen's own words, put in by the game.
+    s.child("goal", x=348, y=344, scale=1.9, span="1-2")
+    s.field("msgtxt", 340, 428, 540, 40, "", span="1-2", size=28, color=COIN, bold=True)
     close_button(s, "closeBtn", 880, 180, span="1-2")
 
     s = p.sym("sh_rewardPanel", note="rewardPanel: the update reward (5 coins).")
@@ -505,7 +507,10 @@ def shell_popups(p):
 
     info_popup(p, "sh_internetPopup", "InfoPopupReturning", "no_internet")
     info_popup(p, "sh_mcGiftNotFound", "InfoPopupReturning", "gift_not_ready")
-    info_popup(p, "sh_loginpopup", "InfoPopupQuiet", "signin_cloud", key2="signin_board")
+    # Frame 3: no game services on this device at all.
+    info_popup(p, "sh_loginpopup", "InfoPopupQuiet", "signin_cloud", frames=3, key2="signin_board",
+               key3="games_missing")
+    info_popup(p, "sh_cloudNotice", "InfoPopupQuiet", "cloud_unreadable", frames=1, h=340)
 
     s = p.sym("sh_Starpopup", cls="InfoPopupClick", note="Starpopup: the star box.")
     s.add(panel_box(340, 220, 540, 420))
@@ -526,11 +531,17 @@ def shell_popups(p):
     s = p.sym("sh_SYNC_POP", frames=2,
               note="SYNC_POP: the cloud or local choice; frame 1 is idle and shows only its alert.")
     s.child("cloud_alert", symbol="sh_cloud_alert", span="1-2")
-    s.add(rect(0, 0, W, H, fill=SHADE, span=2), rrect(316, 238, 600, 380, fill="00000060", r=26, span=2),
-          rrect(310, 230, 600, 380, fill=PANEL, r=26, line=GOLD, width=4, span=2))
-    label(s, "txt", "cloud_choose", 340, 260, 540, 150, span=2, size=32)
-    loc_button(s, "cloudBtn", "cloud", 350, 470, 240, 84, fill=BLUE, span=2)
-    loc_button(s, "localBtn", "this_device", 630, 470, 240, 84, fill=GREEN, span=2, size=26)
+    s.add(rect(0, 0, W, H, fill=SHADE, span=2), rrect(316, 208, 600, 440, fill="00000060", r=26, span=2),
+          rrect(310, 200, 600, 440, fill=PANEL, r=26, line=GOLD, width=4, span=2))
+    label(s, "txt", "cloud_choose", 340, 222, 540, 100, span=2, size=32)
+    # Each side's levels completed and coins, above its button.
+    label(s, "levels", "levels_done", 340, 330, 540, 40, span=2, size=24, color=DIM, middle=True)
+    for side, x in (("cloud", 350), ("local", 630)):
+        s.field(side + "Levels", x, 372, 240, 44, "0", span=2, size=34, bold=True, nowrap=True)
+        s.add(coin_icon(x + 56, 428, 36, span=2))
+        s.field(side + "Coins", x + 100, 424, 120, 44, "0", span=2, size=30, bold=True, align="left", nowrap=True)
+    loc_button(s, "cloudBtn", "cloud", 350, 510, 240, 84, fill=BLUE, span=2)
+    loc_button(s, "localBtn", "this_device", 630, 510, 240, 84, fill=GREEN, span=2, size=26)
 
     s = p.sym("sh_saveNotice", cls="InfoPopupQuiet", frames=4,
               note="saveNotice: progress cannot be saved, and why; a frame a cause (full, read-only,\n"
@@ -732,6 +743,9 @@ def build_appshell():
     doc.child("weak", symbol="sh_weak", x=535, y=230, span=11, hidden=True)
     label(doc, "txtInfo1", "conn_problem", 310, 350, 600, 60, span=11, hidden=True, size=36, bold=True, color=GOLD)
     label(doc, "txtInfo2", "check_net", 260, 420, 700, 90, span=11, hidden=True, size=28)
+    # A level that came but cannot be read: no network to blame.
+    label(doc, "txtInfo3", "level_not_loaded", 260, 300, 700, 60, span=11, hidden=True, size=36, bold=True, color=GOLD)
+    label(doc, "txtInfo4", "level_damaged", 260, 370, 700, 110, span=11, hidden=True, size=28, one_line=False)
     loc_button(doc, "refresBtn", "retry", 485, 670, 250, 80, fill=GREEN, span=11, hidden=True)  # below the bar
     loc_button(doc, "homebtn", "home", 24, 20, 200, 70, fill=BLUE, span=11, hidden=True)
     doc.child("MC", span=11)
@@ -764,6 +778,7 @@ def build_appshell():
     doc.child("saveMc", symbol="sh_saveMc", span="1-15")
     doc.child("extmc1", span="1-15")
     doc.child("saveNotice", symbol="sh_saveNotice", span="1-15", hidden=True)
+    doc.child("cloudNotice", symbol="sh_cloudNotice", span="1-15", hidden=True)
     doc.child("popupMc", symbol="sh_popupMc", span="1-15", hidden=True)
 
     p.sound("clicknew1", 1100, 45, "triangle", note="The click of nearly every button.")
@@ -918,33 +933,73 @@ def build_hsw():
 ACH_COINS = [2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 5, 5]
 
 
+def full_screen_panel(s, title):
+    """The frame of a screen-filling panel: its title, close button and coin balance."""
+    s.add(panel_box(20, 20, 1180, 828, shade=False))
+    label(s, "title", title, 310, 36, 600, 66, size=46, bold=True, color=GOLD, middle=True)
+    close_button(s, "close_btn", 1160, 6, d=64)
+    balance(s, 50, 38)
+
+
 def build_achievement():
     p = Pkg("ACHIEVEMENT_panel", "The achievements screen: 18 achievements, each locked, ready to claim or claimed.")
-    s = p.sym("ach_row", frames=3, note="Achievement n, worth coins: frame 1 locked, 2 ready to claim, 3 claimed.")
-    s.param("n", "1").param("coins", "+2")
+    for n in range(1, 19):
+        s = p.sym(f"ach_goal{n}", cls="LocalisedLabel",
+                  note=f"ach_goal{n}: what achievement {n} asks, on its row and in the pop-up that unlocks it.")
+        s.add(Loc(0, 0, 276, 48, f"goal_{n}", size=22, bold=True, align="left", middle=True,
+                  one_line=False).block(p))
+    s = p.sym("ach_row", frames=3, note="An achievement worth coins: frame 1 locked, 2 ready to claim, 3 claimed.\n"
+                                        "Its words are placed over it by the screen.")
+    s.param("coins", "+2")
     if True:
         s.add(rrect(0, 0, 350, 110, fill=PANEL_DARK, r=18, line=GREY, width=2, span=1),
               rrect(0, 0, 350, 110, fill=PANEL_DARK, r=18, line=GOLD, width=3, span=2),
               rrect(0, 0, 350, 110, fill="23404a", r=18, line=GREEN, width=3, span=3),
               star_mark(14, 14, 40, fill=GREY), star_mark(14, 14, 40, span="2-3"))
-        label(s, "txt", "achievement_n", 64, 10, 276, 40, fmt={"n": "$n"}, size=24, bold=True, align="left",
-              middle=True)
         s.add(coin_icon(66, 62, 30), ctext(102, 59, 60, 32, "$coins", size=24, bold=True, align="left"))
         label(s, "state", "locked", 160, 58, 180, 40, span=1, size=22, color=DIM, middle=True)
         loc_button(s, "claim", "claim", 170, 56, 170, 46, fill=GREEN, size=22, span=2)
         label(s, "state", "claimed", 160, 58, 180, 40, span=3, size=22, color="7fe0a0", middle=True)
 
     s = p.sym("achieve_mc", note="achieve_mc: the achievements screen's panel.")
-    s.add(panel_box(20, 20, 1180, 828, shade=False))
-    label(s, "title", "achievements", 310, 36, 600, 66, size=46, bold=True, color=GOLD, middle=True)
-    close_button(s, "close_btn", 1160, 6, d=64)
-    balance(s, 50, 38)
+    full_screen_panel(s, "achievements")
     loc_button(s, "sigilbtn", "sigils", 900, 38, 220, 64, fill=ORANGE, size=26)
     for n in range(1, 19):
         col, row = (n - 1) % 3, (n - 1) // 3
-        s.child(f"ach{n}", symbol="ach_row", values={"n": n, "coins": f"+{ACH_COINS[n - 1]}"}, x=50 + col * 380,
-                y=120 + row * 120)
+        x, y = 50 + col * 380, 120 + row * 120
+        s.child(f"ach{n}", symbol="ach_row", values={"coins": f"+{ACH_COINS[n - 1]}"}, x=x, y=y)
+        s.child(f"goal{n}", symbol=f"ach_goal{n}", x=x + 64, y=y + 6)
+    sigil_screen(p)
     return p
+
+
+SIGIL_SETS = 20
+
+
+def sigil_screen(p):
+    s = p.sym("sigil_dot", frames=2, note="A sigil of a set: frame 1 not found yet, 2 found.")
+    s.add(ellipse(0, 0, 40, 40, fill="00000066", line=GREY, width=2, span=1),
+          ellipse(0, 0, 40, 40, fill=ORANGE, line=GOLD, width=3, span=2),
+          ellipse(12, 12, 16, 16, fill=GOLD, span=2))
+    s = p.sym("sigil_card", frames=3,
+              note="A set of five sigils, s1 to s5: frame 1 not complete, 2 ready to claim, 3 claimed.")
+    s.param("n", "1")
+    if True:
+        s.add(rrect(0, 0, 270, 136, fill=PANEL_DARK, r=16, line=GREY, width=2, span=1),
+              rrect(0, 0, 270, 136, fill=PANEL_DARK, r=16, line=GOLD, width=3, span=2),
+              rrect(0, 0, 270, 136, fill="23404a", r=16, line=GREEN, width=3, span=3))
+        label(s, "title", "sigil_set", 10, 4, 250, 34, fmt={"n": "$n"}, size=22, bold=True, color=GOLD, middle=True)
+        for k in range(1, 6):
+            s.child(f"s{k}", symbol="sigil_dot", x=19 + (k - 1) * 48, y=42)
+        s.add(coin_icon(86, 92, 30, span=1))
+        s.add(ctext(122, 89, 80, 36, "+10", size=24, bold=True, align="left", span=1))
+        loc_button(s, "claim", "claim", 50, 88, 170, 42, fill=GREEN, size=22, span=2)
+        label(s, "state", "claimed", 50, 90, 170, 38, span=3, size=22, color="7fe0a0", middle=True)
+    s = p.sym("sigil_mc", note="sigil_mc: the sigil screen, over the achievements: the sigils found, set by set.")
+    full_screen_panel(s, "sigils")
+    for n in range(1, SIGIL_SETS + 1):
+        col, row = (n - 1) % 4, (n - 1) // 4
+        s.child(f"set{n}", symbol="sigil_card", values={"n": n}, x=50 + col * 282, y=120 + row * 144)
 
 
 def build_levels():

@@ -49,11 +49,6 @@ GameMc_7::GameMc_7() {
     };
 }
 
-void GameMc_7::stripRestored() {
-    GameMc::stripRestored();
-    if (state.num("puzzle6") >= 7) strip.visiblefalse(kMagnifier);
-}
-
 void GameMc_7::setUpScenes() {
     handle("main1", [this] { main1Handler(); });
     handle("zoom1", [this] {

@@ -18,9 +18,6 @@ public:
     GameMc_7();
 
     void setUpScenes() override;
-    // The Magnifier leaves the strip at the chest's third code: a game
-    // resumed after it does not get it back from the bag's record.
-    void stripRestored() override;
 
     // --- scene handlers
     void main1Handler();

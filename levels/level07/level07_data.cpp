@@ -161,6 +161,9 @@ LevelTables tables() {
     DropRule window5{"zoom5", "mc5", "a3", kMagnifier, "puzzle5", 3, "boxopen", true, true, {}};
     window5.usedUp = {atLeast("puzzle4", 3)};
     t.dropRules = {clue, window4, window5, {"zoom6", "mc6", "a1", kDrawerKey, "puzzle6", 1, "boxopen", true, true, {}}};
+    // The chest's third code takes the Magnifier for good: a game resumed
+    // after it does not get the tool back from the bag's record.
+    t.startRemovals = {{{atLeast("puzzle6", 7)}, kMagnifier}};
     t.itemNames = itemNamesWith(ownItemNames());
     t.message.sound = "";
     // Taking the Magnifier out is what the hints and zoom3's message ask for.

@@ -85,25 +85,88 @@ bool InputTranslator::handle(const SDL_Event& e, Runtime& rt) {
 
 // --- the window
 
+PixelSize fitStage(int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    // Integer arithmetic: the side that limits is exact, the other rounds down.
+    if (int64_t(w) * kStageHeight <= int64_t(h) * kStageWidth)
+        return {w, std::max(1, int(int64_t(w) * kStageHeight / kStageWidth))};
+    return {std::max(1, int(int64_t(h) * kStageWidth / kStageHeight)), h};
+}
+
+PixelSize openingSize(const WindowPlace& kept, int usableW, int usableH) {
+    if (kept.width > 0 && kept.height > 0 && kept.width <= usableW && kept.height <= usableH)
+        return {kept.width, kept.height};
+    return fitStage(usableW, usableH);
+}
+
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(options.width, 1), std::max(options.height, 1),
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Opened hidden, so that its frame can be measured before it is placed.
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  kStageWidth, kStageHeight,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!w->window_) {
         if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;  // the destructor stops video again
     }
+    w->fitInto(options.place);
     w->renderer_ = Renderer::forWindow(w->window_, options.vsync, error);
     if (!w->renderer_) return nullptr;  // the destructor closes the window
+    SDL_ShowWindow(w->window_);
+    // A shown window knows its frame: place it again with the frame counted.
+    w->fitInto(options.place);
+    if (options.place.fullscreen) w->setFullscreen(true);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w->window_, &ww, &wh);
     w->input_.setWindowSize(ww, wh);
     return w;
+}
+
+void Window::fitInto(const WindowPlace& kept) {
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    SDL_Rect usable{0, 0, kStageWidth, kStageHeight};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        SDL_GetDisplayBounds(display, &usable);
+    // The title bar and borders take their share of the area too (none
+    // known without a window manager).
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const int availW = usable.w - left - right, availH = usable.h - top - bottom;
+    const PixelSize size = openingSize(kept, availW, availH);
+    SDL_SetWindowSize(window_, size.w, size.h);
+    SDL_SetWindowPosition(window_, usable.x + left + (availW - size.w) / 2, usable.y + top + (availH - size.h) / 2);
+    windowed_ = size;
+}
+
+void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Not every window system gives the old size back by itself.
+    if (!on && windowed_.w > 0 && windowed_.h > 0) SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    input_.setWindowSize(ww, wh);
+    if (renderer_) renderer_->invalidate();
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+WindowPlace Window::place() const {
+    WindowPlace p;
+    p.fullscreen = fullscreen();
+    if (p.fullscreen) {
+        p.width = windowed_.w;
+        p.height = windowed_.h;
+    } else {
+        SDL_GetWindowSize(window_, &p.width, &p.height);
+    }
+    return p;
 }
 
 Window::~Window() {
@@ -127,6 +190,14 @@ bool Window::handle(const SDL_Event& e, Runtime& rt) {
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_FOCUS_GAINED: renderer_->invalidate(); break;
             default: break;
+        }
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        const SDL_Scancode k = e.key.keysym.scancode;
+        if (k == SDL_SCANCODE_F11 || (alt && (k == SDL_SCANCODE_RETURN || k == SDL_SCANCODE_KP_ENTER))) {
+            setFullscreen(!fullscreen());
+            return true;
         }
     }
     if (e.type == SDL_RENDER_TARGETS_RESET) renderer_->invalidate();
@@ -159,7 +230,8 @@ int64_t runWindowLoop(Runtime& rt, Window& window, const LoopOptions& options) {
         renderer.setLanguage(rt.language);
         renderer.prepare(c);
     });
-    while (!rt.closeRequested()) {
+    const int64_t until = options.forMs >= 0 ? clock.nowMs() + options.forMs : -1;
+    while (!rt.closeRequested() && (until < 0 || clock.nowMs() < until)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) window.handle(e, rt);
         if (rt.closeRequested()) break;
@@ -182,6 +254,7 @@ int64_t runWindowLoop(Runtime& rt, Window& window, const LoopOptions& options) {
         }
         // Sleep until the next movie frame, input, or the display slot of a frame still to draw.
         int64_t wait = next - clock.nowMs();
+        if (until >= 0) wait = std::min(wait, until - clock.nowMs());
         if (shown && !renderer.upToDate(rt)) wait = std::min(wait, nextDraw - int64_t(SDL_GetTicks64()));
         if (wait > 0 && SDL_WaitEventTimeout(&e, int(std::min<int64_t>(wait, step)))) window.handle(e, rt);
     }

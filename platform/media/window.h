@@ -41,9 +41,27 @@ private:
     int64_t finger_ = 0;  // the one finger that is the pointer
 };
 
+// The window's size in windowed mode and whether it was fullscreen: what a
+// run keeps for the next one.
+struct WindowPlace {
+    int width = 0, height = 0;  // 0: none kept
+    bool fullscreen = false;
+};
+
+struct PixelSize {
+    int w = 0, h = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// The largest size at the stage's ratio inside w x h (at least 1 x 1).
+PixelSize fitStage(int w, int h);
+// The windowed size to open at inside the usable area: a kept size when it
+// still fits, else the largest at the stage's ratio.
+PixelSize openingSize(const WindowPlace& kept, int usableW, int usableH);
+
 struct WindowOptions {
     std::string title = "vellamora";
-    int width = kStageWidth, height = kStageHeight;
+    WindowPlace place;  // the size and mode of the last run
     bool vsync = true;
 };
 
@@ -58,19 +76,28 @@ public:
     SDL_Window* sdl() const { return window_; }
     Renderer& renderer() { return *renderer_; }
     InputTranslator& input() { return input_; }
-    // Feeds one event to the runtime, noting window resizes first.
+    // Feeds one event to the runtime, noting window resizes first. F11 and
+    // Alt+Enter switch fullscreen on and off.
     bool handle(const SDL_Event& e, Runtime& rt);
     bool minimised() const;
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    // What to keep for the next run.
+    WindowPlace place() const;
 
 private:
     Window() = default;
+    // Sizes and centres the window in the usable area of its display.
+    void fitInto(const WindowPlace& kept);
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    PixelSize windowed_;  // the last size out of fullscreen
     InputTranslator input_;
 };
 
 struct LoopOptions {
     int maxFrames = 0;  // display frames before returning; 0: until close is asked
+    int64_t forMs = -1;  // clock time before returning; below 0: until close is asked
 };
 
 // Runs until the runtime is asked to close: events, movie ticks at

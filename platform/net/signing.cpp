@@ -129,6 +129,12 @@ struct PackageFetcher::Fetch {
         std::fprintf(stderr, "package %s refused: %s\n", url.c_str(), why.c_str());
         if (handlers.failed) handlers.failed(why);
     }
+    void refuse(const std::string& why) {
+        if (over || !handlers.refused) return fail(why);
+        stop();
+        std::fprintf(stderr, "package %s refused: %s\n", url.c_str(), why.c_str());
+        handlers.refused(why);
+    }
     void tryFinish() {
         if (over || !package) return;
         if (signatureError) return fail(*signatureError);
@@ -137,7 +143,7 @@ struct PackageFetcher::Fetch {
         auto ok = verifyPackage(std::move(*package), *signature, key, &why);
         package.reset();
         if (!ok) {
-            fail(why);
+            refuse(why);
             return;
         }
         over = true;

@@ -75,6 +75,8 @@ public:
         std::function<void(uint64_t received, uint64_t total)> progress;  // of the package itself
         std::function<void(VerifiedBytes)> verified;
         std::function<void(const std::string& error)> failed;
+        // The package came but failed its check; unset: `failed` hears it.
+        std::function<void(const std::string& error)> refused;
     };
     using FetchId = uint64_t;
 

@@ -36,6 +36,10 @@ public:
     virtual void checkAvailability(const Owner& owner, Done done) = 0;
     virtual void signIn(const Owner& owner, Done done) = 0;
     virtual void signOut(const Owner& owner, Done done) = 0;
+    // Signs in again without asking, as at the start of a phone game, when
+    // this device's player signed in before and did not sign out; otherwise
+    // it fails and shows nothing.
+    virtual void signInSilently(const Owner& owner, Done done) = 0;
     virtual bool isSignedIn() const = 0;
     virtual std::optional<Player> player() const = 0;  // while signed in
 

@@ -113,10 +113,15 @@ bool Driver::pointAt(Clip* c, const std::string& verb, double& sx, double& sy) {
     return fail(verb + " " + c->path() + ": the clip takes no input");
 }
 
+void Driver::advance(int64_t ms) {
+    if (passTime) passTime(ms);
+    else rt_.advance(ms);
+}
+
 bool Driver::wait(int64_t ms) {
     if (ms < 0) return fail("wait needs a time of zero or more milliseconds");
     if (ms > kMaxWaitMs) return fail("wait: " + std::to_string(ms) + " ms is more than a day (" + std::to_string(kMaxWaitMs) + " ms)");
-    rt_.advance(ms);
+    advance(ms);
     return true;
 }
 
@@ -132,21 +137,21 @@ bool Driver::fingerDown(const std::string& path, const std::string& verb) {
 bool Driver::tap(const std::string& path) {
     if (!fingerDown(path, "tap")) return false;
     rt_.pointerUp(rt_.pointerX(), rt_.pointerY());
-    rt_.advance(rt_.frameMs());
+    advance(rt_.frameMs());
     return true;
 }
 
 bool Driver::press(const std::string& path) {
     if (!fingerDown(path, "press")) return false;
     pressed_ = true;
-    rt_.advance(rt_.frameMs());
+    advance(rt_.frameMs());
     return true;
 }
 
 bool Driver::release() {
     rt_.pointerUp(rt_.pointerX(), rt_.pointerY());
     pressed_ = false;
-    rt_.advance(rt_.frameMs());
+    advance(rt_.frameMs());
     return true;
 }
 
@@ -161,21 +166,21 @@ bool Driver::drag(const std::string& from, const std::string& onto) {
     double bx = r.x + r.w / 2, by = r.y + r.h / 2;
     rt_.pointerMove(ax, ay);
     rt_.pointerDown(ax, ay);
-    rt_.advance(rt_.frameMs());
+    advance(rt_.frameMs());
     // Move in steps, a frame each, as a finger would.
     const int steps = 6;
     for (int i = 1; i <= steps; ++i) {
         rt_.pointerMove(ax + (bx - ax) * i / steps, ay + (by - ay) * i / steps);
-        rt_.advance(rt_.frameMs());
+        advance(rt_.frameMs());
     }
     rt_.pointerUp(bx, by);
-    rt_.advance(rt_.frameMs());
+    advance(rt_.frameMs());
     return true;
 }
 
 bool Driver::back() {
     rt_.back();
-    rt_.advance(rt_.frameMs());
+    advance(rt_.frameMs());
     return true;
 }
 
@@ -283,7 +288,8 @@ bool Driver::runLine(const std::string& raw) {
 bool Driver::runScript(std::istream& in) {
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    // A game asked to close (by itself, its window or a signal) plays no further step.
+    while (!rt_.closeRequested() && std::getline(in, line)) {
         ++n;
         if (!runLine(line)) {
             error_ = "line " + std::to_string(n) + ": " + error_;

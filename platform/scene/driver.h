@@ -26,6 +26,9 @@ public:
     std::function<bool(const std::string& file, std::string& error)> screenshot;
     // Where relative screenshot names go.
     std::string shotsDir;
+    // Lets game time pass; default: the runtime's virtual clock. A window
+    // plays the steps at real speed through its own loop instead.
+    std::function<void(int64_t ms)> passTime;
 
     // The longest wait a step may ask for: one day of game time.
     static constexpr int64_t kMaxWaitMs = int64_t(24) * 60 * 60 * 1000;
@@ -60,6 +63,7 @@ private:
     // Resolves the path and puts the finger down on the clip.
     bool fingerDown(const std::string& path, const std::string& verb);
     void say(const std::string& line);
+    void advance(int64_t ms);
 
     Runtime& rt_;
     std::ostream* log_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/core/quit_signal.h"
 #include "platform/scene/sound.h"
 #include "platform/scene/tween.h"
 
@@ -174,6 +175,8 @@ void Runtime::advance(int64_t ms) {
     if (!vc) throw std::logic_error("Runtime::advance needs the virtual clock");
     const int64_t end = vc->nowMs() + std::max<int64_t>(ms, 0);
     for (;;) {
+        // A signal to end cuts a long wait short; the clock stays where it stopped.
+        if (quitSignalled()) return;
         int64_t nextFrame = lastFrameAt_ + frameMs();
         int64_t nextTimer = scheduler_.nextDue();
         int64_t next = nextFrame;
@@ -302,7 +305,21 @@ void Runtime::runAppHandler(const AppHandler& h) {
 }
 
 void Runtime::back() { runAppHandler(onBack_); }
-void Runtime::deactivate() { runAppHandler(onDeactivate_); }
-void Runtime::activate() { runAppHandler(onActivate_); }
+void Runtime::deactivate() {
+    background_ = true;
+    runAppHandler(onDeactivate_);
+}
+void Runtime::activate() {
+    background_ = false;
+    runAppHandler(onActivate_);
+}
+
+bool Runtime::closeRequested() const { return closeRequested_ || quitSignalled(); }
+
+void Runtime::closeDown() {
+    if (closedDown_) return;
+    closedDown_ = true;
+    if (!background_) deactivate();
+}
 
 }  // namespace vella

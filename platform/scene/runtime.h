@@ -98,9 +98,14 @@ public:
     }
     void prepareDrawing(const ClipPtr& clip) { toPrepare_.push_back(clip); }
 
-    // Closing is asked by the game (quit) or by the window.
+    // Closing is asked by the game (quit), by the window or by a signal.
     void requestClose() { closeRequested_ = true; }
-    bool closeRequested() const { return closeRequested_; }
+    bool closeRequested() const;
+    // The last step before the program ends, however it ends: the game goes
+    // to the background (which pauses and saves) unless it is there already.
+    // Runs once.
+    void closeDown();
+    bool inBackground() const { return background_; }
 
     // Scripts that went round in circles more than this in one flush are
     // stopped and reported instead of hanging the loop.
@@ -153,6 +158,8 @@ private:
     std::optional<Rect> dragBounds_;
     double dragDX_ = 0, dragDY_ = 0;
     bool closeRequested_ = false;
+    bool background_ = false;
+    bool closedDown_ = false;
     Runtime* previous_ = nullptr;
 };
 

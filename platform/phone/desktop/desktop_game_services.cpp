@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "platform/core/json.h"
@@ -11,8 +12,24 @@ namespace vella {
 
 namespace fs = std::filesystem;
 
-DesktopGameServices::DesktopGameServices(Scheduler& scheduler, std::string cloudDir, ServiceMode mode)
-    : scheduler_(scheduler), dir_(std::move(cloudDir)), mode_(mode) {}
+DesktopGameServices::DesktopGameServices(Scheduler& scheduler, std::string cloudDir, ServiceMode mode,
+                                         std::string deviceDir)
+    : scheduler_(scheduler), dir_(std::move(cloudDir)), deviceDir_(std::move(deviceDir)), mode_(mode) {}
+
+std::string DesktopGameServices::accountMark() const {
+    return deviceDir_.empty() ? std::string() : (fs::path(deviceDir_) / "games-account").string();
+}
+
+void DesktopGameServices::rememberAccount(bool signedIn) {
+    const std::string mark = accountMark();
+    if (mark.empty()) return;
+    std::error_code ec;
+    if (!signedIn) {
+        fs::remove(mark, ec);
+        return;
+    }
+    std::ofstream(mark) << "desktop-player\n";
+}
 
 bool DesktopGameServices::validName(const std::string& name) {
     if (name.empty() || name.size() > 100 || name[0] == '.') return false;
@@ -58,7 +75,10 @@ void DesktopGameServices::checkAvailability(const Owner& owner, Done done) {
 void DesktopGameServices::signIn(const Owner& owner, Done done) {
     auto refusal = modeRefusal(false);
     reply(owner, [this, done, refusal] {
-        if (!refusal) signedIn_ = true;
+        if (!refusal) {
+            signedIn_ = true;
+            rememberAccount(true);
+        }
         if (refusal) std::fprintf(stderr, "game services: sign-in %s: %s\n", toString(refusal->outcome), refusal->message.c_str());
         if (done) done(refusal.value_or(ServiceResult::success()));
     });
@@ -67,7 +87,22 @@ void DesktopGameServices::signIn(const Owner& owner, Done done) {
 void DesktopGameServices::signOut(const Owner& owner, Done done) {
     auto refusal = mode_ == ServiceMode::Missing || mode_ == ServiceMode::Fail ? modeRefusal(false) : std::nullopt;
     reply(owner, [this, done, refusal] {
-        if (!refusal) signedIn_ = false;
+        if (!refusal) {
+            signedIn_ = false;
+            rememberAccount(false);
+        }
+        if (done) done(refusal.value_or(ServiceResult::success()));
+    });
+}
+
+void DesktopGameServices::signInSilently(const Owner& owner, Done done) {
+    auto refusal = modeRefusal(false);
+    std::error_code ec;
+    const std::string mark = accountMark();
+    if (!refusal && (mark.empty() || !fs::exists(mark, ec)))
+        refusal = ServiceResult::failure(Outcome::Refused, "no player signed in on this device before");
+    reply(owner, [this, done, refusal] {
+        if (!refusal) signedIn_ = true;
         if (done) done(refusal.value_or(ServiceResult::success()));
     });
 }

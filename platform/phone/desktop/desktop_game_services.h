@@ -17,12 +17,16 @@ namespace vella {
 
 class DesktopGameServices final : public GameServices {
 public:
-    DesktopGameServices(Scheduler& scheduler, std::string cloudDir, ServiceMode mode = ServiceMode::Working);
+    // deviceDir: where this device remembers that its player signed in
+    // (empty: it never remembers).
+    DesktopGameServices(Scheduler& scheduler, std::string cloudDir, ServiceMode mode = ServiceMode::Working,
+                        std::string deviceDir = {});
 
     bool supported() const override { return mode_ != ServiceMode::Missing; }
     void checkAvailability(const Owner& owner, Done done) override;
     void signIn(const Owner& owner, Done done) override;
     void signOut(const Owner& owner, Done done) override;
+    void signInSilently(const Owner& owner, Done done) override;
     bool isSignedIn() const override { return signedIn_; }
     std::optional<Player> player() const override;
 
@@ -51,9 +55,12 @@ private:
     void reply(const Owner& owner, std::function<void()> fn);
     std::string savePath(const std::string& name) const;
     std::string boardPath(const std::string& board) const;
+    std::string accountMark() const;
+    void rememberAccount(bool signedIn);
 
     Scheduler& scheduler_;
     std::string dir_;
+    std::string deviceDir_;
     ServiceMode mode_;
     Owner self_;
     bool signedIn_ = false;
