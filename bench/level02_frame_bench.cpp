@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/level02_walk.h"
+#include "shell/level_api.h"
 #include "platform/media/render.h"
 #include "platform/scene/runtime.h"
 
@@ -55,11 +56,12 @@ void roomFrame(benchmark::State& state, const char* shot) {
     renderer->setLanguage(level.game->shell().Language);
     Floor floor;
     for (int i = 0; i < 5; ++i) renderer->draw(rt.stage()), floor.once();  // caches warm
-    double frames = 0, floors = 0;
+    double frames = 0, floors = 0, ticks = 0;
     for (auto _ : state) {
         renderer->invalidate();  // drawn whole, not only what changed
         auto t = Clock::now();
         rt.advance(rt.frameMs());
+        ticks += secondsSince(t);
         renderer->draw(rt.stage());
         const double frame = secondsSince(t);
         state.SetIterationTime(frame);
@@ -67,6 +69,7 @@ void roomFrame(benchmark::State& state, const char* shot) {
         floors += floor.once();  // side by side, so drift hits both
     }
     state.counters["floor_ms"] = benchmark::Counter(floors * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["tick_ms"] = benchmark::Counter(ticks * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["x_floor"] = floors > 0 ? frames / floors : 0;
     state.SetLabel("goal x_floor <= 3");
 }
@@ -79,25 +82,33 @@ BENCHMARK(BM_Level2Zoom2Frame)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 // The title card's first frame with the level as it is just loaded, against
 // its second: what loading made ready shows here. The renderer draws the
-// run from its start, as a window's does.
+// run from its start (after each line of the walkthrough), as a window's
+// does, and makes the level's pictures when the runtime asks.
 void BM_Level2TitleCardFirstFrame(benchmark::State& state) {
     double ratio = 0, first = 0;
     for (auto _ : state) {
         auto renderer = Renderer::offscreen(kStageWidth, kStageHeight);
         Owner owner;
-        Level2Walk level("screenshot l2-title.png", [&](Game& game) {
+        first = 0;
+        auto prepare = [&](Game& game) {
             game.runtime().setDrawingPreparer(owner, [&](const Clip& c) {
                 renderer->setLanguage(game.runtime().language);
                 renderer->prepare(c);
             });
-        });
+        };
+        auto draw = [&](Game& game) {
+            LevelApi* lv = game.shell().runningLevel();
+            const bool card = first == 0 && lv && lv->screenLabel() == "start";
+            auto t = Clock::now();
+            renderer->draw(game.runtime());
+            if (card) first = secondsSince(t);
+        };
+        Level2Walk level("screenshot l2-title.png", prepare, draw);
         if (!level.ok()) return state.SkipWithError(level.error.c_str());
+        if (first == 0) return state.SkipWithError("the title card was never drawn");
         Runtime& rt = level.game->runtime();
-        auto t = Clock::now();
-        renderer->draw(rt);
-        first = secondsSince(t);
         renderer->invalidate();
-        t = Clock::now();
+        auto t = Clock::now();
         renderer->draw(rt);
         const double second = secondsSince(t);
         state.SetIterationTime(first);
@@ -131,6 +142,7 @@ void BM_ClipsWithTexts(benchmark::State& state) {
     renderer->draw(rt.stage());
     double spent = 0;
     for (auto _ : state) {
+        renderer->invalidate();  // drawn whole
         auto t = Clock::now();
         renderer->draw(rt.stage());
         spent += secondsSince(t);

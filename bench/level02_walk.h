@@ -18,8 +18,10 @@ struct Level2Walk {
     std::unique_ptr<Game> game;
     std::string error;
 
-    // `ready` runs once the game has started, before the walkthrough.
-    explicit Level2Walk(const std::string& upTo, const std::function<void(Game&)>& ready = {}) {
+    // `ready` runs once the game has started, before the walkthrough;
+    // `afterLine` after each line played.
+    explicit Level2Walk(const std::string& upTo, const std::function<void(Game&)>& ready = {},
+                        const std::function<void(Game&)>& afterLine = {}) {
         GameConfig cfg;
         cfg.dataDir = data.path();
         cfg.packagesDir = std::string(VELLA_DEFAULT_DATA) + "/packages";
@@ -34,6 +36,7 @@ struct Level2Walk {
                 error = l + ": " + game->driver().error();
                 return;
             }
+            if (afterLine) afterLine(*game);
         }
         if (!upTo.empty()) error = "the walkthrough has no line " + upTo;
     }

@@ -31,7 +31,11 @@ namespace vella {
 
 namespace {
 
-uint8_t toByte(double v) { return uint8_t(std::clamp(std::lround(v * 255.0), 0L, 255L)); }
+// std::lround without the call into libm: the renderer rounds every box of
+// every frame.
+inline long roundOff(double v) { return v < 0 ? -long(0.5 - v) : long(v + 0.5); }
+
+uint8_t toByte(double v) { return uint8_t(std::clamp(roundOff(v * 255.0), 0L, 255L)); }
 
 Color withAlpha(Color c, double alpha) {
     c.a = toByte(c.a / 255.0 * alpha);
@@ -136,8 +140,8 @@ uint32_t composite(Color fill, double cf, Color line, double cl) {
     double fa = fill.a / 255.0 * cf, la = line.a / 255.0 * cl;
     double a = la + fa * (1 - la);
     if (a <= 0) return 0;
-    auto ch = [&](uint8_t f, uint8_t l) { return uint32_t(std::lround((l * la + f * fa * (1 - la)) / a)); };
-    return (uint32_t(std::lround(a * 255)) << 24) | (ch(fill.r, line.r) << 16) | (ch(fill.g, line.g) << 8) |
+    auto ch = [&](uint8_t f, uint8_t l) { return uint32_t(roundOff((l * la + f * fa * (1 - la)) / a)); };
+    return (uint32_t(roundOff(a * 255)) << 24) | (ch(fill.r, line.r) << 16) | (ch(fill.g, line.g) << 8) |
            ch(fill.b, line.b);
 }
 
@@ -187,7 +191,7 @@ SDL_Surface* rasterGlow(int w, int h, int bx, int by, Color c) {
             double d = std::sqrt(dx * dx + dy * dy);
             if (d >= 1) continue;
             double a = c.a * (1 - d);
-            px[i] = (uint32_t(std::lround(a)) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+            px[i] = (uint32_t(roundOff(a)) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
         }
     }
     SDL_UnlockSurface(s);
@@ -270,25 +274,44 @@ SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
 
 long area(const SDL_Rect& r) { return emptyRect(r) ? 0 : long(r.w) * r.h; }
 
-// What of `box` the covers leave showing, kept a rectangle: cut from an
-// edge wherever one cover spans the box whole.
-SDL_Rect uncovered(SDL_Rect box, const std::vector<SDL_Rect>& covers) {
-    for (bool cut = true; cut;) {
-        cut = false;
-        for (const SDL_Rect& c : covers) {
-            const int cr = c.x + c.w, cb = c.y + c.h, br = box.x + box.w, bb = box.y + box.h;
-            if (c.x <= box.x && cr >= br) {
-                if (c.y <= box.y && cb > box.y) box = {box.x, std::min(cb, bb), box.w, std::max(0, bb - cb)}, cut = true;
-                else if (c.y < bb && cb >= bb) box.h = c.y - box.y, cut = true;
-            } else if (c.y <= box.y && cb >= bb) {
-                if (c.x <= box.x && cr > box.x) box = {std::min(cr, br), box.y, std::max(0, br - cr), box.h}, cut = true;
-                else if (c.x < br && cr >= br) box.w = c.x - box.x, cut = true;
+// What of a box later opaque parts leave showing, as a few rectangles
+// that do not overlap.
+struct Pieces {
+    static constexpr int kMax = 8;
+    SDL_Rect at[kMax];
+    int count = 0;
+
+    // Takes `c` out; a cover that would cut them into more than kMax is
+    // passed over (what is left then shows a little more than it must).
+    void subtract(const SDL_Rect& c) {
+        SDL_Rect out[kMax];
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect& p = at[i];
+            if (!SDL_HasIntersection(&p, &c)) {
+                if (n == kMax) return;
+                out[n++] = p;
+                continue;
             }
-            if (emptyRect(box)) return {0, 0, 0, 0};
+            const int pr = p.x + p.w, pb = p.y + p.h, cr = c.x + c.w, cb = c.y + c.h;
+            const int y0 = std::max(p.y, c.y), y1 = std::min(pb, cb);
+            const SDL_Rect cut[4] = {{p.x, p.y, p.w, c.y - p.y}, {p.x, cb, p.w, pb - cb},
+                                     {p.x, y0, c.x - p.x, y1 - y0}, {cr, y0, pr - cr, y1 - y0}};
+            for (const SDL_Rect& r : cut) {
+                if (emptyRect(r)) continue;
+                if (n == kMax) return;
+                out[n++] = r;
+            }
         }
+        std::copy(out, out + n, at);
+        count = n;
     }
-    return box;
-}
+    SDL_Rect bounds() const {
+        SDL_Rect b{0, 0, 0, 0};
+        for (int i = 0; i < count; ++i) b = joined(b, at[i]);
+        return b;
+    }
+};
 
 uint8_t alphaAt(SDL_Surface* s, int x, int y) { return uint8_t(row(s, y)[x] >> 24); }
 
@@ -560,9 +583,15 @@ struct Renderer::Entry {
 struct Renderer::Item {
     SDL_Rect box{0, 0, 0, 0};     // the output pixels it may touch
     SDL_Rect opaque{0, 0, 0, 0};  // those it surely covers
-    SDL_Rect paint{0, 0, 0, 0};   // what of box later opaque items leave showing
+    SDL_Rect paint{0, 0, 0, 0};   // the bounds of what later opaque items leave showing: its pieces
+    Pieces pieces;
     bool known = false;           // box is sure; else it is drawn as it comes
     uint64_t look = 0;            // where and what it draws: equal looks draw equal pixels
+    // The picture the plan found, and where it goes: kept for the paint,
+    // since nothing the frame uses leaves its cache before the frame ends.
+    Entry* entry = nullptr;
+    int ox = 0, oy = 0;
+    SDL_FRect dst{0, 0, 0, 0};
 };
 
 // Least recently used go first once there are too many or they weigh too
@@ -896,9 +925,9 @@ Renderer::Clipping Renderer::clippingOf(const Clip& c, const Xf& xf, const Clipp
     Clipping in = c.escapesClip ? frame_ : outer;
     if (!c.clipRect.get()) return in;
     const FRect r = xf.rect(*c.clipRect.get());
-    const int x0 = std::max(in.x, int(std::lround(r.x))), y0 = std::max(in.y, int(std::lround(r.y)));
-    const int x1 = std::min(in.x + in.w, int(std::lround(r.x + r.w)));
-    const int y1 = std::min(in.y + in.h, int(std::lround(r.y + r.h)));
+    const int x0 = std::max(in.x, int(roundOff(r.x))), y0 = std::max(in.y, int(roundOff(r.y)));
+    const int x1 = std::min(in.x + in.w, int(roundOff(r.x + r.w)));
+    const int y1 = std::min(in.y + in.h, int(roundOff(r.y + r.h)));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
@@ -948,12 +977,24 @@ void Renderer::drawClipped(const Clip& c, const Xf& xf, double a) {
             const SDL_Rect frame{frame_.x, frame_.y, frame_.w, frame_.h};
             if (!SDL_HasIntersection(&it->box, &frame)) return;  // not where this frame draws
         }
-        if (!it || !it->known || std::memcmp(&it->paint, &it->box, sizeof(SDL_Rect)) == 0) return paint();
+        if (!it || !it->known || (it->pieces.count == 1 && sameRect(it->pieces.at[0], it->box))) {
+            painting_ = it;
+            paint();
+            painting_ = nullptr;
+            return;
+        }
         if (emptyRect(it->paint)) return void(++skipped_);  // wholly under later opaque drawings
+        painting_ = it;
         const Clipping outer = clip_;
-        setClipping({it->paint.x, it->paint.y, it->paint.w, it->paint.h});
-        paint();
+        for (int k = 0; k < it->pieces.count; ++k) {
+            // Kept to the window in force too: a frame that draws only what changed.
+            const SDL_Rect p = meet(it->pieces.at[k], {outer.x, outer.y, outer.w, outer.h});
+            if (emptyRect(p)) continue;
+            setClipping({p.x, p.y, p.w, p.h});
+            paint();
+        }
         setClipping(outer);
+        painting_ = nullptr;
     };
     if (c.glow.on) item([&] { drawGlow(c, xf, a); });
     for (const Drawing* d : c.activeDrawings()) {
@@ -990,7 +1031,10 @@ void Renderer::cull() {
         Item& it = items_[i];
         it.paint = it.box;
         if (!it.known || emptyRect(it.box)) continue;
-        it.paint = uncovered(it.box, covers);
+        it.pieces.at[0] = it.box;
+        it.pieces.count = 1;
+        for (const SDL_Rect& c : covers) it.pieces.subtract(c);
+        it.paint = it.pieces.bounds();
         if (emptyRect(it.paint) || emptyRect(it.opaque)) continue;
         if (covers.size() < kCovers) {
             covers.push_back(it.opaque);
@@ -1003,8 +1047,8 @@ void Renderer::cull() {
 }
 
 SDL_Rect Renderer::pixelBox(double l, double t, double r, double b) const {
-    const int x0 = std::max(0, int(std::lround(l))), y0 = std::max(0, int(std::lround(t)));
-    const int x1 = std::min(outW_, int(std::lround(r))), y1 = std::min(outH_, int(std::lround(b)));
+    const int x0 = std::max(0, int(roundOff(l))), y0 = std::max(0, int(roundOff(t)));
+    const int x1 = std::min(outW_, int(roundOff(r))), y1 = std::min(outH_, int(roundOff(b)));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
@@ -1115,10 +1159,15 @@ void Renderer::drawShape(const Drawing& d, const Xf& xf, double alpha) {
         return;
     }
     int ox = 0, oy = 0;
-    Entry* e = shapeEntry(d, xf, ox, oy);
+    Entry* e = painting_ && painting_->entry ? painting_->entry : shapeEntry(d, xf, ox, oy);
+    if (painting_ && painting_->entry) ox = painting_->ox, oy = painting_->oy;
     const uint8_t a = toByte(alpha);
     if (planning_) {
         if (!e || e->blank()) return planBox({0, 0, 0, 0});
+        Item& it = items_.back();
+        it.entry = e;
+        it.ox = ox;
+        it.oy = oy;
         const SDL_Rect& c = e->core;
         return planBox({ox, oy, e->w, e->h}, a == 255 ? SDL_Rect{ox + c.x, oy + c.y, c.w, c.h} : SDL_Rect{0, 0, 0, 0},
                        mix(e->id, a));
@@ -1159,8 +1208,8 @@ Renderer::Entry* Renderer::shapeEntry(const Drawing& d, const Xf& xf, int& ox, i
     if (d.box.empty() || (fill.a == 0 && line.a == 0)) return nullptr;
     const FRect r = xf.rect(d.box);
     const double lw = std::max(1.0, d.lineWidth * (std::abs(xf.sx) + std::abs(xf.sy)) / 2);
-    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
-    const int w = std::max(1, int(std::lround(r.x + r.w)) - x), h = std::max(1, int(std::lround(r.y + r.h)) - y);
+    const int x = int(roundOff(r.x)), y = int(roundOff(r.y));
+    const int w = std::max(1, int(roundOff(r.x + r.w)) - x), h = std::max(1, int(roundOff(r.y + r.h)) - y);
     if (w > 16384 || h > 16384) return nullptr;
     auto half = [](double v) { return std::round(v * 2) / 2; };
     double rx = w / 2.0, ry = h / 2.0;
@@ -1169,9 +1218,10 @@ Renderer::Entry* Renderer::shapeEntry(const Drawing& d, const Xf& xf, int& ox, i
         ry = std::min(ry, half(std::abs(d.radius * xf.sy)));
     }
     const double lwq = line.a ? half(lw) : 0;
-    std::string key;
-    key.reserve(64);
-    for (long v : {long(d.kind), long(w), long(h), std::lround(rx * 2), std::lround(ry * 2), std::lround(lwq * 2)})
+    // Built for every shape of every frame: into a buffer kept for it, not a new string.
+    std::string& key = scratchKey_;
+    key.clear();
+    for (long v : {long(d.kind), long(w), long(h), roundOff(rx * 2), roundOff(ry * 2), roundOff(lwq * 2)})
         appendInt(key, v);
     appendColor(key, fill);
     appendColor(key, line);
@@ -1194,10 +1244,10 @@ void Renderer::drawGlow(const Clip& c, const Xf& xf, double alpha) {
     const FRect r = xf.rect(local);
     // The blur is in stage units.
     const double blur = std::clamp(c.glow.blur.get(), 1.0, 256.0);
-    const int bx = std::max(1, int(std::lround(blur * outW_ / kStageWidth)));
-    const int by = std::max(1, int(std::lround(blur * outH_ / kStageHeight)));
-    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
-    const int w = std::max(1, int(std::lround(r.x + r.w)) - x), h = std::max(1, int(std::lround(r.y + r.h)) - y);
+    const int bx = std::max(1, int(roundOff(blur * outW_ / kStageWidth)));
+    const int by = std::max(1, int(roundOff(blur * outH_ / kStageHeight)));
+    const int x = int(roundOff(r.x)), y = int(roundOff(r.y));
+    const int w = std::max(1, int(roundOff(r.x + r.w)) - x), h = std::max(1, int(roundOff(r.y + r.h)) - y);
     if (w > 16384 || h > 16384) return;
     Color col = withAlpha(c.glow.color, std::clamp(c.glow.alpha.get(), 0.0, 1.0) * alpha);
     if (col.a == 0) return;
@@ -1299,12 +1349,14 @@ Renderer::Entry* Renderer::imageEntry(const Clip& c, const Drawing& d, const Xf&
 }
 
 void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha) {
-    SDL_FRect dst;
-    Entry* e = imageEntry(c, d, xf, dst);
+    SDL_FRect dst = painting_ ? painting_->dst : SDL_FRect{0, 0, 0, 0};
+    Entry* e = painting_ && painting_->entry ? painting_->entry : imageEntry(c, d, xf, dst);
     const int flip = (xf.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (xf.sy < 0 ? SDL_FLIP_VERTICAL : 0);
     const uint8_t a = toByte(alpha);
     if (planning_) {
         if (!e || e->blank()) return planBox({0, 0, 0, 0});
+        items_.back().entry = e;
+        items_.back().dst = dst;
         const SDL_Rect box{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
         const bool unscaled = !flip && e->w == box.w && e->h == box.h;
         const SDL_Rect& k = e->core;
@@ -1323,17 +1375,10 @@ void Renderer::drawImage(const Clip& c, const Drawing& d, const Xf& xf, double a
     else SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 
-void Renderer::drawText(const std::string& text, const TextStyle& style, const Rect& box, const Xf& xf,
-                        double alpha) {
-    if (text.empty() || style.color.a == 0) return;
-    // Laid out at the vertical scale and stretched across, so the lines
-    // break the same whatever the output's shape.
-    const double s = std::abs(xf.sy);
-    const int px = int(std::lround(style.size * s));
-    if (px < 1 || std::abs(xf.sx) <= 0) return;
-    const int widthPx = box.w > 0 ? int(std::lround(std::min(box.w * s, 8192.0))) : 0;
-    std::string key;
-    key.reserve(text.size() + language_.size() + 40);
+// A text as laid out at px, with its colour in its pixels.
+Renderer::Entry* Renderer::textEntry(const std::string& text, const TextStyle& style, int px, int widthPx) {
+    std::string& key = scratchKey_;
+    key.clear();
     appendInt(key, long(text.size()));  // so no text can run into the fields after it
     key += text;
     appendInt(key, px);
@@ -1343,7 +1388,6 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
     key += style.wrap ? 'w' : '-';
     appendColor(key, style.color);
     key += language_;
-    // The plan only looks: a text not yet made is drawn as it comes.
     // The plan makes a text it has not seen, as drawing it would.
     Entry* e = texts_->find(key, !planning_);
     if (!e) {
@@ -1365,8 +1409,25 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
         }
         e = texts_->insert(std::move(fresh));
     }
+    return e;
+}
+
+void Renderer::drawText(const std::string& text, const TextStyle& style, const Rect& box, const Xf& xf,
+                        double alpha) {
+    if (text.empty() || style.color.a == 0) return;
+    // Laid out at the vertical scale and stretched across, so the lines
+    // break the same whatever the output's shape.
+    const double s = std::abs(xf.sy);
+    const int px = int(roundOff(style.size * s));
+    if (px < 1 || std::abs(xf.sx) <= 0) return;
+    const int widthPx = box.w > 0 ? int(roundOff(std::min(box.w * s, 8192.0))) : 0;
+    Entry* e = painting_ ? painting_->entry : nullptr;
+    if (e) ++texts_->hits;
+    else e = textEntry(text, style, px, widthPx);
+    if (planning_) items_.back().entry = e;
     const Entry& t = *e;
     if (t.blank()) return planning_ ? planBox({0, 0, 0, 0}) : void();
+
     // A box shows the lines that start inside it, whole.
     int srcH = t.h;
     if (box.h > 0 && !t.lineBottoms.empty()) {
@@ -1381,7 +1442,7 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
     if (planning_) {
         // Only the ink is drawn, unless the text is stretched or turned.
         const uint64_t look = mix(mix(mix(t.id, toByte(alpha)), flip), srcH);
-        if (flip || std::lround(dw) != t.w) {
+        if (flip || roundOff(dw) != t.w) {
             return planBox({int(std::round(xf.sx < 0 ? x0 - dw : x0)), int(std::round(xf.sy < 0 ? y0 - dh : y0)),
                             int(std::round(dw)), int(dh)},
                            {0, 0, 0, 0}, look);
@@ -1390,7 +1451,7 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
         if (!SDL_IntersectRect(&src, &t.ink, &ink)) return planBox({0, 0, 0, 0});
         return planBox({int(std::round(x0)) + ink.x, int(std::round(y0)) + ink.y, ink.w, ink.h}, {0, 0, 0, 0}, look);
     }
-    if (direct() && !flip && std::lround(dw) == e->w && toByte(alpha) == 255) {
+    if (direct() && !flip && roundOff(dw) == e->w && toByte(alpha) == 255) {
         SDL_Rect ink;
         if (SDL_IntersectRect(&src, &e->ink, &ink))
             blit(*e, ink, int(std::round(x0)) + ink.x, int(std::round(y0)) + ink.y);
@@ -1398,7 +1459,7 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, const R
     }
     if (!textureOf(*e)) return;
     SDL_SetTextureAlphaMod(e->texture, toByte(alpha));
-    if (quick_ && !flip && std::lround(dw) == e->w) {
+    if (quick_ && !flip && roundOff(dw) == e->w) {
         // Only the ink: most of a text's box is transparent. (A stretched
         // text is drawn whole: the scaler would sample a cut one differently.)
         SDL_Rect ink;

@@ -117,6 +117,7 @@ private:
     void clearAround(const std::vector<SDL_Rect>& parts, const SDL_Rect& area);
     void drawImage(const Clip& c, const Drawing& d, const Xf& xf, double alpha);
     void drawText(const std::string& text, const TextStyle& style, const Rect& box, const Xf& xf, double alpha);
+    Entry* textEntry(const std::string& text, const TextStyle& style, int px, int widthPx);
     void fillRect(double l, double t, double r, double b, Color c);
     Entry* image(const std::string& path);
     Entry* imageEntry(const Clip& c, const Drawing& d, const Xf& xf, SDL_FRect& dst);
@@ -149,6 +150,8 @@ private:
     Clipping frame_;
     SDL_Texture* target_ = nullptr;  // a window's frame, kept between frames
     size_t nextItem_ = 0, skipped_ = 0;
+    const Item* painting_ = nullptr;  // the item being painted
+    std::string scratchKey_;
     int64_t lastPixels_ = 0;
     void ensureTarget();
     // Textures with their colours baked in: the software renderer blits
