@@ -196,5 +196,30 @@ TEST_F(RealWindow, OpensAsLargeAsTheScreenAllowsAndSwitchesFullscreen) {
     EXPECT_EQ(size(), (PixelSize{900, 640}));
 }
 
+// The window closed by the window system: the run ends through the same
+// pause as going to the background, once, and keeps the window's size.
+TEST_F(RealWindow, ClosingTheWindowPausesTheGameOnceAndKeepsTheWindowsSize) {
+    int deactivations = 0;
+    Owner owner;
+    rt().setOnDeactivate(owner, [&] { ++deactivations; });
+    // The game's own window alone: another one taking the focus would count.
+    window.reset();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    for (Uint32 type : {SDL_QUIT, SDL_APP_TERMINATING}) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
+    EXPECT_EQ(game->runWindow(), 0);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_EQ(deactivations, 1);
+    std::optional<Value> kept = game->storage().read("window.conf");
+    ASSERT_TRUE(kept.has_value());
+    const PixelSize fitted = fitStage(1280, 900);
+    EXPECT_EQ(kept->get("width"), Value(fitted.w));
+    EXPECT_EQ(kept->get("height"), Value(fitted.h));
+    EXPECT_EQ(kept->get("fullscreen"), Value(false));
+}
+
 }  // namespace
 }  // namespace vella::testing
