@@ -1,7 +1,9 @@
 // The save record at its largest: 50 levels linked into it, each with a save
 // of a level in progress. How long MainStorage takes (with fsync) against a
-// plain write+fsync of the same bytes, and how long start-up takes to read
-// and restore it (goal: under 5 ms). Reported, never asserted.
+// plain write+fsync of the same bytes (ratio) and against the floor of an
+// atomic write of the same bytes, its two syncs (x_floor; goal <= 1.15), and
+// how long start-up takes to read and restore it (goal: under 5 ms).
+// Reported, never asserted.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -92,17 +94,21 @@ void plainWriteFsync(const std::string& path, const std::string& bytes) {
 static void BM_MainStorage_FullRecord(benchmark::State& state) {
     FullRecord full;
     const std::string bytes = *encodeObject(full.rec.sharedobj3);
-    double atomic = 0, plain = 0;
+    double atomic = 0, plain = 0, floor = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         full.rec.MainStorage();
         auto t1 = std::chrono::steady_clock::now();
         plainWriteFsync(full.tmp.file("plain.conf"), bytes);
         auto t2 = std::chrono::steady_clock::now();
+        full.store.writeBytes("floor.conf", bytes);
+        auto t3 = std::chrono::steady_clock::now();
         atomic += seconds(t0, t1);
         plain += seconds(t1, t2);
+        floor += seconds(t2, t3);
         state.SetIterationTime(seconds(t0, t1));
     }
+    state.counters["x_floor"] = floor > 0 ? atomic / floor : 0;
     state.counters["record_KB"] = static_cast<double>(bytes.size()) / 1024;
     state.counters["MainStorage_ms"] = benchmark::Counter(atomic * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["plain_ms"] = benchmark::Counter(plain * 1e3, benchmark::Counter::kAvgIterations);

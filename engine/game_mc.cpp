@@ -428,6 +428,7 @@ std::vector<std::string> GameMc::checkTables() const {
         label(r.view, what);
         counter(r.counter, what);
         placed(r.target, what);
+        if (!r.stateOf.empty()) placed(r.stateOf, what);
     }
     for (const auto& [flag, l] : tables.firstScreens) {
         counter(flag, "first screen " + l);

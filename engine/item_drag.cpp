@@ -85,7 +85,8 @@ void ItemDrag::upFun1() {
 
 bool ItemDrag::ruleApplies(const DropRule& r, Clip* slot) const {
     Clip* target = g_.mc(r.target);
-    return target && target->currentLabel() == r.stateLabel && CFrameL == r.item &&
+    Clip* standing = r.stateOf.empty() ? target : g_.mc(r.stateOf);
+    return target && standing && standing->currentLabel() == r.stateLabel && CFrameL == r.item &&
            (!r.counterTest || g_.state.num(r.counter) < r.newValue) && overlaps(target, slot);
 }
 

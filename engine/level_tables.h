@@ -102,6 +102,9 @@ struct DropRule {
     // The target plays on from its next frame (false: it stays).
     bool playTarget = true;
     std::function<void()> followUp;
+    // The clip whose state label the rule tests, when not the target itself
+    // (a socket inside a panel that stands at the label).
+    std::string stateOf = "";
     // Whether the item leaves the strip (tested as the rule applies); a tool
     // that serves several targets stays until its last one.
     When usedUp = When();
@@ -417,6 +420,9 @@ struct TemplateForms {
     bool releaseEmptiesHudName = false;
     // A press that starts a drag ends a running hand hint at once.
     bool pressEndsHandHint = false;
+    // The dial lock shows this message at each tap of its switches and its
+    // lock button while its clue field is 0 (0: none).
+    int lockClueMessage = 0;
 };
 
 struct LevelTables {

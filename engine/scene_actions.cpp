@@ -108,8 +108,14 @@ void SceneActions::openLock(Clip* clip, int n, const std::string& counter, const
     }
 }
 
+void SceneActions::clueMessage() {
+    const int k = g_.tables.forms.lockClueMessage;
+    if (k > 0 && !lock_.clue.empty() && g_.state.num(lock_.clue) == 0) Mcfun(k);
+}
+
 void SceneActions::clk_fun(Clip* button) {
     g_.playsound("clicknew1");
+    clueMessage();
     g_.GlowVisFalseFun();
     int k = static_cast<int>(Value(button->name.substr(1)).toInt());
     g_.enablefalse();
@@ -128,6 +134,7 @@ void SceneActions::clk_fun(Clip* button) {
 }
 
 void SceneActions::checkfun_open() {
+    clueMessage();
     Clip* clip = held(lock_.clip);
     Clip* lock = held(lock_.lockButton);
     if (!clip || (lock && !lock->visible)) return;

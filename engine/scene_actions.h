@@ -74,6 +74,8 @@ private:
     void armPickup(int slot, Clip* clip, int item, const std::string& counter);
     void firePickup(int slot);
     void refresh();
+    // The level's message for a lock whose clue is still missing.
+    void clueMessage();
     GameMc& g_;
     Owner owner;
 };

@@ -5,9 +5,20 @@
 
 namespace vella {
 
-int SequenceLock::presses() const { return static_cast<int>(g_.state.num(settings.counter)); }
+int SequenceLock::presses() const {
+    return settings.counter.empty() ? entry_ : static_cast<int>(g_.state.num(settings.counter));
+}
 
-bool SequenceLock::solved() const { return g_.state.num(settings.solvedCounter) >= 1; }
+void SequenceLock::setPresses(int n) {
+    if (settings.counter.empty()) {
+        entry_ = n;
+        return;
+    }
+    g_.state.set(settings.counter, n);
+    g_.state.markSaved();
+}
+
+bool SequenceLock::solved() const { return g_.state.num(settings.solvedCounter) >= settings.solvedValue; }
 
 void SequenceLock::showLamps(Clip* clip, int on) {
     for (size_t k = 1; k <= settings.order.size(); ++k)
@@ -19,10 +30,11 @@ void SequenceLock::setUp(Clip* clip) {
     if (!clip) return;
     lock_ = clip->weak_from_this();
     // A saved count beyond the order (a damaged save) starts the order again.
+    entry_ = 0;
     int done = presses();
     if (done < 0 || done >= static_cast<int>(settings.order.size())) {
         done = 0;
-        g_.state.set(settings.counter, 0);
+        setPresses(0);
     }
     showLamps(clip, done);
     for (size_t k = 1; k <= settings.order.size(); ++k) {
@@ -41,31 +53,44 @@ void SequenceLock::press(int button) {
     g_.GlowVisFalseFun();
     if (Clip* b = clip->find(settings.buttonPrefix + std::to_string(button))) {
         b->gotoAndStop(2);
-        std::weak_ptr<Clip> w = b->weak_from_this();
-        arm::delay(owner_, settings.litMs, [w] {
-            if (ClipPtr c = w.lock()) c->gotoAndStop(1);
-        });
+        if (!settings.keepPressed) {
+            std::weak_ptr<Clip> w = b->weak_from_this();
+            arm::delay(owner_, settings.litMs, [w] {
+                if (ClipPtr c = w.lock()) c->gotoAndStop(1);
+            });
+        }
     }
     const int done = presses();
     const int n = static_cast<int>(settings.order.size());
     if (done < 0 || done >= n || settings.order[static_cast<size_t>(done)] != button) {
-        g_.state.set(settings.counter, 0);
-        g_.state.markSaved();
+        setPresses(0);
         showLamps(clip, 0);
+        if (settings.keepPressed)
+            for (int k = 1; k <= n; ++k)
+                if (Clip* b = clip->find(settings.buttonPrefix + std::to_string(k))) b->gotoAndStop(1);
         g_.playsound(settings.wrongSound);
-        g_.actions.Mcfun(settings.wrongMessage);
+        if (settings.wrongMessage > 0) g_.actions.Mcfun(settings.wrongMessage);
+        if (settings.progress) settings.progress(0);
         return;
     }
-    g_.state.set(settings.counter, done + 1);
-    g_.state.markSaved();
+    setPresses(done + 1);
     showLamps(clip, done + 1);
+    if (settings.progress) settings.progress(done + 1);
     if (done + 1 < n) return g_.playsound(settings.rightSound);
     for (int k = 1; k <= n; ++k)
         arm::unlisten(clip->find(settings.buttonPrefix + std::to_string(k)), PointerType::Click, "sequencePress");
-    g_.state.set(settings.solvedCounter, 1);
+    g_.enablefalse();
+    if (settings.openDelayMs <= 0) return open(clip);
+    std::weak_ptr<Clip> w = clip->weak_from_this();
+    arm::delay(owner_, settings.openDelayMs, [this, w] {
+        if (ClipPtr c = w.lock()) open(c.get());
+    });
+}
+
+void SequenceLock::open(Clip* clip) {
+    g_.state.set(settings.solvedCounter, settings.solvedValue);
     g_.state.markSaved();
     g_.playsound(settings.openSound);
-    g_.enablefalse();
     if (settings.playOnOpen) clip->gotoAndPlay(clip->currentFrame() + 1);
     if (settings.opened) settings.opened();
 }

@@ -20,13 +20,22 @@ struct SequenceLockSettings {
     std::vector<int> order;           // the buttons (1-based) in the order to press
     std::string buttonPrefix = "b";   // b1, b2, ... : frame 1 up, 2 lit
     std::string lampPrefix = "l";     // l1, l2, ... : frame 1 off, 2 on
-    std::string counter;              // right presses so far
-    std::string solvedCounter;        // := 1 when open
-    int wrongMessage = 4;             // the message strip's frame for a wrong press
+    // Right presses so far; "" keeps them only while the lock is shown, so
+    // each visit starts the order afresh.
+    std::string counter;
+    std::string solvedCounter;        // := solvedValue when open
+    int solvedValue = 1;
+    int wrongMessage = 4;             // the message strip's frame for a wrong press (0: none)
     int litMs = 200;
+    // A right press leaves its button down until a wrong press lifts them all.
+    bool keepPressed = false;
     std::string pressSound = "clicknew1", rightSound, wrongSound, openSound;
     // After the last right press the lock clip plays on from its next frame.
     bool playOnOpen = true;
+    // How long after the last right press the lock opens.
+    int openDelayMs = 0;
+    // After each press: the right presses so far (0 after a wrong one).
+    std::function<void(int presses)> progress;
     std::function<void()> opened;
 };
 
@@ -44,7 +53,10 @@ public:
 
 private:
     void showLamps(Clip* lock, int on);
+    void setPresses(int n);
+    void open(Clip* lock);
     Clip* lock() const { return lock_.lock().get(); }
+    int entry_ = 0;  // right presses when no counter keeps them
     GameMc& g_;
     Owner owner_;
     std::weak_ptr<Clip> lock_;

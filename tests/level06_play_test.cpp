@@ -604,18 +604,33 @@ TEST_F(Level6Play, TheSigilIsFoundOnceWithItsPanelAndStaysFoundInTheNextGame) {
 
 // --- the bag in a level that grants no tool
 
-TEST_F(Level6Play, ANewGameGrantsNoToolAndTheBagHoldsOnePanel) {
+TEST_F(Level6Play, ANewGameGrantsNoToolAndTheBagOffersEachToolOwnedOnce) {
     playTo("tap zoom1");
-    Value owned = shell().Bagobj_Arr;
-    EXPECT_FALSE(owned.contains(Value(kKnife))) << "the record's player owns no tool";
+    auto picture = [&](int k) {
+        Clip* bagUI = level()->mc("bagUI");
+        return bagUI->children().empty() ? 0 : bagUI->children().back()->find("b" + std::to_string(k))->currentFrame();
+    };
+    EXPECT_FALSE(shell().Bagobj_Arr.contains(Value(kKnife))) << "the record's player owns no tool";
     line("tap bag_btn");
+    EXPECT_EQ(picture(kKnife), 3) << "not owned";
     line("tap u3");
     EXPECT_TRUE(level()->state.flag("pickbag_obj3")) << "pressed, though not owned";
     EXPECT_EQ(strip(), std::vector<int>{});
     line("tap close_btn");
+    // Owned twice over from earlier levels: each tool once, ready; taken
+    // out, it shows greyed.
+    rt().handle([&] {
+        for (int round = 0; round < 2; ++round)
+            for (int k = 1; k <= 6; ++k) shell().Bagobj_Arr.push(k);
+    });
     line("tap bag_btn");
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(picture(k), 1) << k;
+    line("tap u1");
+    line("wait 2700");
+    EXPECT_EQ(strip(), std::vector<int>{kPhone});
     line("tap close_btn");
     line("tap bag_btn");
+    EXPECT_EQ(picture(kPhone), 2);
     EXPECT_EQ(level()->mc("bagUI")->children().size(), 1u) << "one panel, however often it opens";
 }
 

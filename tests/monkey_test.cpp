@@ -65,6 +65,21 @@ std::map<int, LevelWatch>& levelWatches() {
                  if (!box || box->currentLabel() != "a2" || l.state.num("ipuzzle2") >= 2) return;
                  for (int k = 1; k <= 4; ++k)
                      if (Clip* d = box->find("a" + std::to_string(k)); d && d->isShown()) taps.push_back(d);
+              },
+              {}}},
+        // Level 8: the Box's switches and lock button while its lock is up,
+        // the wall panel's buttons once they take presses.
+        {8, {[](GameMc& l, std::vector<Clip*>& out) {
+                 auto add = [&](const std::string& path) {
+                     if (Clip* c = l.mc(path)) out.push_back(c);
+                 };
+                 const std::string here = l.gameMc->currentLabel();
+                 if (here == "iner1" && l.clipState("imc1") == "a2") {
+                     for (int k = 1; k <= 16; ++k) add("imc1.n" + std::to_string(k));
+                     add("lock1");
+                 }
+                 if (here == "zoom6" && l.clipState("mc6") == "a4" && l.state.num("ipuzzle2") >= 2)
+                     for (int k = 1; k <= 7; ++k) add("mc6.q" + std::to_string(k));
              },
              {}}},
         // Level 6's own pieces while each waits for its answer with its clue
@@ -605,6 +620,10 @@ protected:
             if (lines[i].empty() || lines[i][0] == '#') continue;
             // The achievement a finished level earns shows only after one.
             if (lines[i].rfind("tap achieveMsg1", 0) == 0 && !shownNamed("achieveMsg1")) continue;
+            // ...and one the record's finished levels earned is claimed before the level's button.
+            if (lines[i].rfind("tap lpan.", 0) == 0 && shownNamed("achieveMsg1")) {
+                ASSERT_TRUE(driver().runLine("tap achieveMsg1.claimbtn")) << driver().error();
+            }
             note("walkthrough: " + lines[i]);
             ASSERT_TRUE(driver().runLine(lines[i])) << "walkthrough line \"" << lines[i] << "\": " << driver().error();
         }
@@ -698,6 +717,11 @@ TEST_F(Monkey, RandomPlayOverTheMapAndLevel6NeverLeavesTheInputDead) {
 
 TEST_F(Monkey, RandomPlayOverTheMapAndLevel9NeverLeavesTheInputDead) {
     levelNo = 9;
+    playSeeds();
+}
+
+TEST_F(Monkey, RandomPlayOverTheMapAndLevel8NeverLeavesTheInputDead) {
+    levelNo = 8;
     playSeeds();
 }
 
