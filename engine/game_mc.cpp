@@ -100,6 +100,8 @@ void GameMc::init() {
     }
     gameMc->stop();
     state.data = Value::newMap();
+    // A level whose results treat every finish alike keeps no skip mark.
+    settings.marksSkip = !tables.completion.quietResults;
     if (!scenesSetUp_) {
         scenesSetUp_ = true;
         handle("add", [this] { screens.addHandler(); });
@@ -369,6 +371,8 @@ void GameMc::storeData1(const Value& save) {
 void GameMc::awardCube() {
     if (shell) shell->awardCube();
 }
+
+bool GameMc::chapterOpenable(int chapter) const { return shell && shell->chapterOpenable(chapter); }
 
 bool GameMc::sigilHeld(int sigil) const { return shell && shell->sigilHeld(sigil); }
 

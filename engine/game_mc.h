@@ -242,6 +242,7 @@ public:
     void playAgainFun() override;
     void storeData1(const Value& save) override;
     void awardCube() override;
+    bool chapterOpenable(int chapter) const override;
     bool sigilHeld(int sigil) const override;
     void addSigil(int sigil) override;
     void MainStorage() override;

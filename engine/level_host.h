@@ -148,6 +148,8 @@ public:
     virtual void playAgainFun() = 0;
     virtual void storeData1(const Value& save) = 0;
     virtual void awardCube() = 0;  // totalCube := 1 and its record key
+    // The chapter may be opened with a cube (chapterArr_lock holds it).
+    virtual bool chapterOpenable(int /*chapter*/) const { return false; }
     virtual void MainStorage() = 0;
 };
 

@@ -96,7 +96,7 @@ void LevelResults::zoom91Handler() {
         record_.awardCube();
         record_.check_chapter();
         record_.MainStorage();
-        scene_.go("main1");
+        scene_.go(completion.cubeExit);
     };
     if (!holder || !cubeLevel) {
         award();
@@ -126,9 +126,11 @@ void LevelResults::congHandler() {
         (holder ? holder : g)->addChild(mcGameCong);
     }
     clock_.removel();
+    if (completion.cubeUnlessChapter > 0 && !record_.chapterOpenable(completion.cubeUnlessChapter))
+        record_.awardCube();
     record_.check_chapter();
     int64_t timeCount = fields_.num("timeCount");
-    bool skipped = fields_.flag("level_skip_check");
+    bool skipped = completion.quietResults || fields_.flag("level_skip_check");
     // The save is emptied at once: leaving from here stores the empty one.
     fields_.clean();
     int stars = starsFor(timeCount, record_.lskipvar());

@@ -124,8 +124,9 @@ void LevelScreens::startgame() {
     interaction();
     g_.gamesound();
     g_.strip.hideinventary();
-    g_.strip.inerwindowfun();
+    // Tools lost in flight come back first, so a start removal also takes them.
     g_.stripRestored();
+    g_.strip.inerwindowfun();
     g_.hintfuncom();
     g_.attachInput();
     g_.loaderinc();

@@ -118,7 +118,7 @@ void LevelSettings::level_skipfun(bool granted) {
             clock_.setPaused(false);
             mcSettings->removeFromParent();
         }
-        fields_.setField("level_skip_check", true);
+        if (marksSkip) fields_.setField("level_skip_check", true);
         scene_.go("cong");
     }
     charges_.chargeClient().updateCoins();

@@ -38,6 +38,8 @@ public:
     void Bgsoundfun();
     void skiplevelAction();
     void level_skipfun(bool granted);
+    // A granted skip marks the save (level_skip_check) for the results.
+    bool marksSkip = true;
     void recall_Supfun();
 
     // soundBg from its start, looped, while music is on; else every sound off.

@@ -299,6 +299,15 @@ struct CompletionSettings {
     bool keepLevelFinishClip = false;
     // The level-complete clip's cue "s1" re-sends its text to the language.
     bool levelFinishCue = true;
+    // Where the cube find "zoom91" leads once the cube is given.
+    std::string cubeExit = "main1";
+    // The results give the cube themselves while this chapter cannot be
+    // opened yet (a level finished by a paid skip never saw "zoom91"); 0:
+    // they never do.
+    int cubeUnlessChapter = 0;
+    // Every finish ends as a paid skip does: no results sound, no wait, input
+    // on at once; a paid skip then leaves no mark in the save.
+    bool quietResults = false;
 };
 
 // --- built-in puzzles
@@ -395,6 +404,9 @@ struct StorySettings {
     // for its four text pages.
     int dialogueFrame = 43, pagesFrame = 44;
     std::vector<TickRule> ticks;
+    // The story flag the objectives screen sets each time it opens, which a
+    // first-screen rule may wait on; "" for a level whose screen keeps none.
+    std::string shownFlag = "puzzlesolved7";
     int objectiveTexts = 2;                  // op1, op2, ...
     std::function<void()> afterTicks;        // a level's extra marks (bg frame 2, puzzle45 := 2)
     // Story screens by label and when each is due (GameMc::storyDue).

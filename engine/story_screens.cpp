@@ -272,7 +272,7 @@ void StoryScreens::zoom45Handler() {
     // The screen never becomes the resume label: the one before it stays.
     fields_.writeResumeLabel();
     if (Clip* bg = game("bg")) bg->gotoAndStop(1);
-    fields_.setField("puzzlesolved7", true);
+    if (!story.shownFlag.empty()) fields_.setField(story.shownFlag, true);
     scene_.enabletrue();
     const std::string lang = scene_.language();
     if (Clip* b = game("downbtn1")) {

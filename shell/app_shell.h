@@ -163,6 +163,9 @@ public:
     bool levelSkipFlag() const override { return lskipvar; }
     bool levelCompleteFlag() const override { return levelComplete; }
     void awardCube() override;
+    bool chapterOpenable(int chapter) const override {
+        return chapterArr_lock.isList() && chapterArr_lock.contains(Value(chapter));
+    }
     bool sigilHeld(int sigil) const override { return sigil_count.isList() && sigil_count.contains(sigil); }
     void addSigil(int sigil) override;
     void storeRecord() override { MainStorage(); }

@@ -91,6 +91,8 @@ public:
     virtual bool levelCompleteFlag() const { return false; }
     // totalCube := 1 and its record key (a cube already held is lost).
     virtual void awardCube() {}
+    // chapterArr_lock holds the chapter: a cube may open it on the map.
+    virtual bool chapterOpenable(int /*chapter*/) const { return false; }
     // sigil_count: the sigils found, kept by the record, not by a level.
     virtual bool sigilHeld(int /*sigil*/) const { return false; }
     virtual void addSigil(int /*sigil*/) {}  // appended, its record key set, MainStorage

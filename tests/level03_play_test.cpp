@@ -444,6 +444,7 @@ TEST_F(Level3Play, ANewGameOpensOnTheTextWhoseSkipLeadsToTheObjectivesAndAFullHu
     ASSERT_EQ(label(), "zoom45");
     EXPECT_EQ(level()->mc("downbtn1")->currentFrame(), 1) << "the play face";
     EXPECT_TRUE(level()->state.flag("puzzlesolved1"));
+    EXPECT_TRUE(level()->state.flag("puzzlesolved7")) << "the next start passes the objectives by";
     line("tap downbtn1");
     ASSERT_EQ(label(), "main1");
     for (const char* c : {"zoom1", "zoom2", "zoom3", "zoom4", "zoom5", "obj1", "obj4"})

@@ -498,6 +498,19 @@ TEST_F(Level4Play, EachTargetAsksForItsItemOnArrivalAndTakesNoOther) {
     playTo("# --- the Opener in the pedestal's lock");
     line("tap zoom4");
     EXPECT_FALSE(message());
+    // The bag leaves a showing message to hide itself.
+    line("tap downbtn");
+    line("tap zoom6");
+    ASSERT_TRUE(message());
+    line("tap bag_btn");
+    EXPECT_TRUE(message()) << "opening the bag";
+    line("tap u3");
+    EXPECT_TRUE(message()) << "taking the Knife";
+    EXPECT_TRUE(level()->state.flag("pickbag_obj3"));
+    line("wait 2700");  // the Knife flies into the strip
+    EXPECT_FALSE(message()) << "hidden after its own 2000 ms";
+    EXPECT_EQ(strip().front(), kKnife);
+    line("tap close_btn");
 }
 
 // --- the story order and the sigil
@@ -509,6 +522,7 @@ TEST_F(Level4Play, TheObjectivesFromTheHudLeadBackToTheHubUntilTheLocketIsInHand
     ASSERT_EQ(label(), "zoom45");
     EXPECT_EQ(level()->mc("downbtn1")->currentFrame(), 2) << "seen before: the continue face";
     EXPECT_EQ(level()->mc("obj1e")->currentFrame(), 1);
+    EXPECT_FALSE(level()->state.data.has("puzzlesolved7")) << "no first screen here waits on the objectives";
     line("tap downbtn1");
     EXPECT_EQ(label(), "main1") << "to the hub, not to the view it was opened from";
     EXPECT_EQ(level()->state.data.get("labelname").toText(), "main1");

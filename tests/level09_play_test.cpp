@@ -559,6 +559,9 @@ TEST_F(Level9Play, BehindThePaintingWallTheSocketsTheFiveWheelLockAndTheDoorEndT
     line("drag i1 mc6");
     EXPECT_EQ(counter("puzzle9"), 1);
     EXPECT_EQ(at("mc6"), "a2");
+    line("screenshot l9-zoom6.png");
+    EXPECT_TRUE(looksDrawn(colourShares(shots.file("l9-zoom6.png"))));
+    keepScreenshot(shots.file("l9-zoom6.png"), "english-l9-zoom6.png");
     EXPECT_TRUE(message(2)) << "the painting not yet seen";
     EXPECT_TRUE(strip().empty());
     // The right code before the painting was seen does nothing.
@@ -580,7 +583,12 @@ TEST_F(Level9Play, BehindThePaintingWallTheSocketsTheFiveWheelLockAndTheDoorEndT
     dial();
     line("tap lock1");
     EXPECT_EQ(counter("puzzle6"), 2);
-    line("wait 1500");
+    line("wait 200");
+    ASSERT_EQ(label(), "zoom7");
+    line("screenshot l9-zoom7.png");
+    EXPECT_TRUE(looksDrawn(colourShares(shots.file("l9-zoom7.png"))));
+    keepScreenshot(shots.file("l9-zoom7.png"), "english-l9-zoom7.png");
+    line("wait 1300");
     // The open panel led on to the door, the door to the level's end.
     EXPECT_EQ(counter("puzzle6"), 3);
     EXPECT_EQ(counter("puzzle7"), 1);

@@ -96,11 +96,13 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
         seconds = t;
     }
     void shared_object(int, double score) override { calls.push_back("shared_object " + std::to_string(int(score))); }
-    void check_chapter() override {}
+    void check_chapter() override { calls.push_back("check_chapter"); }
     void playAgainFun() override {}
     void storeData1(const Value& s) override { stored.push_back(s); }
     Value levelSave() const override { return save; }
-    void awardCube() override {}
+    void awardCube() override { calls.push_back("awardCube"); }
+    bool chapterOpenable(int chapter) const override { return openable.count(chapter) > 0; }
+    std::set<int> openable;
     void MainStorage() override {}
     // ChargeClient
     const Owner& chargeOwner() const override { return owner; }
@@ -144,6 +146,7 @@ struct LevelParts : ::testing::Test {
         g->addFrameScript("zoom42", level->owner, [this] { puzzles->zoom42Handler(); });
         g->addFrameScript("zoom43", level->owner, [this] { puzzles->zoom43Handler(); });
         g->addFrameScript("cong", level->owner, [this] { results->congHandler(); });
+        g->addFrameScript("zoom91", level->owner, [this] { results->zoom91Handler(); });
         rt.flushScripts();
         hints->setUp();
         HintScript& s = hints->script;
@@ -379,6 +382,50 @@ TEST_F(LevelParts, APaidLevelSkipGivesNoStarsAndStoresAtOnce) {
     EXPECT_FALSE(at("congUI.mcGameCong.congMc.star")->visible);
     EXPECT_FALSE(results->congDelayPending());
     EXPECT_EQ(std::count(level->calls.begin(), level->calls.end(), "sound congs"), 0);
+}
+
+// A level whose cube closes a chapter: the results give it only while that
+// chapter cannot yet be opened, and quiet results end at once, unmarked.
+TEST_F(LevelParts, QuietResultsEndAtOnceAndGiveTheCubeOnlyWhileItsChapterIsShut) {
+    results->completion.quietResults = true;
+    results->completion.cubeUnlessChapter = 2;
+    struct Case {
+        bool openable;
+        int cubes;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 0}}) {
+        SCOPED_TRACE(c.openable);
+        level->openable.clear();
+        if (c.openable) level->openable.insert(2);
+        level->calls.clear();
+        level->save.set("timeCount", 100);
+        level->save.set("saved", "saved");
+        go("main1");
+        go("cong");
+        EXPECT_EQ(std::count(level->calls.begin(), level->calls.end(), "awardCube"), c.cubes);
+        EXPECT_EQ(level->stars, 3);
+        EXPECT_FALSE(results->congDelayPending()) << "no wait";
+        EXPECT_TRUE(level->game->mouseChildren) << "input stays on";
+        EXPECT_EQ(std::count(level->calls.begin(), level->calls.end(), "sound congs"), 0);
+        EXPECT_EQ(std::count(level->calls.begin(), level->calls.end(), "resets"), 1) << "reset at once";
+        EXPECT_FALSE(level->stored.back().has("saved"));
+    }
+}
+
+TEST_F(LevelParts, TheCubeFindGivesTheCubeAtItsEndAndLeadsWhereTheLevelSays) {
+    for (const char* exit : {"main1", "zoom90"}) {
+        SCOPED_TRACE(exit);
+        results->completion.cubeExit = exit;
+        level->calls.clear();
+        go("main1");
+        go("zoom91");
+        EXPECT_EQ(level->save.get("labelname").toText(), "zoom91");
+        ASSERT_EQ(level->game->currentLabel(), "zoom91");
+        EXPECT_EQ(std::count(level->calls.begin(), level->calls.end(), "awardCube"), 0) << "not before its end";
+        rt.advance(5000);
+        EXPECT_EQ(level->calls, (std::vector<std::string>{"awardCube", "check_chapter"}));
+        EXPECT_EQ(level->game->currentLabel(), exit);
+    }
 }
 
 TEST_F(LevelParts, ProgressIsMilestonesTimesTheStepCutToAnIntegerUntilTheFinalState) {

@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/inventory_strip.h"
 #include "game_harness.h"
 #include "tests/keep_screenshot.h"
+#include "tests/reached_record.h"
 #include "tests/screen_look.h"
 #include "tests/temp_folder.h"
 
@@ -105,6 +108,7 @@ struct LevelPlay : GameTest {
         return playLooking([&](const std::string& name) {
             EXPECT_TRUE(looksDrawn(colourShares(shots.file(name))));
             keepScreenshot(shots.file(name), std::string(look.language) + "-" + name);
+            if (!level()) return;  // the map after the level
             const std::string here = label();
             if (here == "main1" || here.rfind("zoom", 0) == 0 || here.rfind("iner", 0) == 0) {
                 Clip* hud = level()->mc("mcGamePlayUiContainer.mcGamePlayUI");
@@ -140,6 +144,20 @@ struct LevelPlay : GameTest {
         line("press btnContinue");
         line("release");
     }
+    // Leaves and continues: the level resumes on `resumes` with the strip,
+    // the named counters and the meter they show as they were.
+    void expectResumesAsLeft(const std::string& resumes, const std::vector<std::string>& counters) {
+        const std::vector<int> items = strip();
+        std::map<std::string, int64_t> was;
+        for (const auto& c : counters) was[c] = counter(c);
+        const int64_t meter = counter("pcount");
+        leaveAndContinue();
+        ASSERT_EQ(label(), resumes);
+        EXPECT_EQ(strip(), items);
+        for (const auto& [c, v] : was) EXPECT_EQ(counter(c), v) << c;
+        EXPECT_EQ(counter("pcount"), meter);
+        EXPECT_EQ(level()->mc("mcGamePlayUiContainer.mcGamePlayUI.ProgressMc.Txt")->text(), std::to_string(meter));
+    }
     // Presses the hint button `times` times, `waitMs` apart; the coins it cost.
     int askHint(int times, int waitMs) {
         const int before = shell().totalCoins;
@@ -155,5 +173,30 @@ struct LevelPlay : GameTest {
         return out;
     }
 };
+
+// A later level entered from the map by a returning player who has finished
+// the levels before it (tests/reached_record.h), the achievement they earned
+// claimed: the walkthrough goes on from its tap on the level's button.
+template <class Level>
+struct ReachedLevelPlay : LevelPlay<Level> {
+    using LevelPlay<Level>::LevelPlay;
+    void SetUp() override {
+        ASSERT_FALSE(this->script.empty());
+        writeRecordReaching(this->data.path(), this->levelNo);
+        this->boot();
+        this->driver().shotsDir = this->shots.path();
+        ASSERT_TRUE(this->reachTitle());
+        this->line("tap start_mc");
+        this->line("expect shell gameselection");
+        onTheMap();
+        const std::string button = "tap lpan.a" + std::to_string(this->levelNo);
+        while (this->next < this->script.size() && this->script[this->next] != button) ++this->next;
+        ASSERT_LT(this->next, this->script.size());
+    }
+    void onTheMap() override {
+        if (Clip* msg = this->shell().find("achieveMsg1"); msg && msg->visible) this->line("tap achieveMsg1.claimbtn");
+    }
+};
+
 
 }  // namespace vella::testing

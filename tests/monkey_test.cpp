@@ -1,6 +1,6 @@
 // A seeded monkey on the whole program, from a first start on an empty data
 // folder through the map into level 2 (or level 1, its tour taken or
-// declined; or level 3, 4 or 6, from a record with the levels before done), out and in
+// declined; or level 3, 4, 5 or 6, from a record with the levels before done), out and in
 // again: taps on shown clips that take input, drags
 // of strip items onto random clips, the back key,
 // background and foreground, waits. It must never crash and never leave the
@@ -26,6 +26,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/game_mc.h"
 #include "engine/tutorial.h"
@@ -80,6 +81,22 @@ std::map<int, LevelWatch>& levelWatches() {
                  }
                  if (here == "zoom6" && l.clipState("mc6") == "a4" && l.state.num("ipuzzle2") >= 2)
                      for (int k = 1; k <= 7; ++k) add("mc6.q" + std::to_string(k));
+             },
+             {}}},
+        // Level 5's dial locks in their views while they stand unopened on
+        // their wheels, and the loose stone until it is pulled.
+        {5, {[](GameMc& l, std::vector<Clip*>& taps) {
+                 const std::string here = l.gameMc->currentLabel();
+                 for (const auto& [view, clip, wheels, counter] :
+                      {std::tuple{"zoom2", "mc2", 3, "puzzle2"}, std::tuple{"zoom6", "mc6", 5, "puzzle6"}}) {
+                     Clip* c = l.mc(clip);
+                     if (here != view || !c || c->currentLabel() != "a2" || l.state.num(counter) >= 2) continue;
+                     for (int k = 1; k <= wheels; ++k)
+                         if (Clip* n = c->find("n" + std::to_string(k)); n && n->isShown()) taps.push_back(n);
+                     if (Clip* lock = l.mc("lock1"); lock && lock->isShown()) taps.push_back(lock);
+                 }
+                 if (Clip* stone = l.mc("mc4.mc4a"); here == "zoom4" && stone && stone->isShown())
+                     taps.push_back(stone);
              },
              {}}},
         // Level 6's own pieces while each waits for its answer with its clue
@@ -707,6 +724,11 @@ TEST_F(Monkey, RandomPlayOverTheMapAndLevel3NeverLeavesTheInputDead) {
 
 TEST_F(Monkey, RandomPlayOverTheMapAndLevel4NeverLeavesTheInputDead) {
     levelNo = 4;
+    playSeeds();
+}
+
+TEST_F(Monkey, RandomPlayOverTheMapAndLevel5NeverLeavesTheInputDead) {
+    levelNo = 5;
     playSeeds();
 }
 

@@ -538,6 +538,20 @@ TEST_F(PlayParts, TheObjectivesTickWhatHoldsEachTimeAndKeepTheResumeLabel) {
     EXPECT_FALSE(at("downbtn1.continue_text")->mouseEnabled);
 }
 
+TEST_F(PlayParts, TheObjectivesSetOnlyTheFlagTheLevelNames) {
+    level->story.story.shownFlag = "puzzlesolved9";
+    go("zoom45");
+    EXPECT_TRUE(level->flag("puzzlesolved9"));
+    EXPECT_FALSE(level->save.has("puzzlesolved7"));
+    level->story.story.shownFlag.clear();
+    level->save.set("puzzlesolved9", false);
+    go("main1");
+    go("zoom45");
+    EXPECT_FALSE(level->flag("puzzlesolved9"));
+    EXPECT_FALSE(level->save.has("puzzlesolved7"));
+    EXPECT_EQ(level->num("puzzle45"), 1);
+}
+
 // --- sigil
 
 TEST_F(PlayParts, TheSigilIsFoundOnceWithItsPanelForThreeSeconds) {

@@ -151,6 +151,8 @@ void story(StorySettings& s) {
     const Condition locket = atLeast("puzzle6", 2);
     s.ticks = {{{locket}, "puzzle16", "obj1e", 1}};
     s.objectiveTexts = 1;
+    // The first screen never waits on the objectives here.
+    s.shownFlag.clear();
     // The locket in hand and the objective not yet ticked: the objectives
     // screen, from a landing or from the hub.
     s.due = {{"zoom45", {{locket, below("puzzle16", 1)}}}};
@@ -186,6 +188,9 @@ LevelTables tables() {
     t.itemNames = itemNames();
     t.bag.toolFlags = {{kKnife, {"pickbag_obj3"}}};
     t.bag.glowsOffOnOpen = false;
+    // A message showing while the bag is used hides itself.
+    t.bag.takeHidesMessage = false;
+    t.bag.handHidesMessage = false;
     t.playFreshWhenContinueHidden = true;
     t.forms.backDropsGoBackHint = true;
     t.forms.releaseEmptiesHudName = true;
