@@ -194,7 +194,7 @@ void GameMc::stripRestored() {
         bool inStrip = false;
         for (int k = 1; k <= InventoryStrip::kSlots; ++k) inStrip = inStrip || strip.itemIn(k) == tool;
         bool used = false;
-        for (const auto& r : tables.dropRules) used = used || (r.item == tool && state.num(r.counter) >= r.newValue);
+        for (const auto& r : tables.dropRules) used = used || (r.item == tool && state.num(r.counter) >= r.newValue && holds(r.usedUp));
         // A tool the level takes away once it is of no more use is not lost.
         for (const auto* removals : {&tables.startRemovals, &tables.closeUpRemovals})
             for (const auto& r : *removals) used = used || (r.item == tool && holds(r.when));

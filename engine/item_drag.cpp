@@ -87,7 +87,7 @@ bool ItemDrag::ruleApplies(const DropRule& r, Clip* slot) const {
     Clip* target = g_.mc(r.target);
     Clip* standing = r.stateOf.empty() ? target : g_.mc(r.stateOf);
     return target && standing && standing->currentLabel() == r.stateLabel && CFrameL == r.item &&
-           g_.state.num(r.counter) < r.newValue && overlaps(target, slot);
+           (!r.counterTest || g_.state.num(r.counter) < r.newValue) && overlaps(target, slot);
 }
 
 void ItemDrag::upFun() {
@@ -105,7 +105,8 @@ void ItemDrag::upFun() {
         }
     if (used) {
         const DropRule r = *used;  // a follow-up may change the table
-        g_.strip.setSlot(heldSlot_, 0);
+        const bool usedUp = g_.holds(r.usedUp);
+        if (usedUp) g_.strip.setSlot(heldSlot_, 0);
         g_.state.set(r.counter, r.newValue);
         // A hand still gliding towards the target is put away at its end.
         g_.hints.reomvFin1 = true;

@@ -105,6 +105,12 @@ struct DropRule {
     // The clip whose state label the rule tests, when not the target itself
     // (a socket inside a panel that stands at the label).
     std::string stateOf = "";
+    // Whether the item leaves the strip (tested as the rule applies); a tool
+    // that serves several targets stays until its last one.
+    When usedUp = When();
+    // false: the rule applies whatever the counter holds, so it can be
+    // replayed.
+    bool counterTest = true;
 };
 
 // An item removed from the strip when its condition holds.

@@ -513,12 +513,15 @@ TEST_F(LevelEngine, DropRulesMatchByLabelStateItemAndOverlap) {
         std::function<void(LevelEngine&)> arrange;
         const char* onto;
         bool used;
+        bool kept = false;  // the rule applies and leaves the item in the strip
     } cases[] = {
         {"the rule", [](LevelEngine&) {}, "mc2", true},
         {"another item", [](LevelEngine& t) { t.rt().handle([&] { t.level->strip.setSlot(1, 9); }); }, "mc2", false},
         {"wrong state", [](LevelEngine& t) { t.rt().handle([&] { t.at("mc2")->gotoAndStop("a2"); }); }, "mc2", false},
         {"no overlap", [](LevelEngine&) {}, "downbtn", false},
         {"counter already there", [](LevelEngine& t) { t.rt().handle([&] { t.level->state.set("puzzle2", 1); t.at("mc2")->gotoAndStop(1); }); }, "mc2", false},
+        {"replayable, counter already there", [](LevelEngine& t) { t.rt().handle([&] { t.level->state.set("puzzle2", 1); t.at("mc2")->gotoAndStop(1); t.level->tables.dropRules[0].counterTest = false; }); }, "mc2", true},
+        {"a tool kept for another target", [](LevelEngine& t) { t.level->tables.dropRules[0].usedUp = When::neverHolds(); }, "mc2", true, true},
     };
     for (const auto& c : cases) {
         play();
@@ -535,7 +538,7 @@ TEST_F(LevelEngine, DropRulesMatchByLabelStateItemAndOverlap) {
         EXPECT_EQ(slot->y, hy) << c.name;
         EXPECT_FALSE(level->drag.clicked) << c.name;
         if (c.used) {
-            EXPECT_TRUE(strip().empty()) << c.name;
+            EXPECT_EQ(strip(), c.kept ? std::vector<int>{item} : std::vector<int>{}) << c.name;
             EXPECT_EQ(counter("puzzle2"), 1) << c.name;
             EXPECT_EQ(shard().get("puzzle2").toInt(), 1) << c.name;
             EXPECT_EQ(at("Invbox")->currentFrame(), 30) << c.name;
@@ -545,6 +548,8 @@ TEST_F(LevelEngine, DropRulesMatchByLabelStateItemAndOverlap) {
             EXPECT_EQ(strip(), std::vector<int>{item}) << c.name;
             EXPECT_EQ(counter("puzzle2"), before) << c.name;
         }
+        level->tables.dropRules[0].usedUp = When{};
+        level->tables.dropRules[0].counterTest = true;
         rt().handle([&] { level->state.data = Value::newMap(); level->clean(); });
         reenter();
     }

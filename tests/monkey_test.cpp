@@ -140,6 +140,21 @@ std::map<int, LevelWatch>& levelWatches() {
                      for (int k = 1; k <= 9; ++k) add("mc4.puzz65.a" + std::to_string(k));
              },
              {}}},
+        // Level 7's grid cells, code wheels, lock buttons and chest lid,
+        // wherever they show.
+        {7, {[](GameMc& l, std::vector<Clip*>& taps) {
+                 for (const char* clip : {"mc3", "mc5", "mc6", "mc7"}) {
+                     Clip* c = l.mc(clip);
+                     if (!c || !c->isShown()) continue;
+                     for (const ClipPtr& k : c->children())
+                         if (k->isShown() && k->mouseEnabled && k->name.size() == 2 && k->name[1] >= '1' && k->name[1] <= '9')
+                             taps.push_back(k.get());
+                     if (Clip* box = c->find("box"); box && box->isShown()) taps.push_back(box);
+                 }
+                 for (const char* lock : {"lock1", "lock4"})
+                     if (Clip* b = l.mc(lock); b && b->isShown()) taps.push_back(b);
+             },
+             {}}},
     };
     return watches;
 }
@@ -729,6 +744,11 @@ TEST_F(Monkey, RandomPlayOverTheMapAndLevel9NeverLeavesTheInputDead) {
 
 TEST_F(Monkey, RandomPlayOverTheMapAndLevel8NeverLeavesTheInputDead) {
     levelNo = 8;
+    playSeeds();
+}
+
+TEST_F(Monkey, RandomPlayOverTheMapAndLevel7NeverLeavesTheInputDead) {
+    levelNo = 7;
     playSeeds();
 }
 
