@@ -24,26 +24,9 @@ namespace {
 
 using namespace vella::level07;
 
-struct Level7Play : LevelPlay<GameMc_7> {
-    Level7Play() : LevelPlay(kLevel) {}
+struct Level7Play : ReachedLevelPlay<GameMc_7> {
+    Level7Play() : ReachedLevelPlay(kLevel) {}
 
-    void SetUp() override {
-        ASSERT_FALSE(script.empty());
-        writeRecordReaching(data.path(), kLevel);
-        boot();
-        driver().shotsDir = shots.path();
-        ASSERT_TRUE(reachTitle());
-        line("tap start_mc");
-        line("expect shell gameselection");
-        onTheMap();
-        // The walkthrough from its tap on the map's level 7 on.
-        while (next < script.size() && script[next] != "tap lpan.a7") ++next;
-        ASSERT_LT(next, script.size());
-    }
-    // An achievement the finished levels earned, claimed.
-    void onTheMap() override {
-        if (Clip* msg = shell().find("achieveMsg1"); msg && msg->visible) line("tap achieveMsg1.claimbtn");
-    }
     std::string at(const char* clip) { return level()->mc(clip) ? level()->mc(clip)->currentLabel() : ""; }
     bool message(int frame) { return level()->mc("Mtxt")->visible && level()->mc("Mtxt")->currentFrame() == frame; }
 };
@@ -68,13 +51,7 @@ TEST_F(Level7Play, WalkthroughFromTheMapReachesThreeStarsAndLeavesTheRecordDone)
 
 
 TEST(Level7Program, TheWalkthroughRunsHeadlessOnARecordThatReachedLevel7AndExitsZero) {
-    TempFolder data, shots;
-    writeRecordReaching(data.path(), kLevel);
-    Ran r = run("timeout 300 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " +
-                shots.path() + " --play " + VELLA_SOURCE_DIR + "/levels/level07/walkthrough.play");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("> expect level cong"), std::string::npos) << r.output;
-    EXPECT_GT(std::filesystem::file_size(shots.file("l7-results.png")), 1000u);
+    expectWalkthroughPlaysWhole(kLevel, {"l7-results.png"});
 }
 
 // --- what the player sees

@@ -25,26 +25,9 @@ namespace {
 
 using namespace vella::level09;
 
-struct Level9Play : LevelPlay<GameMc_9> {
-    Level9Play() : LevelPlay(kLevel) {}
+struct Level9Play : ReachedLevelPlay<GameMc_9> {
+    Level9Play() : ReachedLevelPlay(kLevel) {}
 
-    void SetUp() override {
-        ASSERT_FALSE(script.empty());
-        writeRecordReaching(data.path(), kLevel);
-        boot();
-        driver().shotsDir = shots.path();
-        ASSERT_TRUE(reachTitle());
-        line("tap start_mc");
-        line("expect shell gameselection");
-        onTheMap();
-        // The walkthrough from its tap on the map's level 9 on.
-        while (next < script.size() && script[next] != "tap lpan.a9") ++next;
-        ASSERT_LT(next, script.size());
-    }
-    // The achievement the finished levels earned, claimed.
-    void onTheMap() override {
-        if (Clip* msg = shell().find("achieveMsg1"); msg && msg->visible) line("tap achieveMsg1.claimbtn");
-    }
     std::string at(const char* clip) { return level()->mc(clip) ? level()->mc(clip)->currentLabel() : ""; }
     int frameOf(const char* clip) { return level()->mc(clip) ? level()->mc(clip)->currentFrame() : 0; }
     bool message(int k) {
@@ -87,13 +70,7 @@ TEST_F(Level9Play, WalkthroughFromTheMapReachesThreeStarsAndLeavesTheRecordDone)
 }
 
 TEST(Level9Program, TheWalkthroughRunsHeadlessFromARecordThatReachedItAndExitsZero) {
-    TempFolder data, shots;
-    writeRecordReaching(data.path(), kLevel);
-    Ran r = run("timeout 300 " + std::string(VELLA_BINARY) + " --headless --data-dir " + data.path() + " --shots " +
-                shots.path() + " --play " + VELLA_SOURCE_DIR + "/levels/level09/walkthrough.play");
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("> expect level cong"), std::string::npos) << r.output;
-    EXPECT_GT(std::filesystem::file_size(shots.file("l9-results.png")), 1000u);
+    expectWalkthroughPlaysWhole(kLevel, {"l9-results.png"});
 }
 
 // --- what the player sees
