@@ -69,42 +69,18 @@ TEST(Level4Program, TheWalkthroughRunsHeadlessOnTheRecordOfAPlayerWhoReachedItAn
 
 // --- what the player sees
 
-struct Look {
-    const char* language;
-    const char* number;  // Langstr
-    friend void PrintTo(const Look& l, std::ostream* os) { *os << l.language; }
-};
-
 // The walkthrough in a language, every screenshot looked at as it is taken.
 // VELLA_KEEP_SCREENSHOTS=DIR keeps them as LANGUAGE-NAME.png.
-struct Level4Looks : Level4Play, ::testing::WithParamInterface<Look> {};
+struct Level4Looks : Level4Play, ::testing::WithParamInterface<LookLanguage> {};
 
 TEST_P(Level4Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
-    const Look look = GetParam();
-    rt().handle([&] {
-        shell().Language = look.language;
-        shell().Langstr = look.number;
-    });
-    const int pictures = playLooking([&](const std::string& name) {
-        EXPECT_TRUE(looksDrawn(colourShares(shots.file(name))));
-        keepScreenshot(shots.file(name), std::string(look.language) + "-" + name);
-        const std::string here = label();
-        if (here == "main1" || here.rfind("zoom", 0) == 0 || here.rfind("iner", 0) == 0) {
-            Clip* hud = level()->mc("mcGamePlayUiContainer.mcGamePlayUI");
-            ASSERT_NE(hud, nullptr);
-            EXPECT_EQ(hud->find("ProgressMc.LTxt")->text(), std::to_string(kLevel));
-        }
-        for (const char* text : {"starttext.txt", "endtext2.txt", "op1", "objective", "sigil_panel.txt", "Mtxt.txt"})
-            if (Clip* t = level()->mc(text); t && t->isShown() && here != "cong") {
-                EXPECT_EQ(t->currentLabel(), look.language) << text;
-            }
-    });
+    const int pictures = playLookingIn(GetParam(), {"starttext.txt", "endtext2.txt", "op1", "objective", "sigil_panel.txt", "Mtxt.txt"});
     EXPECT_GE(pictures, 25);
     ASSERT_EQ(label(), "cong");
     EXPECT_EQ(level()->results.scoreValue, 10000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Level4Looks, ::testing::Values(Look{"english", ""}, Look{"russian", "9"}),
+INSTANTIATE_TEST_SUITE_P(Languages, Level4Looks, ::testing::Values(LookLanguage{"english", ""}, LookLanguage{"russian", "9"}),
                          [](const auto& param) { return std::string(param.param.language); });
 
 // --- leave and continue
