@@ -101,17 +101,8 @@ TEST_F(Level3Play, LeftInTheHubAViewAndTheCloseUpItResumesWithItsStripAndCounter
     for (const Stop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
-        const std::vector<int> items = strip();
-        std::map<std::string, int64_t> counters;
-        for (const char* c : {"puzzle1", "ipuzzle1", "puzzle2", "puzzle3", "puzzle4", "puzzle5", "puzzle45", "pcount",
-                              "timeCount"})
-            counters[c] = counter(c);
-        leaveAndContinue();
-        ASSERT_EQ(label(), s.resumes);
-        EXPECT_EQ(strip(), items);
-        for (const auto& [c, v] : counters) EXPECT_EQ(counter(c), v) << c;
-        EXPECT_EQ(level()->mc("mcGamePlayUiContainer.mcGamePlayUI.ProgressMc.Txt")->text(),
-                  std::to_string(counters["pcount"]));
+        ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "ipuzzle1", "puzzle2", "puzzle3",
+                                                                "puzzle4", "puzzle5", "puzzle45", "timeCount"}));
         if (s.resumes == "zoom2") {
             EXPECT_EQ(at("mc2"), "a2") << "the panel stays slid";
         }

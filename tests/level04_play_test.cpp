@@ -99,17 +99,10 @@ TEST_F(Level4Play, LeftInTheHubTheBoxsDialsAndTheSocketItResumesWithItsStripAndC
     for (const Stop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
-        const std::vector<int> items = strip();
-        std::map<std::string, int64_t> counters;
-        for (const char* c : {"puzzle1", "puzzle2", "puzzle3", "puzzle4", "puzzle5", "puzzle6", "puzzle6a", "puzzle17",
-                              "ipuzzle1", "ipuzzle2", "ipuzzle15", "ipuzzle3", "puzzle45", "pcount", "timeCount"})
-            counters[c] = counter(c);
-        leaveAndContinue();
-        ASSERT_EQ(label(), s.resumes);
-        EXPECT_EQ(strip(), items);
-        for (const auto& [c, v] : counters) EXPECT_EQ(counter(c), v) << c;
-        EXPECT_EQ(level()->mc("mcGamePlayUiContainer.mcGamePlayUI.ProgressMc.Txt")->text(),
-                  std::to_string(counters["pcount"]));
+        ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "puzzle2", "puzzle3", "puzzle4", "puzzle5",
+                                                                "puzzle6", "puzzle6a", "puzzle17", "ipuzzle1",
+                                                                "ipuzzle2", "ipuzzle15", "ipuzzle3", "puzzle45",
+                                                                "timeCount"}));
         EXPECT_FALSE(shown("Mtxt.txt") && s.resumes == "main1") << "the hub's strip is blank";
         if (s.marker == "tap imc2.a1") {
             // Back into the Box: straight at its dials, set afresh.

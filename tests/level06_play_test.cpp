@@ -111,16 +111,9 @@ TEST_F(Level6Play, LeftInTheHubAViewAndACloseUpItResumesWithItsStripAndCounters)
     for (const Stop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
-        const std::vector<int> items = strip();
-        std::map<std::string, int64_t> counters;
-        for (const char* c : {"puzzle1", "puzzle2", "puzzle3", "puzzle4", "puzzle5", "puzzle6", "ipuzzle1", "ipuzzle2",
-                              "ipuzzle3", "puzzle45", "pcount", "timeCount"})
-            counters[c] = counter(c);
-        leaveAndContinue();
-        ASSERT_EQ(label(), s.resumes);
-        EXPECT_EQ(strip(), items);
-        for (const auto& [c, v] : counters) EXPECT_EQ(counter(c), v) << c;
-        EXPECT_EQ(hudPercent(), std::to_string(counters["pcount"]));
+        ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "puzzle2", "puzzle3", "puzzle4", "puzzle5",
+                                                                "puzzle6", "ipuzzle1", "ipuzzle2", "ipuzzle3",
+                                                                "puzzle45", "timeCount"}));
         if (s.resumes == "zoom4") {
             line("wait 100");
             EXPECT_EQ(at("mc4"), "a2") << "the cover stays lifted";

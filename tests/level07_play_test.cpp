@@ -84,17 +84,8 @@ TEST_F(Level7Play, LeftInTheHubAViewAndTheCloseUpItResumesWithItsStripAndCounter
     for (const Stop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
-        const std::vector<int> items = strip();
-        std::map<std::string, int64_t> counters;
-        for (const char* c : {"puzzle1", "puzzle2", "puzzle3", "puzzle6", "puzzle7", "ipuzzle1", "puzzle45", "pcount",
-                              "timeCount"})
-            counters[c] = counter(c);
-        leaveAndContinue();
-        ASSERT_EQ(label(), s.resumes);
-        EXPECT_EQ(strip(), items);
-        for (const auto& [c, v] : counters) EXPECT_EQ(counter(c), v) << c;
-        EXPECT_EQ(level()->mc("mcGamePlayUiContainer.mcGamePlayUI.ProgressMc.Txt")->text(),
-                  std::to_string(counters["pcount"]));
+        ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "puzzle2", "puzzle3", "puzzle6", "puzzle7",
+                                                                "ipuzzle1", "puzzle45", "timeCount"}));
         if (s.resumes == "zoom6") {
             // The second code afresh: both wheels at 1, the first code asked
             // no more.

@@ -141,16 +141,9 @@ TEST_F(Level8Play, LeftInTheHubAViewAndACloseUpItResumesWithItsStripAndCounters)
     for (const Stop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
-        const std::vector<int> items = strip();
-        std::map<std::string, int64_t> counters;
-        for (const char* c : {"puzzle1", "puzzle2", "puzzle3", "puzzle4", "puzzle5", "puzzle6", "puzzle10", "puzzle12",
-                              "puzzle13", "puzzle16", "ipuzzle1", "ipuzzle2", "pcount", "timeCount"})
-            counters[c] = counter(c);
-        leaveAndContinue();
-        ASSERT_EQ(label(), s.resumes);
-        EXPECT_EQ(strip(), items);
-        for (const auto& [c, v] : counters) EXPECT_EQ(counter(c), v) << c;
-        EXPECT_EQ(meter(), std::to_string(counters["pcount"]));
+        ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "puzzle2", "puzzle3", "puzzle4", "puzzle5",
+                                                                "puzzle6", "puzzle10", "puzzle12", "puzzle13",
+                                                                "puzzle16", "ipuzzle1", "ipuzzle2", "timeCount"}));
         EXPECT_FALSE(level()->mc("Mtxt")->visible) << "no message left over";
         if (s.resumes == "zoom6") {
             EXPECT_EQ(at("mc6"), "a3") << "the plate stays raised";
