@@ -174,20 +174,7 @@ TEST_F(Level5Play, TheHintButtonGivesEachStageItsHintAndPaysEachKeyOnce) {
         playTo(a.stage);
         const int cost = askHint(2, 1000);
         GameMc_5& l = *level();
-        HintEngine& h = l.hints;
-        if (a.kind == K::TapPointer) {
-            EXPECT_EQ(h.DummyNo, a.detail);
-            EXPECT_TRUE(l.mc("FreeZoomHintpath_mc")->visible);
-        }
-        if (a.kind == K::Item) {
-            EXPECT_EQ(h.ComeId, 1);
-            EXPECT_EQ(h.invDisNo, a.detail);
-        }
-        if (a.kind == K::HubScan) {
-            EXPECT_EQ(h.ComeId, 0);
-            EXPECT_EQ(h.HID, a.detail);
-            EXPECT_EQ(l.mc("BGHintpath_mc")->currentFrame(), a.detail);
-        }
+        expectHintHand(a.kind, a.detail);
         if (a.kind == K::Text) {
             EXPECT_TRUE(l.mc("mcHintContainer")->visible);
             EXPECT_EQ(l.mc("mcHintContainer")->currentFrame(), a.detail);

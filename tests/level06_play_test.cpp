@@ -288,23 +288,11 @@ TEST_F(Level6Play, TheHintButtonGivesEachStageItsHintAndPaysEachKeyOnce) {
         const int cost = askHint(2, 1000);
         GameMc_6& l = *level();
         HintEngine& h = l.hints;
-        if (a.kind == K::TapPointer) {
-            EXPECT_EQ(h.DummyNo, a.detail);
-            EXPECT_TRUE(l.mc("FreeZoomHintpath_mc")->visible);
-        }
-        if (a.kind == K::Item) {
-            EXPECT_EQ(h.ComeId, 1);
-            EXPECT_EQ(h.invDisNo, a.detail);
-        }
+        expectHintHand(a.kind, a.detail);
         if (a.kind == K::Text) {
             EXPECT_EQ(h.ComeId, 4);
             EXPECT_EQ(h.zoomID, a.number);
             EXPECT_TRUE(l.mc("mcHintContainer")->visible);
-        }
-        if (a.kind == K::HubScan) {
-            EXPECT_EQ(h.ComeId, 0);
-            EXPECT_EQ(h.HID, a.detail);
-            EXPECT_EQ(l.mc("BGHintpath_mc")->currentFrame(), a.detail);
         }
         if (a.number) {
             const std::string key = "6" + std::to_string(a.number);

@@ -177,22 +177,12 @@ TEST_F(Level9Play, TheHintButtonGivesEachStageItsHintAndPaysEachKeyOnce) {
         const int cost = askHint(2, 400);
         GameMc_9& l = *level();
         HintEngine& h = l.hints;
+        expectHintHand(a.kind, a.detail);
         if (a.kind == K::TapPointer) {
-            EXPECT_EQ(h.DummyNo, a.detail);
-            EXPECT_TRUE(l.mc("FreeZoomHintpath_mc")->visible);
             EXPECT_EQ(frameOf("FreeZoomHintpath_mc"), a.detail);
         }
-        if (a.kind == K::Item) {
-            EXPECT_EQ(h.ComeId, 1);
-            EXPECT_EQ(h.invDisNo, a.detail);
-            if (a.detail == kPenDrive) {
-                EXPECT_EQ(frameOf("InvenHintpath_mc"), 11) << "the hand's path to the slot";
-            }
-        }
-        if (a.kind == K::HubScan) {
-            EXPECT_EQ(h.ComeId, 0);
-            EXPECT_EQ(h.HID, a.detail);
-            EXPECT_EQ(frameOf("BGHintpath_mc"), a.detail);
+        if (a.kind == K::Item && a.detail == kPenDrive) {
+            EXPECT_EQ(frameOf("InvenHintpath_mc"), 11) << "the hand's path to the slot";
         }
         if (a.kind == K::Text) {
             EXPECT_EQ(h.ComeId, 4);

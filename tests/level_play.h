@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/inventory_strip.h"
+#include "engine/level_tables.h"
 #include "game_harness.h"
 #include "run_command.h"
 #include "tests/keep_screenshot.h"
@@ -160,6 +161,24 @@ struct LevelPlay : GameTest {
         for (const auto& [c, v] : was) EXPECT_EQ(counter(c), v) << c;
         EXPECT_EQ(counter("pcount"), meter);
         EXPECT_EQ(level()->mc("mcGamePlayUiContainer.mcGamePlayUI.ProgressMc.Txt")->text(), std::to_string(meter));
+    }
+    // The hand a hint shows, as every level draws it: the tap pointer at its
+    // target, the hand to the strip's item, the hub's hotspot scan at its frame.
+    void expectHintHand(HintChoice::Kind kind, int detail) {
+        const auto& h = level()->hints;
+        if (kind == HintChoice::Kind::TapPointer) {
+            EXPECT_EQ(h.DummyNo, detail);
+            EXPECT_TRUE(level()->mc("FreeZoomHintpath_mc")->visible);
+        }
+        if (kind == HintChoice::Kind::Item) {
+            EXPECT_EQ(h.ComeId, 1);
+            EXPECT_EQ(h.invDisNo, detail);
+        }
+        if (kind == HintChoice::Kind::HubScan) {
+            EXPECT_EQ(h.ComeId, 0);
+            EXPECT_EQ(h.HID, detail);
+            EXPECT_EQ(level()->mc("BGHintpath_mc")->currentFrame(), detail);
+        }
     }
     // Presses the hint button `times` times, `waitMs` apart; the coins it cost.
     int askHint(int times, int waitMs) {
