@@ -1,5 +1,7 @@
 // An X server of its own for what needs a real window: Xvfb on a display it
-// picks itself, stopped with the object. Tests skip when none can start.
+// picks itself, stopped with the object, never resetting when its last client
+// leaves (a window closed and opened again would race the reset). Tests skip
+// when none can start.
 #pragma once
 
 #include <fcntl.h>
@@ -39,7 +41,7 @@ public:
             }
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x900x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
