@@ -556,7 +556,6 @@ TEST_F(Economy, EverythingSurvivesARestart) {
     c.unlockAchievement(3);
     c.claimAchievement(3);
     c.StarBox_Count = 4;
-    shell().sharedobj3.set("StarBox_Count", 4);
     for (int s = 1; s <= 5; ++s) shell().sigil_count.push(s);
     c.claimSigilSet(1);
     const double giftStart = c.GsaveTime;
