@@ -152,7 +152,7 @@ void CoinsAndRewards::updateCoins() {
         if (mcHintPuzzleContainer) setText(mcHintPuzzleContainer->find("txtCoins"), balance);
         if (frame() == kAchieve) setText(shellFind("AchieveM.achieve_mc.txtCoins"), balance);
     }
-    rec().sharedobj3.set("tcoin", rec().totalCoins);
+    rec().tcoin = rec().totalCoins;
     save();
 }
 

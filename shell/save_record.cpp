@@ -225,10 +225,12 @@ void ShellRecord::fillRecord() {
 
 std::vector<std::string> ShellRecord::restoreFrom(const Value& record) {
     std::vector<std::string> refused;
+    // Every record the game writes has its "data" (a refusal below erases it).
+    const bool hasData = present(record.get("data"));
     auto refuse = [&](const std::string& key) {
         refused.push_back(key);
-        // Gone from the record, as if never written: the field's default is
-        // what the next write stores, until the key's writer assigns it.
+        // Gone from the record, as if never written: what the field holds
+        // takes its place at the next write.
         sharedobj3.erase(key);
     };
     for (const auto& field : fields_) {
@@ -243,8 +245,10 @@ std::vector<std::string> ShellRecord::restoreFrom(const Value& record) {
         if (shard.isMap()) *shardFor(kShardRanges[i].first) = shard;
         else refuse(kShardRanges[i].field);
     }
-    // Every record the game writes has its "data".
-    if (!present(record.get("data"))) refused.push_back("data");
+    if (!hasData) refused.push_back("data");
+    // The level entry writes into the record's data map at once, not only
+    // after the next write.
+    if (!sharedobj3.get("data").isMap()) sharedobj3.set("data", recordData);
     return refused;
 }
 
