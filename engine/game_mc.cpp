@@ -64,28 +64,17 @@ GameMc::GameMc()
       strip(*this),
       drag(*this),
       bag(*this),
-      hints(*this, &tables.hints),
+      hints(*this, bag, &tables.hints),
       hud(*this, hints),
       settings(*this, hints),
       story(*this, &tables.story),
-      skip(*this, hints, &tables.puzzleHelpFrames),
       puzzles(*this, skip, &tables.puzzles),
+      skip(*this, hints, puzzles, &tables.puzzleHelpFrames),
       results(*this, &tables.progress, &tables.completion),
       sigilFind(*this, hints, 0) {
     sharedobj.state = &state;
     sharedobj.clear = [this] { clean(); };
-    skip.onGranted = [this](int puzzle) { puzzles.PuzzleSkip1Fun(puzzle); };
-    hints.onBagHint = [this](int tool) { bag.pickval = tool; };
-    hud.baginvfun = [this] { bag.baginvfun(); };
-    hud.settings_fun = [this] {
-        settings.mcSettings = hud.mcSettings;
-        settings.settings_fun();
-    };
     hud.skip = &skip;
-    hud.startgame = [this] {
-        strip.clearNameTags();
-        screens.startgame();
-    };
 }
 
 GameMc::~GameMc() = default;
@@ -398,6 +387,16 @@ void GameMc::bridge(const std::string& forward) {
     auto it = forwards.find(forward);
     if (it != forwards.end()) (c->*it->second)();
     else std::fprintf(stderr, "[level] no bridge forward \"%s\"\n", forward.c_str());
+}
+
+void GameMc::settings_fun() {
+    settings.mcSettings = hud.mcSettings;
+    settings.settings_fun();
+}
+
+void GameMc::startgame() {
+    strip.clearNameTags();
+    screens.startgame();
 }
 
 // --- ChargeClient

@@ -164,7 +164,7 @@ bool HintEngine::act(const HintChoice& c) {
     case K::Bag:
         if (Clip* hand = layer("hand1")) hand->visible = true;
         pickval = c.tool;
-        if (onBagHint) onBagHint(c.tool);
+        bag_.hintTool(c.tool);
         return true;
     case K::Defer:
         if (c.number >= 0 && static_cast<size_t>(c.number) < script.deferred.size()) {

@@ -113,6 +113,19 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
     void recall_Supfun() override {}
 };
 
+// The bag a bag hint names its tool to.
+struct TestBag : BagHintTarget {
+    int tool = 0;
+    void hintTool(int t) override { tool = t; }
+};
+
+// The puzzle views and their skip panel, which hands them its grants.
+struct TestPuzzles {
+    TestPuzzles(TestLevel& l, HintEngine& h) : views(l, skip), skip(l, h, views) {}
+    BuiltinPuzzles views;
+    PuzzleSkip skip;
+};
+
 struct LevelParts : ::testing::Test {
     VirtualClock clock;
     Runtime rt{clock};
@@ -121,9 +134,11 @@ struct LevelParts : ::testing::Test {
     std::shared_ptr<ClassSpace> cui = std::make_shared<ClassSpace>("cui");
     std::shared_ptr<ClassSpace> space = std::make_shared<ClassSpace>("level", cui);
     std::unique_ptr<TestLevel> level;
+    TestBag bag;
     std::unique_ptr<HintEngine> hints;
-    std::unique_ptr<PuzzleSkip> skip;
-    std::unique_ptr<BuiltinPuzzles> puzzles;
+    std::unique_ptr<TestPuzzles> made;
+    PuzzleSkip* skip = nullptr;
+    BuiltinPuzzles* puzzles = nullptr;
     std::unique_ptr<LevelResults> results;
 
     void SetUp() override {
@@ -136,11 +151,11 @@ struct LevelParts : ::testing::Test {
         ClipPtr root = space->create("ep_root", rt);
         rt.stage().addChild(root);
         level = std::make_unique<TestLevel>(root);
-        hints = std::make_unique<HintEngine>(*level);
-        skip = std::make_unique<PuzzleSkip>(*level, *hints);
-        puzzles = std::make_unique<BuiltinPuzzles>(*level, *skip);
+        hints = std::make_unique<HintEngine>(*level, bag);
+        made = std::make_unique<TestPuzzles>(*level, *hints);
+        skip = &made->skip;
+        puzzles = &made->views;
         results = std::make_unique<LevelResults>(*level);
-        skip->onGranted = [this](int p) { puzzles->PuzzleSkip1Fun(p); };
         Clip* g = level->game;
         g->addFrameScript("zoom41", level->owner, [this] { puzzles->zoom41Handler(); });
         g->addFrameScript("zoom42", level->owner, [this] { puzzles->zoom42Handler(); });

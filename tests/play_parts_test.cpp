@@ -31,16 +31,12 @@ namespace {
 // The level around the parts: fields in its LevelSave, a clock of one
 // 1000 ms interval that counts while not paused, the input a tap trace, and
 // a trace of the shell calls.
-struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelCharges, LevelSound, LevelSigils, LevelApi,
-                   ChargeClient {
+struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelCharges, LevelSound, LevelSigils, LevelPlay,
+                   BagHintTarget, LevelApi, ChargeClient {
     PlayLevel(std::shared_ptr<ClassSpace> levelSpace, bool* pause) : space_(std::move(levelSpace)), pausevar(pause) {
         root = space_->create("pl_root", Runtime::current());
         addChild(root);
         game = root->find("gameMc");
-        hud.settings_fun = [this] {
-            settings.mcSettings = hud.mcSettings;
-            settings.settings_fun();
-        };
     }
     std::shared_ptr<ClassSpace> space_;
     bool* pausevar;
@@ -54,7 +50,7 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
     std::vector<TimerId> clocks;
     std::vector<int> sigils;
     bool effects = true, music = true;
-    HintEngine hints{*this};
+    HintEngine hints{*this, *this};
     PlayHud hud{*this, hints};
     LevelSettings settings{*this, hints};
     StoryScreens story{*this};
@@ -149,16 +145,22 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
     void updateCoins() override { hud.updateCoins(); }
     void recall_Supfun() override { settings.recall_Supfun(); }
 
-    // Arriving at "game": the HUD, then play starts on the hub.
-    void startPlay() {
-        hud.startgame = [this] {
-            *pausevar = false;
-            clearClock();
-            startClock();
-            attachInput();
-        };
-        hud.gameHandler();
+    void baginvfun() override {}
+    void settings_fun() override {
+        settings.mcSettings = hud.mcSettings;
+        settings.settings_fun();
     }
+    // Play starts on the hub.
+    void startgame() override {
+        *pausevar = false;
+        clearClock();
+        startClock();
+        attachInput();
+    }
+    void hintTool(int) override {}
+
+    // Arriving at "game": the HUD, then play.
+    void startPlay() { hud.gameHandler(); }
 };
 
 void tapAt(Runtime& rt, Clip* c) {
