@@ -208,6 +208,7 @@ public:
     // puzzle, sigil and tile parts are built on)
     Clip* gameClip() const override { return gameMc; }
     int levelNo() const override { return walkNO; }
+    Runtime& runtime() const override;
     Value field(const std::string& key) const override { return state.get(key); }
     std::string clipState(const std::string& clip) const override {
         Clip* c = mc(clip);

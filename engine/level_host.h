@@ -12,7 +12,7 @@
 //   LevelRecord   what completion, the cube and the sliding puzzle leave in
 //                 the shell's record
 //   LevelSigils   the sigils the player has found
-//   LevelPlay     what the HUD's buttons open, and play starting once it is built
+//   LevelHud      what the HUD's buttons open, and play starting once it is built
 //   BagHintTarget the bag, told which tool a bag hint names
 //   PuzzleGrants  who finishes a puzzle whose skip was paid for
 #pragma once
@@ -31,12 +31,15 @@ namespace vella {
 
 class Charging;
 class ChargeClient;
+class Runtime;
 
 class LevelScene {
 public:
     virtual ~LevelScene() = default;
     virtual Clip* gameClip() const = 0;  // gameMc
     virtual int levelNo() const = 0;     // walkNO
+    // The runtime the level moves in: its timers, tweens, sound and stage.
+    virtual Runtime& runtime() const = 0;
     // Everything the parts arm dies with this owner (the level's).
     virtual const Owner& levelOwner() const = 0;
     virtual void go(const std::string& label) = 0;
@@ -164,9 +167,9 @@ public:
     virtual void addSigil(int sigil) = 0;  // appended, record key set, MainStorage
 };
 
-class LevelPlay {
+class LevelHud {
 public:
-    virtual ~LevelPlay() = default;
+    virtual ~LevelHud() = default;
     virtual void baginvfun() = 0;     // the bag button
     virtual void settings_fun() = 0;  // the settings button
     virtual void startgame() = 0;     // the HUD is built: play starts
@@ -200,6 +203,6 @@ class LevelHost : public LevelScene,
                   public LevelSound,
                   public LevelRecord,
                   public LevelSigils,
-                  public LevelPlay {};
+                  public LevelHud {};
 
 }  // namespace vella

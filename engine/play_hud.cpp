@@ -127,7 +127,7 @@ void PlayHud::starfun1() {
 
 void PlayHud::starfun2() {
     if (Clip* a = game("starAnim")) a->stop();
-    arm::redelay(starDelay_, scene_.levelOwner(), 1000, [this] {
+    arm::redelay(scene_.runtime(), starDelay_, scene_.levelOwner(), 1000, [this] {
         scene_.enabletrue();
         if (Clip* s = game("SIn")) s->visible = false;
         Star_Visiblefun();

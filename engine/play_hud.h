@@ -17,9 +17,9 @@ class PuzzleSkip;
 class PlayHud {
 public:
     PlayHud(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelCharges& charges, LevelSound& sound,
-            LevelPlay& play, HintEngine& hints)
+            LevelHud& play, HintEngine& hints)
         : scene_(scene), fields_(fields), clock_(clock), charges_(charges), sound_(sound), play_(play), hints_(hints) {}
-    template <HostOf<LevelScene, LevelFields, LevelClock, LevelCharges, LevelSound, LevelPlay> Host>
+    template <HostOf<LevelScene, LevelFields, LevelClock, LevelCharges, LevelSound, LevelHud> Host>
     PlayHud(Host& h, HintEngine& hints) : PlayHud(h, h, h, h, h, h, hints) {}
 
     PuzzleSkip* skip = nullptr;  // its coin text follows updateCoins
@@ -53,7 +53,7 @@ private:
     LevelClock& clock_;
     LevelCharges& charges_;
     LevelSound& sound_;
-    LevelPlay& play_;
+    LevelHud& play_;
     HintEngine& hints_;
     ClipPtr hud_, fade_;
     TimerId starDelay_ = 0;

@@ -26,7 +26,8 @@ namespace {
 // The level around the parts: fields in a map mirrored into a LevelSave,
 // the shell's key lists, and a trace of the shell calls.
 struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecord, ChargeClient {
-    explicit TestLevel(ClipPtr made) : root(std::move(made)) { game = root->find("gameMc"); }
+    TestLevel(Runtime& runtime, ClipPtr made) : rt(runtime), root(std::move(made)) { game = root->find("gameMc"); }
+    Runtime& rt;
     ClipPtr root;
     Clip* game = nullptr;
     Owner owner;
@@ -43,6 +44,7 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
 
     Clip* gameClip() const override { return game; }
     int levelNo() const override { return 2; }
+    Runtime& runtime() const override { return rt; }
     const Owner& levelOwner() const override { return owner; }
     Value field(const std::string& n) const override { return save.get(n); }
     void setField(const std::string& n, Value v) override { save.set(n, v); }
@@ -61,7 +63,7 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
     void enabletrue() override { game->setInput(true); }
     void playsound(const std::string& n) override { calls.push_back("sound " + n); }
     void soundoff() override { calls.push_back("soundoff"); }
-    ClipPtr getClass(const std::string& l) override { return root->space()->create(l, Runtime::current()); }
+    ClipPtr getClass(const std::string& l) override { return root->space()->create(l, rt); }
     std::string language() const override { return "english"; }
     void resets() override { calls.push_back("resets"); }
     void clean() override {
@@ -150,7 +152,7 @@ struct LevelParts : ::testing::Test {
         }
         ClipPtr root = space->create("ep_root", rt);
         rt.stage().addChild(root);
-        level = std::make_unique<TestLevel>(root);
+        level = std::make_unique<TestLevel>(rt, root);
         hints = std::make_unique<HintEngine>(*level, bag);
         made = std::make_unique<TestPuzzles>(*level, *hints);
         skip = &made->skip;
