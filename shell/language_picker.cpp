@@ -77,7 +77,7 @@ void LanguagePicker::resetFrames() {
 
 void LanguagePicker::LangChangeFor_DefaultPanel() {
     AppShell& s = shell();
-    onlineOf(s).ContactDetails();
+    if (auto* mail = s.findPart<SupportLinks>()) mail->ContactDetails();
     s.MainStorage();
     // New clips show the language from now on...
     s.languageChanged();
