@@ -61,10 +61,10 @@ Value GameMc::SaveHolder::data() const { return state ? state->data : Value(); }
 GameMc::GameMc()
     : screens(*this),
       nav(*this),
-      actions(*this),
+      actions(*this, tables, hints, strip, bag),
       strip(*this),
       drag(*this),
-      bag(*this),
+      bag(*this, tables, hints, strip, actions),
       hints(*this, bag, &tables.hints),
       hud(*this, hints),
       settings(*this, hints),
@@ -405,6 +405,24 @@ void GameMc::settings_fun() {
 void GameMc::startgame() {
     strip.clearNameTags();
     screens.startgame();
+}
+
+// Null where no record keeps the bag (a level without its shell).
+Value GameMc::bagOwned() { return shell ? shell->bagOwned() : Value(); }
+Value GameMc::bagTakenOut() { return shell ? shell->bagTakenOut() : Value::newList(); }
+
+void GameMc::setBagTakenOut(Value list) {
+    if (shell) shell->setBagTakenOut(std::move(list));
+}
+
+void GameMc::BagSaveFun() {
+    if (shell) shell->BagSaveFun();
+}
+
+bool GameMc::levelOpen1() const { return shell && shell->levelOpen1(); }
+
+void GameMc::setLevelOpen1() {
+    if (shell) shell->setLevelOpen1();
 }
 
 // --- ChargeClient

@@ -13,6 +13,9 @@
 //                 the shell's record
 //   LevelSigils   the sigils the player has found
 //   LevelHud      what the HUD's buttons open, and play starting once it is built
+//   LevelHooks    what the level class decides: its hooks and its item names
+//   LevelBagRecord the shell's record of the bag's tools
+//   LevelTourRecord whether the guided tour is over (level_open1)
 //   BagHintTarget the bag, told which tool a bag hint names
 //   PuzzleGrants  who finishes a puzzle whose skip was paid for
 #pragma once
@@ -52,6 +55,10 @@ public:
     virtual ClipPtr getClass(const std::string& linkage) = 0;
     virtual std::string language() const = 0;
     virtual void hideMessage() = 0;  // Mtxt
+    Clip* mc(const std::string& path) const {
+        Clip* g = gameClip();
+        return g ? g->find(path) : nullptr;
+    }
 };
 
 class LevelFields {
@@ -84,6 +91,9 @@ public:
     virtual void setCurrentLabel(const std::string& label) = 0;  // the field alone
     // "labelname" := currentlabel and "saved" := "saved".
     virtual void writeResumeLabel() = 0;
+    // "saved" := "saved": a game in progress.
+    virtual void markSaved() = 0;
+    bool hasSave() const { return levelSave().has("saved"); }
     virtual void resets() = 0;
     virtual void clean() = 0;  // sharedobj.clear: a new empty LevelSave, stored
     virtual Value levelSave() const = 0;
@@ -189,6 +199,39 @@ public:
     virtual void PuzzleSkip1Fun(int puzzle) = 0;
 };
 
+class LevelHooks {
+public:
+    virtual ~LevelHooks() = default;
+    // After every landing; must release the input lock.
+    virtual void OncompleteFunction1() = 0;
+    // At the start of play, once the strip is rebuilt from the save.
+    virtual void stripRestored() = 0;
+    // Progress refresh: milestones, then the meter.
+    virtual void loaderinc() = 0;
+    virtual void hintloadfun() = 0;
+    // After a close-up's close button.
+    virtual void closeUpFollowUps() = 0;
+    virtual void baghand_place() = 0;  // the bag's hand
+    virtual std::string itemName(int id) const = 0;  // in the player's language
+};
+
+class LevelBagRecord {
+public:
+    virtual ~LevelBagRecord() = default;
+    // The lists are shared: a change to one is the record's.
+    virtual Value bagOwned() = 0;     // Bagobj_Arr; null where no record keeps it
+    virtual Value bagTakenOut() = 0;  // UseBagobj_Arr
+    virtual void setBagTakenOut(Value list) = 0;
+    virtual void BagSaveFun() = 0;
+};
+
+class LevelTourRecord {
+public:
+    virtual ~LevelTourRecord() = default;
+    virtual bool levelOpen1() const = 0;
+    virtual void setLevelOpen1() = 0;
+};
+
 // A host that is each of the interfaces a part is built on (the level, a
 // test's double), so the part can be made from it alone.
 template <class H, class... I>
@@ -203,6 +246,9 @@ class LevelHost : public LevelScene,
                   public LevelSound,
                   public LevelRecord,
                   public LevelSigils,
-                  public LevelHud {};
+                  public LevelHud,
+                  public LevelHooks,
+                  public LevelBagRecord,
+                  public LevelTourRecord {};
 
 }  // namespace vella

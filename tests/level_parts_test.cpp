@@ -56,6 +56,7 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
     std::string currentlabel() const override { return current; }
     void setCurrentLabel(const std::string& l) override { current = l; }
     void writeResumeLabel() override { save.set("labelname", current); }
+    void markSaved() override { save.set("saved", "saved"); }
     void go(const std::string& l) override { game->gotoAndStop(l); }
     void setBackFrame(const std::string& l) override { back = l; }
     void backStep() override { go(back); }

@@ -81,8 +81,9 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
     void setCurrentLabel(const std::string& l) override { current = l; }
     void writeResumeLabel() override {
         save.set("labelname", current);
-        save.set("saved", "saved");
+        markSaved();
     }
+    void markSaved() override { save.set("saved", "saved"); }
     void go(const std::string& l) override { game->gotoAndStop(l); }
     void setBackFrame(const std::string& l) override { back = l; }
     void backStep() override { go(back); }
