@@ -59,11 +59,11 @@ std::vector<std::string> GameMc::templateNeeds() {
 Value GameMc::SaveHolder::data() const { return state ? state->data : Value(); }
 
 GameMc::GameMc()
-    : screens(*this),
-      nav(*this),
+    : screens(*this, state, tables, hints, nav, strip, drag, settings),
+      nav(*this, tables, hints, actions, strip),
       actions(*this, tables, hints, strip, bag),
-      strip(*this),
-      drag(*this),
+      strip(*this, tables, hints, drag),
+      drag(*this, tables, hints, strip, nav),
       bag(*this, tables, hints, strip, actions),
       hints(*this, bag, &tables.hints),
       hud(*this, hints),
@@ -308,6 +308,10 @@ Charging* GameMc::charging() { return payment ? payment : shell ? shell->chargin
 
 bool GameMc::keyListed(const std::string& list, const std::string& key) const {
     return shell && shell->hintKeyListed(list, key);
+}
+
+void GameMc::addShownSceneHint(const std::string& key) {
+    if (shell) shell->addShownSceneHint(key);
 }
 
 int GameMc::coinBalance() const {

@@ -130,7 +130,7 @@ public:
 
     // --- the label table: label -> handler (template defaults, then the
     // level's own from setUpScenes)
-    void handle(const std::string& label, std::function<void()> fn) { handlers_[label] = std::move(fn); }
+    void handle(const std::string& label, std::function<void()> fn) override { handlers_[label] = std::move(fn); }
     bool hasHandler(const std::string& label) const { return handlers_.count(label) > 0; }
     void addFrameScriptsToLabels();
 
@@ -227,6 +227,7 @@ public:
     Charging* charging() override;
     ChargeClient& chargeClient() override { return *this; }
     bool keyListed(const std::string& list, const std::string& key) const override;
+    void addShownSceneHint(const std::string& key) override;
     int coinBalance() const override;
     bool effectsOn() const override;
     bool musicOn() const override;

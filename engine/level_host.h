@@ -16,12 +16,14 @@
 //   LevelHooks    what the level class decides: its hooks and its item names
 //   LevelBagRecord the shell's record of the bag's tools
 //   LevelTourRecord whether the guided tour is over (level_open1)
+//   LevelHandlers the label table: what arriving at a screen label runs
 //   BagHintTarget the bag, told which tool a bag hint names
 //   PuzzleGrants  who finishes a puzzle whose skip was paid for
 #pragma once
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,6 +71,8 @@ public:
     virtual void setField(const std::string& name, Value v) = 0;
     int64_t num(const std::string& name) const { return field(name).toInt(); }
     bool flag(const std::string& name) const { return field(name).truthy(); }
+    // A counter up by one; a flag becomes true.
+    void raise(const std::string& name) { setField(name, num(name) + 1); }
     // The tables' tests read the fields through this: a flag as 0 or 1.
     int fieldValue(const std::string& name) const {
         const Value v = field(name);
@@ -125,6 +129,8 @@ public:
     // Is the HintKey in the record list ("SarrShownHint", "ZSarrShownHint",
     // "SSKarrShownHint")?
     virtual bool keyListed(const std::string& list, const std::string& key) const = 0;
+    // A scene hint the player saw for nothing: its HintKey joins "SarrShownHint".
+    virtual void addShownSceneHint(const std::string& key) = 0;
     virtual int coinBalance() const = 0;
 };
 
@@ -232,6 +238,13 @@ public:
     virtual void setLevelOpen1() = 0;
 };
 
+class LevelHandlers {
+public:
+    virtual ~LevelHandlers() = default;
+    // The handler run on arriving at `label`; a later one replaces it.
+    virtual void handle(const std::string& label, std::function<void()> fn) = 0;
+};
+
 // A host that is each of the interfaces a part is built on (the level, a
 // test's double), so the part can be made from it alone.
 template <class H, class... I>
@@ -249,6 +262,7 @@ class LevelHost : public LevelScene,
                   public LevelHud,
                   public LevelHooks,
                   public LevelBagRecord,
-                  public LevelTourRecord {};
+                  public LevelTourRecord,
+                  public LevelHandlers {};
 
 }  // namespace vella

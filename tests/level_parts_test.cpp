@@ -83,6 +83,7 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
         auto it = lists.find(list);
         return it != lists.end() && it->second.count(key);
     }
+    void addShownSceneHint(const std::string& key) override { lists["SarrShownHint"].insert(key); }
     int coinBalance() const override { return pay.coins; }
     bool paused() const override { return false; }
     void setPaused(bool) override {}

@@ -120,6 +120,7 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
     Charging* charging() override { return &pay; }
     ChargeClient& chargeClient() override { return *this; }
     bool keyListed(const std::string&, const std::string&) const override { return false; }
+    void addShownSceneHint(const std::string&) override {}
     int coinBalance() const override { return pay.coins; }
     bool effectsOn() const override { return effects; }
     bool musicOn() const override { return music; }
