@@ -137,7 +137,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
         // exit panel, the online services, coins (the screens call on it as
         // they are entered), then the screens outside a level.
         shell_->addPart<PauseControl>();
-        shell_->addPart<OnlineServices>();
+        addOnlineServices(*shell_);
         addEconomyParts(*shell_, *rt_);
         shell_->addPart<TitleScreen>();
         shell_->addPart<LevelMap>();

@@ -294,7 +294,7 @@ TEST_F(ShellScreens, ASecondTapWhileALoadStartsDoesNothingUnlessTheLoadWasRefuse
     for (bool refuse : {false, true}) {
         startOnTitle();
         ASSERT_TRUE(run("tap start_mc\n"));
-        shell().findPart<OnlineServices>()->isNetworkFailed = refuse;
+        part<Connectivity>().isNetworkFailed = refuse;
         const int first = refuse ? 11 : 1, second = refuse ? 12 : 2;
         map().onSlideChange(map().button(first));
         map().onSlideChange(map().button(second));
@@ -469,12 +469,12 @@ TEST_F(ShellScreens, AchievementsSigilsAndTheCloudChoiceAreDrawnInEnglishAndArab
         ASSERT_TRUE(run("tap AchieveM.achieve_mc.sigilbtn\n"));
         shot("sigils");
         ASSERT_TRUE(run("tap AchieveM.sigil_mc.close_btn\ntap AchieveM.achieve_mc.close_btn\n"));
-        online().offerChoice(Value::newMap({{"tcoin", 90}, {"LearderValue", 5}, {"data", Value::newMap()}}));
-        ASSERT_TRUE(online().choiceOpen());
+        part<CloudCopy>().offerChoice(Value::newMap({{"tcoin", 90}, {"LearderValue", 5}, {"data", Value::newMap()}}));
+        ASSERT_TRUE(part<CloudCopy>().choiceOpen());
         EXPECT_EQ(at("SYNC_POP.levels")->currentFrameLabel(), shell().Language);
         shot("cloud-choice");
-        online().closeChoice();
-        online().LoadAndSave = false;
+        part<CloudCopy>().closeChoice();
+        part<CloudCopy>().LoadAndSave = false;
     }
 }
 
