@@ -9,7 +9,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "economy/coins_and_rewards.h"
+#include "economy/economy.h"
 #include "platform/content/package.h"
 #include "platform/core/file_system.h"
 #include "platform/media/game_files.h"
@@ -137,8 +137,8 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
         // exit panel, the online services, coins (the screens call on it as
         // they are entered), then the screens outside a level.
         shell_->addPart<PauseControl>();
-        shell_->addPart<OnlineServices>();
-        shell_->addPart<CoinsAndRewards>();
+        addOnlineServices(*shell_);
+        addEconomyParts(*shell_, *rt_);
         shell_->addPart<TitleScreen>();
         shell_->addPart<LevelMap>();
         shell_->addPart<SettingsScreen>();

@@ -82,7 +82,7 @@ void BuiltinPuzzles::setUp(const PuzzleView& v, Clip* puz) {
                     pay->AchievementFun11();
                     pay->AchievementFun14();
                 }
-            arm::delay(owner_, 300, [weak = puz->weak_from_this()] {
+            arm::delay(scene_.runtime(), owner_, 300, [weak = puz->weak_from_this()] {
                 if (ClipPtr p = weak.lock()) p->gotoAndPlay(2);
             });
         } else {
@@ -151,7 +151,7 @@ void BuiltinPuzzles::rewardEnd(Clip* zoom10) {
     chain_ = 2;
     if (zoom10) zoom10->stop();
     scene_.enabletrue();
-    arm::delay(owner_, 20, [this] { hk123(); });
+    arm::delay(scene_.runtime(), owner_, 20, [this] { hk123(); });
 }
 
 void BuiltinPuzzles::markSolved(const PuzzleView& v) {

@@ -17,7 +17,7 @@
 
 namespace vella {
 
-class BuiltinPuzzles {
+class BuiltinPuzzles : public PuzzleGrants {
     PuzzleViews ownViews_ = defaultPuzzleViews();
 
 public:
@@ -41,7 +41,7 @@ public:
     void hk123();
     // The skip's grant: the puzzle paid for is finished, also when the
     // answer comes after its view was left.
-    void PuzzleSkip1Fun(int puzzle);
+    void PuzzleSkip1Fun(int puzzle) override;
     const PuzzleView* viewFor(const std::string& label) const;
     const PuzzleView* viewNumber(int puzzle) const;
     bool solved(const PuzzleView& v) const;

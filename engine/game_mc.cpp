@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 
 #include "engine/arming.h"
 #include "shell/charging.h"
@@ -64,28 +65,17 @@ GameMc::GameMc()
       strip(*this),
       drag(*this),
       bag(*this),
-      hints(*this, &tables.hints),
+      hints(*this, bag, &tables.hints),
       hud(*this, hints),
       settings(*this, hints),
       story(*this, &tables.story),
-      skip(*this, hints, &tables.puzzleHelpFrames),
       puzzles(*this, skip, &tables.puzzles),
+      skip(*this, hints, puzzles, &tables.puzzleHelpFrames),
       results(*this, &tables.progress, &tables.completion),
       sigilFind(*this, hints, 0) {
     sharedobj.state = &state;
     sharedobj.clear = [this] { clean(); };
-    skip.onGranted = [this](int puzzle) { puzzles.PuzzleSkip1Fun(puzzle); };
-    hints.onBagHint = [this](int tool) { bag.pickval = tool; };
-    hud.baginvfun = [this] { bag.baginvfun(); };
-    hud.settings_fun = [this] {
-        settings.mcSettings = hud.mcSettings;
-        settings.settings_fun();
-    };
     hud.skip = &skip;
-    hud.startgame = [this] {
-        strip.clearNameTags();
-        screens.startgame();
-    };
 }
 
 GameMc::~GameMc() = default;
@@ -223,18 +213,18 @@ void GameMc::playsound(const std::string& sound) {
     if (sound.empty() || !effectsOn()) return;
     auto sp = space();
     if (!sp && gameMc) sp = gameMc->space();
-    if (sp) arm::sound(owner, *sp, sound + "_1", 0.8);
+    if (sp) arm::sound(runtime(), owner, *sp, sound + "_1", 0.8);
 }
 
 void GameMc::soundoff() {
     if (shell) shell->soundOff();
-    else Runtime::current().sound().stopAll();
+    else runtime().sound().stopAll();
 }
 
 ClipPtr GameMc::getClass(const std::string& linkage) {
     if (shell) return shell->getClass(linkage);
     auto sp = space();
-    return sp ? sp->create(linkage, Runtime::current()) : nullptr;
+    return sp ? sp->create(linkage, runtime()) : nullptr;
 }
 
 std::string GameMc::language() const { return shell ? shell->currentLanguage() : std::string("english"); }
@@ -285,9 +275,16 @@ bool GameMc::hubArrived() {
     return false;
 }
 
+// The runtime the shell placed the level into: the scene it moves in.
+Runtime& GameMc::runtime() const {
+    auto* rt = dynamic_cast<Runtime*>(scene().get());
+    if (!rt) throw std::logic_error("level " + path() + " is in no runtime");
+    return *rt;
+}
+
 std::string GameMc::screenLabel() const { return gameMc ? gameMc->currentLabel() : std::string(); }
 
-void GameMc::stopLevelMusic() { Runtime::current().sound().stopMusic(); }
+void GameMc::stopLevelMusic() { runtime().sound().stopMusic(); }
 
 void GameMc::attachInput() { screens.attachInput(); }
 
@@ -331,7 +328,7 @@ void GameMc::setMusicOn(bool on) {
 
 void GameMc::startMusic() {
     auto sp = space();
-    if (sp) arm::music(owner, *sp, "soundBg", 0.4);
+    if (sp) arm::music(runtime(), owner, *sp, "soundBg", 0.4);
 }
 
 bool GameMc::paused() const { return objCommon && objCommon->pausevar; }
@@ -398,6 +395,16 @@ void GameMc::bridge(const std::string& forward) {
     auto it = forwards.find(forward);
     if (it != forwards.end()) (c->*it->second)();
     else std::fprintf(stderr, "[level] no bridge forward \"%s\"\n", forward.c_str());
+}
+
+void GameMc::settings_fun() {
+    settings.mcSettings = hud.mcSettings;
+    settings.settings_fun();
+}
+
+void GameMc::startgame() {
+    strip.clearNameTags();
+    screens.startgame();
 }
 
 // --- ChargeClient

@@ -118,8 +118,9 @@ public:
     PlayHud hud;
     LevelSettings settings;
     StoryScreens story;
-    PuzzleSkip skip;
+    // The puzzles before their skip panel, which hands them its grants.
     BuiltinPuzzles puzzles;
+    PuzzleSkip skip;
     LevelResults results;
     // Set up on entering the view of tables.sigil, when the level has one.
     SigilFind sigilFind;
@@ -207,6 +208,7 @@ public:
     // puzzle, sigil and tile parts are built on)
     Clip* gameClip() const override { return gameMc; }
     int levelNo() const override { return walkNO; }
+    Runtime& runtime() const override;
     Value field(const std::string& key) const override { return state.get(key); }
     std::string clipState(const std::string& clip) const override {
         Clip* c = mc(clip);
@@ -247,6 +249,9 @@ public:
     void addSigil(int sigil) override;
     void MainStorage() override;
     void bridge(const std::string& forward) override;
+    void baginvfun() override { bag.baginvfun(); }
+    void settings_fun() override;
+    void startgame() override;
 
     // --- ChargeClient
     const Owner& chargeOwner() const override { return owner; }

@@ -164,7 +164,7 @@ bool HintEngine::act(const HintChoice& c) {
     case K::Bag:
         if (Clip* hand = layer("hand1")) hand->visible = true;
         pickval = c.tool;
-        if (onBagHint) onBagHint(c.tool);
+        bag_.hintTool(c.tool);
         return true;
     case K::Defer:
         if (c.number >= 0 && static_cast<size_t>(c.number) < script.deferred.size()) {
@@ -238,11 +238,11 @@ void HintEngine::showHint() {
         BGHintGlow();
         break;
     case 2:
-        arm::redelay(goBackDelay_, scene_.levelOwner(), 100, [this] {
+        arm::redelay(scene_.runtime(), goBackDelay_, scene_.levelOwner(), 100, [this] {
             scene_.hideMessage();
             scene_.go(backGoLabel);
             // The view's handler runs first, so the glow outlasts its clearing.
-            Runtime::current().flushScripts();
+            scene_.runtime().flushScripts();
             BGHintGlow();
         });
         break;
@@ -352,7 +352,7 @@ void HintEngine::GlowInventory() {
     if (rest == handRest_.end()) rest = handRest_.emplace(restKey, std::make_pair(holder->x, holder->y)).first;
     IMX = rest->second.first;
     IMY = rest->second.second;
-    arm::cancelTween(handTween_);
+    arm::cancelTween(scene_.runtime(), handTween_);
     holder->x = IMX;
     holder->y = IMY;
     put(holder, hand_);
@@ -361,23 +361,23 @@ void HintEngine::GlowInventory() {
     TweenTo to;
     to.x = target ? double(target->x) : IMX;
     to.y = target ? double(target->y) : IMY;
-    handTween_ = arm::tween(scene_.levelOwner(), holder->shared_from_this(), to, 900, [this] { TYROncompleteFunction(); },
+    handTween_ = arm::tween(scene_.runtime(), scene_.levelOwner(), holder->shared_from_this(), to, 900, [this] { TYROncompleteFunction(); },
                             Ease::Linear);
 }
 
 void HintEngine::dropGoBack() {
-    arm::cancel(goBackDelay_);
+    arm::cancel(scene_.runtime(), goBackDelay_);
     goBackDelay_ = 0;
 }
 
 void HintEngine::endHand() {
     if (!handMoving()) return;
-    arm::cancelTween(handTween_);
+    arm::cancelTween(scene_.runtime(), handTween_);
     TYROncompleteFunction();
 }
 
 bool HintEngine::handMoving() const {
-    return arm::tweening(handTween_);
+    return arm::tweening(scene_.runtime(), handTween_);
 }
 
 void HintEngine::TYROncompleteFunction() {
@@ -402,7 +402,7 @@ void HintEngine::DummyHandVis() {
     l->gotoAndStop(DummyNo > 0 ? DummyNo : 1);
     put(l->find("mcHintVis"), glow_);
     if (script.pointerPressToFrame1)
-        arm::listen(&Runtime::current().stage(), PointerType::Press, "onclickFreeclose", scene_.levelOwner(),
+        arm::listen(&scene_.runtime().stage(), PointerType::Press, "onclickFreeclose", scene_.levelOwner(),
                     [this](PointerEvent& e) { onclickFreeclose(e); });
 }
 
@@ -421,7 +421,7 @@ void HintEngine::DownVisible() {
 
 void HintEngine::GlowVisFalseFun() {
     reomvFin1 = false;
-    arm::unlisten(&Runtime::current().stage(), PointerType::Press, "onclickFreeclose");
+    arm::unlisten(&scene_.runtime().stage(), PointerType::Press, "onclickFreeclose");
     for (const char* n : kLayers) hide(layer(n));
     if (!GolwDISINV) return;
     GolwDISINV = false;
@@ -456,7 +456,7 @@ void HintEngine::showTextPanel(int frame, bool localise) {
 
 void HintEngine::scrolled() {
     if (!HEnterCom123 || !reomvFin) return;
-    arm::redelay(scrollDelay_, scene_.levelOwner(), 300, [this] { scrollfun(); });
+    arm::redelay(scene_.runtime(), scrollDelay_, scene_.levelOwner(), 300, [this] { scrollfun(); });
 }
 
 void HintEngine::scrollfun() {

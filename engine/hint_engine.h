@@ -24,10 +24,11 @@ class HintEngine {
 
 public:
     // Reads the level's hint script when given one, else a script of its own.
-    HintEngine(LevelScene& scene, LevelFields& fields, LevelCharges& charges, HintScript* levelScript = nullptr)
-        : script(levelScript ? *levelScript : ownScript_), scene_(scene), fields_(fields), charges_(charges) {}
+    HintEngine(LevelScene& scene, LevelFields& fields, LevelCharges& charges, BagHintTarget& bag,
+               HintScript* levelScript = nullptr)
+        : script(levelScript ? *levelScript : ownScript_), scene_(scene), fields_(fields), charges_(charges), bag_(bag) {}
     template <HostOf<LevelScene, LevelFields, LevelCharges> Host>
-    explicit HintEngine(Host& h, HintScript* levelScript = nullptr) : HintEngine(h, h, h, levelScript) {}
+    HintEngine(Host& h, BagHintTarget& bag, HintScript* levelScript = nullptr) : HintEngine(h, h, h, bag, levelScript) {}
 
     HintScript& script;
 
@@ -83,9 +84,6 @@ public:
     void giveDeferred();
     bool deferredWaiting(size_t k) const { return k < waiting_.size() && waiting_[k]; }
 
-    // A bag hint names its tool here too (the bag points its own hand at it).
-    std::function<void(int tool)> onBagHint;
-
     bool handMoving() const;
     int requestsAnswered() const { return answered_; }
     // Taps on the hint button, answered or not.
@@ -105,6 +103,7 @@ private:
     LevelScene& scene_;
     LevelFields& fields_;
     LevelCharges& charges_;
+    BagHintTarget& bag_;
     Owner owner_;  // the request's answers and delays; dies with the part
     ClipPtr glow_, slotGlow_, hand_;
     TweenId handTween_ = 0;

@@ -85,7 +85,7 @@ void InventoryStrip::ScrollbarContentExampleView() {
     }
     auto held = [this](bool back) {
         (back ? backHeld : onHeld) = true;
-        if (!scrollFrame_) scrollFrame_ = arm::everyFrame(owner, [this] { SupFun(); });
+        if (!scrollFrame_) scrollFrame_ = arm::everyFrame(g_.runtime(), owner, [this] { SupFun(); });
     };
     Clip* up = bar->find("mcUpLeft");
     Clip* down = bar->find("mcDownRight");
@@ -228,7 +228,7 @@ void InventoryStrip::startFlight(int item, const std::string& counter) {
     grow.x = tw->x;
     grow.y = tw->y;
     grow.scaleX = grow.scaleY = 4;
-    arm::tween(owner, tw->shared_from_this(), grow, 800, [this] { OncompleteFunction3(); });
+    arm::tween(g_.runtime(), owner, tw->shared_from_this(), grow, 800, [this] { OncompleteFunction3(); });
 }
 
 void InventoryStrip::OncompleteFunction3() {
@@ -239,7 +239,7 @@ void InventoryStrip::OncompleteFunction3() {
         if (Clip* pic = card->find("Invbox")) pic->gotoAndStop(flight_.item);
         if (Clip* t = card->find("Txt")) t->setText(g_.itemName(flight_.item));
     }
-    arm::delay(owner, 1500, [this] {
+    arm::delay(g_.runtime(), owner, 1500, [this] {
         Clip* tween = g_.mc("_tween");
         if (Clip* card = g_.mc("Object_Mc")) {
             card->visible = false;
@@ -253,7 +253,7 @@ void InventoryStrip::OncompleteFunction3() {
             home.y = q->y;
         }
         home.scaleX = home.scaleY = 1;
-        arm::tween(owner, tween->shared_from_this(), home, 300, [this] { OncompleteFunction(); });
+        arm::tween(g_.runtime(), owner, tween->shared_from_this(), home, 300, [this] { OncompleteFunction(); });
     });
 }
 
@@ -373,7 +373,7 @@ void InventoryStrip::scrollStep() {
 
 void InventoryStrip::onclickmcDownRight2() {
     backHeld = onHeld = false;
-    arm::stopEveryFrame(scrollFrame_);
+    arm::stopEveryFrame(g_.runtime(), scrollFrame_);
 }
 
 }  // namespace vella

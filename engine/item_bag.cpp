@@ -111,7 +111,7 @@ void ItemBag::findTool(Clip* clip, int tool) {
     card->visible = true;
     if (Clip* pic = card->find("Invbox")) pic->gotoAndStop(tool);
     if (Clip* t = card->find("Txt")) t->setText(g_.itemName(tool));
-    arm::redelay(cardDelay_, owner, 1500, [this] {
+    arm::redelay(g_.runtime(), cardDelay_, owner, 1500, [this] {
         if (Clip* c = g_.mc("Object_Mc"); c && !g_.strip.flying()) c->visible = false;
     });
 }

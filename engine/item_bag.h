@@ -3,6 +3,7 @@
 // lands in the strip as the item of the same id.
 #pragma once
 
+#include "engine/level_host.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
@@ -13,7 +14,7 @@ class GameMc;
 // The ids of the six tools, the first items of every level's item table.
 enum BagTool : int { kPhone = 1, kTrowel, kKnife, kBrush, kGlue, kMagnifier };
 
-class ItemBag {
+class ItemBag : public BagHintTarget {
 public:
     static constexpr int kTools = 6;
     explicit ItemBag(GameMc& g) : g_(g) {}
@@ -36,7 +37,9 @@ public:
     bool takenOut(int k) const;
     bool owned(int k) const;
 
+    // The tool a bag hint names: the bag's hand points at it.
     int pickval = 0;
+    void hintTool(int tool) override { pickval = tool; }
     int BagObj_str = 0;
     Clip* panel() const { return panel_.get(); }
 

@@ -36,7 +36,7 @@ void ItemDrag::downFun(Clip* slot) {
     g_.strip.SupFun();
     auto exam = g_.tables.examinable.find(item);
     if (exam != g_.tables.examinable.end()) {
-        arm::delay(owner, 500, [this] { g_.strip.clearNameTags(); });
+        arm::delay(g_.runtime(), owner, 500, [this] { g_.strip.clearNameTags(); });
         const std::string here = g_.gameMc->currentLabel();
         if (here.rfind("iner", 0) != 0) {
             g_.nav.lastFrame = here;
@@ -49,8 +49,8 @@ void ItemDrag::downFun(Clip* slot) {
     if (g_.tables.forms.pressEndsHandHint) g_.hints.endHand();
     // Out of the strip's window it is still drawn.
     slot->escapesClip = true;
-    Runtime::current().startDrag(slot);
-    moveFrame_ = arm::everyFrame(owner, [this] { MoveFun(); });
+    g_.runtime().startDrag(slot);
+    moveFrame_ = arm::everyFrame(g_.runtime(), owner, [this] { MoveFun(); });
     if (Clip* box = g_.mc("mcContent.mcContainer")) box->setInput(false);
 }
 
@@ -66,8 +66,8 @@ void ItemDrag::MoveFun() {
 }
 
 void ItemDrag::endDrag() {
-    Runtime::current().stopDrag();
-    arm::stopEveryFrame(moveFrame_);
+    g_.runtime().stopDrag();
+    arm::stopEveryFrame(g_.runtime(), moveFrame_);
     if (Clip* box = g_.mc("mcContent.mcContainer")) box->setInput(true);
     if (Clip* s = globalMc()) {
         s->escapesClip = false;
@@ -94,7 +94,7 @@ void ItemDrag::upFun() {
     if (!clicked) return;
     g_.strip.clearNameTags();
     clicked = false;
-    arm::stopEveryFrame(moveFrame_);
+    arm::stopEveryFrame(g_.runtime(), moveFrame_);
     Clip* s = globalMc();
     const std::string here = g_.gameMc->currentLabel();
     const DropRule* used = nullptr;

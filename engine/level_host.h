@@ -12,6 +12,9 @@
 //   LevelRecord   what completion, the cube and the sliding puzzle leave in
 //                 the shell's record
 //   LevelSigils   the sigils the player has found
+//   LevelHud      what the HUD's buttons open, and play starting once it is built
+//   BagHintTarget the bag, told which tool a bag hint names
+//   PuzzleGrants  who finishes a puzzle whose skip was paid for
 #pragma once
 
 #include <concepts>
@@ -28,12 +31,15 @@ namespace vella {
 
 class Charging;
 class ChargeClient;
+class Runtime;
 
 class LevelScene {
 public:
     virtual ~LevelScene() = default;
     virtual Clip* gameClip() const = 0;  // gameMc
     virtual int levelNo() const = 0;     // walkNO
+    // The runtime the level moves in: its timers, tweens, sound and stage.
+    virtual Runtime& runtime() const = 0;
     // Everything the parts arm dies with this owner (the level's).
     virtual const Owner& levelOwner() const = 0;
     virtual void go(const std::string& label) = 0;
@@ -161,6 +167,28 @@ public:
     virtual void addSigil(int sigil) = 0;  // appended, record key set, MainStorage
 };
 
+class LevelHud {
+public:
+    virtual ~LevelHud() = default;
+    virtual void baginvfun() = 0;     // the bag button
+    virtual void settings_fun() = 0;  // the settings button
+    virtual void startgame() = 0;     // the HUD is built: play starts
+};
+
+class BagHintTarget {
+public:
+    virtual ~BagHintTarget() = default;
+    // The bag points its own hand at the tool.
+    virtual void hintTool(int tool) = 0;
+};
+
+class PuzzleGrants {
+public:
+    virtual ~PuzzleGrants() = default;
+    // Also when the answer comes after the puzzle's view was left.
+    virtual void PuzzleSkip1Fun(int puzzle) = 0;
+};
+
 // A host that is each of the interfaces a part is built on (the level, a
 // test's double), so the part can be made from it alone.
 template <class H, class... I>
@@ -174,6 +202,7 @@ class LevelHost : public LevelScene,
                   public LevelCharges,
                   public LevelSound,
                   public LevelRecord,
-                  public LevelSigils {};
+                  public LevelSigils,
+                  public LevelHud {};
 
 }  // namespace vella

@@ -161,14 +161,14 @@ void LevelResults::congHandler() {
     scene_.playsound("congs");
     scene_.enablefalse();
     // Owned by the level: leaving within the delay cancels it.
-    arm::redelay(congDelay_, scene_.levelOwner(), 500, [this] {
+    arm::redelay(scene_.runtime(), congDelay_, scene_.levelOwner(), 500, [this] {
         scene_.enabletrue();
         finishCong();
     });
 }
 
 bool LevelResults::congDelayPending() const {
-    return arm::active(congDelay_);
+    return arm::active(scene_.runtime(), congDelay_);
 }
 
 void LevelResults::finishCong() {

@@ -152,15 +152,15 @@ void LevelScreens::interaction() {
 void LevelScreens::startClock() {
     // One interval at a time, whoever starts it.
     clearClock();
-    id = arm::interval(owner, 1000, [this] { timerfun(); });
+    id = arm::interval(g_.runtime(), owner, 1000, [this] { timerfun(); });
 }
 
 void LevelScreens::clearClock() {
-    arm::cancel(id);
+    arm::cancel(g_.runtime(), id);
     id = 0;
 }
 
-bool LevelScreens::clockRunning() const { return arm::active(id); }
+bool LevelScreens::clockRunning() const { return arm::active(g_.runtime(), id); }
 
 void LevelScreens::timerfun() {
     if (!g_.gameMc || g_.gameMc->currentLabel() == "cong") return;
@@ -192,14 +192,14 @@ void LevelScreens::attachInput() {
     });
     arm::listen(g_.gameMc, PointerType::Click, "zoomFun", g_.levelOwner(), [this](PointerEvent& e) { g_.nav.zoomFun(e); });
     // The pointer leaving the stage cancels a drag.
-    arm::listen(&Runtime::current().stage(), PointerType::StageLeave, "upFun1", g_.levelOwner(),
+    arm::listen(&g_.runtime().stage(), PointerType::StageLeave, "upFun1", g_.levelOwner(),
                 [this](PointerEvent&) { g_.drag.upFun1(); });
 }
 
 void LevelScreens::detachInput() {
     arm::unlisten(g_.gameMc, PointerType::Release, "upFun");
     arm::unlisten(g_.gameMc, PointerType::Click, "zoomFun");
-    arm::unlisten(&Runtime::current().stage(), PointerType::StageLeave, "upFun1");
+    arm::unlisten(&g_.runtime().stage(), PointerType::StageLeave, "upFun1");
 }
 
 }  // namespace vella

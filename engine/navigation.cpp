@@ -60,9 +60,9 @@ void SceneNavigation::showFade(Clip* fade) {
     if (!anim) return;
     anim->gotoAndPlay(1);
     // The fade runs once, from dark to clear, then gets out of the way.
-    const int64_t ms = anim->totalFrames() * Runtime::current().frameMs();
+    const int64_t ms = anim->totalFrames() * g_.runtime().frameMs();
     std::weak_ptr<Clip> f = fade->weak_from_this();
-    arm::delay(g_.levelOwner(), ms, [f] {
+    arm::delay(g_.runtime(), g_.levelOwner(), ms, [f] {
         if (ClipPtr c = f.lock()) {
             c->visible = false;
             if (Clip* a = c->find("animation")) a->gotoAndStop(a->totalFrames());
@@ -188,7 +188,7 @@ void SceneNavigation::bindTemplateHandlers() {
             imc6->stop();
             g_.enabletrue();
             g_.GlowVisFalseFun();
-            arm::delay(g_.levelOwner(), 1000, [this] {
+            arm::delay(g_.runtime(), g_.levelOwner(), 1000, [this] {
                 g_.enabletrue();
                 go("zoom45");
             });

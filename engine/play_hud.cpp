@@ -75,9 +75,7 @@ void PlayHud::gameHandler() {
     // The progress meter starts empty.
     if (Clip* bar = hud("ProgressMc.lbar")) bar->gotoAndStop(1);
     // The settings button opens the in-level settings.
-    on("settings_btn", PointerType::Click, "settings_fun", [this] {
-        if (settings_fun) settings_fun();
-    });
+    on("settings_btn", PointerType::Click, "settings_fun", [this] { play_.settings_fun(); });
     // The strip's name-tag cells start empty and take no touch.
     for (int k = 1; k <= 30; ++k)
         if (Clip* cell = game("mcContent.mcContainer.inventoryUI.invUI_mc.cell" + std::to_string(k))) {
@@ -93,9 +91,7 @@ void PlayHud::gameHandler() {
     // The objectives and bag buttons.
     on("levelobj", PointerType::Click, "levelobjfun", [this] { levelobjfun(); });
     if (Clip* bag = hud("bag_btn")) bag->gotoAndStop(1);
-    on("bag_btn", PointerType::Click, "baginvfun", [this] {
-        if (baginvfun) baginvfun();
-    });
+    on("bag_btn", PointerType::Click, "baginvfun", [this] { play_.baginvfun(); });
     // The level's number on the meter and the stars the box holds.
     if (Clip* t = hud("ProgressMc.LTxt")) t->setText(std::to_string(scene_.levelNo()));
     Star_Visiblefun();
@@ -110,7 +106,7 @@ void PlayHud::gameHandler() {
     on("coinT", PointerType::Click, "gotoStore", [this] { gotoStore(); });
     updateCoins();
     // With the HUD in place the level starts.
-    if (startgame) startgame();
+    play_.startgame();
 }
 
 void PlayHud::updateCoins() {
@@ -131,7 +127,7 @@ void PlayHud::starfun1() {
 
 void PlayHud::starfun2() {
     if (Clip* a = game("starAnim")) a->stop();
-    arm::redelay(starDelay_, scene_.levelOwner(), 1000, [this] {
+    arm::redelay(scene_.runtime(), starDelay_, scene_.levelOwner(), 1000, [this] {
         scene_.enabletrue();
         if (Clip* s = game("SIn")) s->visible = false;
         Star_Visiblefun();

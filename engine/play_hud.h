@@ -17,18 +17,14 @@ class PuzzleSkip;
 class PlayHud {
 public:
     PlayHud(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelCharges& charges, LevelSound& sound,
-            HintEngine& hints)
-        : scene_(scene), fields_(fields), clock_(clock), charges_(charges), sound_(sound), hints_(hints) {}
-    template <HostOf<LevelScene, LevelFields, LevelClock, LevelCharges, LevelSound> Host>
-    PlayHud(Host& h, HintEngine& hints) : PlayHud(h, h, h, h, h, hints) {}
+            LevelHud& play, HintEngine& hints)
+        : scene_(scene), fields_(fields), clock_(clock), charges_(charges), sound_(sound), play_(play), hints_(hints) {}
+    template <HostOf<LevelScene, LevelFields, LevelClock, LevelCharges, LevelSound, LevelHud> Host>
+    PlayHud(Host& h, HintEngine& hints) : PlayHud(h, h, h, h, h, h, hints) {}
 
-    // What the other parts do when their HUD button is tapped.
-    std::function<void()> baginvfun;  // the bag
-    std::function<void()> settings_fun;
-    std::function<void()> startgame;  // the last step of gameHandler
-    PuzzleSkip* skip = nullptr;       // its coin text follows updateCoins
+    PuzzleSkip* skip = nullptr;  // its coin text follows updateCoins
 
-    // Builds the HUD in its fixed order, then startgame.
+    // Builds the HUD in its fixed order, then starts play.
     void gameHandler();
 
     Clip* mcGamePlayUI() const { return hud_.get(); }
@@ -57,6 +53,7 @@ private:
     LevelClock& clock_;
     LevelCharges& charges_;
     LevelSound& sound_;
+    LevelHud& play_;
     HintEngine& hints_;
     ClipPtr hud_, fade_;
     TimerId starDelay_ = 0;

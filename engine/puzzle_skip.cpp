@@ -84,7 +84,7 @@ void PuzzleSkip::yes_Skip1() {
 
 void PuzzleSkip::PuzzleSkip1Fun(int puzzle, bool granted) {
     if (!granted) return;
-    if (onGranted) onGranted(puzzle);
+    grants_.PuzzleSkip1Fun(puzzle);
     charges_.chargeClient().updateCoins();
     updateCoins();
 }

@@ -3,7 +3,6 @@
 // with the coin balance.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/level_host.h"
@@ -19,15 +18,15 @@ class PuzzleSkip {
 
 public:
     // Reads the level's help frames when given them, else its own.
-    PuzzleSkip(LevelScene& scene, LevelCharges& charges, HintEngine& hints, PuzzleHelpFrames* levelHelp = nullptr)
-        : helpFrames(levelHelp ? *levelHelp : ownHelp_), scene_(scene), charges_(charges), hints_(hints) {}
+    PuzzleSkip(LevelScene& scene, LevelCharges& charges, HintEngine& hints, PuzzleGrants& grants,
+               PuzzleHelpFrames* levelHelp = nullptr)
+        : helpFrames(levelHelp ? *levelHelp : ownHelp_), scene_(scene), charges_(charges), hints_(hints), grants_(grants) {}
     template <HostOf<LevelScene, LevelCharges> Host>
-    PuzzleSkip(Host& h, HintEngine& hints, PuzzleHelpFrames* levelHelp = nullptr) : PuzzleSkip(h, h, hints, levelHelp) {}
+    PuzzleSkip(Host& h, HintEngine& hints, PuzzleGrants& grants, PuzzleHelpFrames* levelHelp = nullptr)
+        : PuzzleSkip(h, h, hints, grants, levelHelp) {}
 
     int videoID1 = 0;
     ClipPtr skippanels;
-    // The grant, by puzzle number (the built-in puzzles finish it).
-    std::function<void(int puzzle)> onGranted;
     // The help text's frame of mcHintContainer, by puzzle number (level data).
     PuzzleHelpFrames& helpFrames;
     void glowsOff();
@@ -50,6 +49,7 @@ private:
     LevelScene& scene_;
     LevelCharges& charges_;
     HintEngine& hints_;
+    PuzzleGrants& grants_;
     Owner owner_;
 };
 

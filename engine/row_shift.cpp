@@ -122,7 +122,7 @@ void RowShift::leg(const std::vector<int>& stops, size_t i) {
     TweenTo to;
     to.x = home_[static_cast<size_t>(stops[i])].first;
     to.y = home_[static_cast<size_t>(stops[i])].second;
-    arm::tween(owner_, mover->shared_from_this(), to, kLegMs, [this, stops, i] { leg(stops, i + 1); }, Ease::Linear);
+    arm::tween(scene_.runtime(), owner_, mover->shared_from_this(), to, kLegMs, [this, stops, i] { leg(stops, i + 1); }, Ease::Linear);
 }
 
 void RowShift::compleFun() {
@@ -139,7 +139,7 @@ void RowShift::compleFun() {
     if (content(3) && content(6) && content(9) && content(12)) {
         scene_.enablefalse();
         stop();
-        arm::delay(owner_, 20, [this] {
+        arm::delay(scene_.runtime(), owner_, 20, [this] {
             if (solved_) {
                 auto done = solved_;
                 done();

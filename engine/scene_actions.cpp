@@ -121,7 +121,7 @@ void SceneActions::clk_fun(Clip* button) {
     g_.enablefalse();
     button->gotoAndStop(button->currentFrame() + 1);
     std::weak_ptr<Clip> b = button->weak_from_this();
-    arm::delay(owner, 100, [this, b] {
+    arm::delay(g_.runtime(), owner, 100, [this, b] {
         g_.enabletrue();
         if (ClipPtr c = b.lock()) c->gotoAndStop(1);
     });
@@ -164,7 +164,7 @@ void SceneActions::Mcfun(int k) {
     strip->gotoAndStop(k);
     if (Clip* t = strip->find("txt")) t->localise(g_.language());
     // Each message starts its own delay; none is cancelled.
-    arm::delay(owner, g_.tables.message.ms, [this] { g_.hideMessage(); });
+    arm::delay(g_.runtime(), owner, g_.tables.message.ms, [this] { g_.hideMessage(); });
 }
 
 void SceneActions::messageOnTap(Clip* clip, int k, std::function<bool()> when) {

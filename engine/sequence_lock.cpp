@@ -55,7 +55,7 @@ void SequenceLock::press(int button) {
         b->gotoAndStop(2);
         if (!settings.keepPressed) {
             std::weak_ptr<Clip> w = b->weak_from_this();
-            arm::delay(owner_, settings.litMs, [w] {
+            arm::delay(g_.runtime(), owner_, settings.litMs, [w] {
                 if (ClipPtr c = w.lock()) c->gotoAndStop(1);
             });
         }
@@ -82,7 +82,7 @@ void SequenceLock::press(int button) {
     g_.enablefalse();
     if (settings.openDelayMs <= 0) return open(clip);
     std::weak_ptr<Clip> w = clip->weak_from_this();
-    arm::delay(owner_, settings.openDelayMs, [this, w] {
+    arm::delay(g_.runtime(), owner_, settings.openDelayMs, [this, w] {
         if (ClipPtr c = w.lock()) open(c.get());
     });
 }

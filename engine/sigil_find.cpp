@@ -67,7 +67,7 @@ void SigilFind::sigilfun2() {
         if (Clip* p = panel()) p->visible = true;
         sigils_.addSigil(settings.number);
         // Closing the panel early hides it; input waits for the delay.
-        arm::redelay(panelDelay_, scene_.levelOwner(), 3000, [this] {
+        arm::redelay(scene_.runtime(), panelDelay_, scene_.levelOwner(), 3000, [this] {
             scene_.enabletrue();
             if (Clip* p = panel()) p->visible = false;
         });

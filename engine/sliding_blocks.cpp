@@ -83,13 +83,13 @@ void SlidingBlocks::z41listen(Clip* b) {
     b->glow.color = {0, 255, 255, 255};
     b->glow.blur = 10;
     b->glow.alpha = 1;
-    if (!frame_) frame_ = arm::everyFrame(owner_, [this] { z41_enterfrm(); });
+    if (!frame_) frame_ = arm::everyFrame(scene_.runtime(), owner_, [this] { z41_enterfrm(); });
 }
 
 void SlidingBlocks::z41nav(int d) {
     if (z41_mc.expired()) return;
     z41_navnum = d;
-    if (!frame_) frame_ = arm::everyFrame(owner_, [this] { z41_enterfrm(); });
+    if (!frame_) frame_ = arm::everyFrame(scene_.runtime(), owner_, [this] { z41_enterfrm(); });
 }
 
 void SlidingBlocks::z41_enterfrm() {
@@ -139,7 +139,7 @@ bool SlidingBlocks::z41checkhitfun() {
 }
 
 void SlidingBlocks::z41remove() {
-    arm::stopEveryFrame(frame_);
+    arm::stopEveryFrame(scene_.runtime(), frame_);
     z41_navnum = 0;
     scene_.enabletrue();
 }
@@ -165,7 +165,7 @@ bool SlidingBlocks::allLit() const {
 }
 
 void SlidingBlocks::stop() {
-    arm::stopEveryFrame(frame_);
+    arm::stopEveryFrame(scene_.runtime(), frame_);
     z41_navnum = 0;
     bind(false);
 }

@@ -54,7 +54,7 @@ void StoryScreens::listen(Clip* t, void (StoryScreens::*fn)(Clip*)) {
 void StoryScreens::leave(int delayMs, const std::string& label) {
     // Owned by the level: a level left within the delay goes nowhere. A
     // second end within the delay leads to the same label.
-    arm::delay(scene_.levelOwner(), delayMs, [this, label] {
+    arm::delay(scene_.runtime(), scene_.levelOwner(), delayMs, [this, label] {
         scene_.enabletrue();
         scene_.go(label);
     });

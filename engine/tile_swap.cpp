@@ -15,7 +15,7 @@ Clip* TileSwap::tile(int k) const {
 void TileSwap::later(int ms, std::function<void()> fn) {
     // Dies with the level and with the next set-up of the board.
     auto alive = owner_.token();
-    arm::delay(scene_.levelOwner(), ms, [alive, fn = std::move(fn)] {
+    arm::delay(scene_.runtime(), scene_.levelOwner(), ms, [alive, fn = std::move(fn)] {
         if (!alive.expired()) fn();
     });
 }
@@ -101,8 +101,8 @@ void TileSwap::slide() {
     if (!a || !b) return;
     slid_ = 0;
     const double ax = a->x, ay = a->y, bx = b->x, by = b->y;
-    arm::tween(owner_, a->shared_from_this(), TweenTo{.x = bx, .y = by}, settings.slideMs, [this] { slid(); }, Ease::Linear);
-    arm::tween(owner_, b->shared_from_this(), TweenTo{.x = ax, .y = ay}, settings.slideMs, [this] { slid(); }, Ease::Linear);
+    arm::tween(scene_.runtime(), owner_, a->shared_from_this(), TweenTo{.x = bx, .y = by}, settings.slideMs, [this] { slid(); }, Ease::Linear);
+    arm::tween(scene_.runtime(), owner_, b->shared_from_this(), TweenTo{.x = ax, .y = ay}, settings.slideMs, [this] { slid(); }, Ease::Linear);
 }
 
 void TileSwap::slid() {

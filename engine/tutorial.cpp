@@ -49,8 +49,8 @@ bool Tutorial::handShown() const {
 }
 
 void Tutorial::watch() {
-    if (arm::active(frame_)) return;
-    frame_ = arm::everyFrame(owner_, [this] { tick(); });
+    if (arm::active(g_.runtime(), frame_)) return;
+    frame_ = arm::everyFrame(g_.runtime(), owner_, [this] { tick(); });
     tick();
 }
 
@@ -181,7 +181,7 @@ void Tutorial::close(int savedStep) {
         g_.state.markSaved();
     }
     hideAll();
-    arm::stopEveryFrame(frame_);
+    arm::stopEveryFrame(g_.runtime(), frame_);
     if (g_.shell) g_.shell->setLevelOpen1();
 }
 

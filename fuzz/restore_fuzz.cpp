@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              "press titleMc.btnPlay", "release", "wait 3000", "background", "foreground",
                              "press continu", "release", "wait 3000"})
         d.runLine(line);
-    if (auto* online = game.shell().findPart<OnlineServices>()) {
-        game.runtime().handle([&] { online->adoptCloudRecord(cloud); });
+    if (auto* copy = game.shell().findPart<CloudCopy>()) {
+        game.runtime().handle([&] { copy->adoptCloudRecord(cloud); });
         d.runLine("wait 2000");
     }
     return 0;

@@ -385,22 +385,22 @@ void AppShell::rateusFun() {
 }
 
 void AppShell::ContactDetails() {
-    onlineOf(*this).ContactDetails();
+    if (auto* links = findPart<SupportLinks>()) links->ContactDetails();
 }
 void AppShell::EmailQel1c() {
-    onlineOf(*this).EmailQel1c();
+    if (auto* links = findPart<SupportLinks>()) links->EmailQel1c();
 }
 void AppShell::FbQel1c() {
-    onlineOf(*this).FbQel1c();
+    if (auto* links = findPart<SupportLinks>()) links->FbQel1c();
 }
 void AppShell::InstaQel1c() {
-    onlineOf(*this).InstaQel1c();
+    if (auto* links = findPart<SupportLinks>()) links->InstaQel1c();
 }
 void AppShell::TweetQel1c() {
-    onlineOf(*this).TweetQel1c();
+    if (auto* links = findPart<SupportLinks>()) links->TweetQel1c();
 }
 void AppShell::WatsappQel1c() {
-    onlineOf(*this).WatsappQel1c();
+    if (auto* links = findPart<SupportLinks>()) links->WatsappQel1c();
 }
 
 // The common UI's store button and the in-level settings: the coins part.

@@ -79,7 +79,7 @@ void LanguagePicker::resetFrames() {
 
 void LanguagePicker::LangChangeFor_DefaultPanel() {
     AppShell& s = shell();
-    onlineOf(s).ContactDetails();
+    if (auto* mail = s.findPart<SupportLinks>()) mail->ContactDetails();
     s.sharedobj3.set("Language", s.Language);
     s.sharedobj3.set("Langstr", s.Langstr);
     s.MainStorage();

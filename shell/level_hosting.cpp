@@ -48,8 +48,8 @@ void LevelHosting::paused() {
 LevelApi* LevelHosting::level() const { return shell().levelLoaded() ? shell().runningLevel() : nullptr; }
 
 bool LevelHosting::networkDown() const {
-    auto* online = shell().findPart<OnlineApi>();
-    return online && online->networkFailed();
+    auto* network = shell().findPart<NetworkStatus>();
+    return network && network->networkFailed();
 }
 
 std::string LevelHosting::packageAddress(int n) const {
@@ -376,8 +376,7 @@ void LevelHosting::shared_object(int i, int /*score*/) {
     if (s.levelComplete && panel)
         if (Clip* t = panel->find("score1")) t->setText("0");
     s.LevelVar = false;
-    auto* online = s.findPart<OnlineApi>();
-    if (online) online->xmlfun();
+    if (auto* promotion = s.findPart<ResultsPromotion>()) promotion->xmlfun();
     if (i >= 1 && i <= kLastLevel) {
         s.Game[static_cast<size_t>(i)] = Value::newMap();
         s.sharedobj3.set(gameKey(i), s.Game[static_cast<size_t>(i)]);
@@ -416,7 +415,7 @@ void LevelHosting::shared_object(int i, int /*score*/) {
     }
     s.levelComplete = false;
     s.sharedobj3.set("levelComplete", false);
-    if (online) online->submitScore(completedLevels);
+    if (auto* score = s.findPart<LeaderboardScore>()) score->submitScore(completedLevels);
     if (i + 1 <= kLastLevel && !s.arrWaitingRemove.contains(Value(i + 1))) s.arrWaitingRemove.push(i + 1);
     s.sharedobj3.set("arrWaitingRemove", s.arrWaitingRemove);
     if (s.arrcurrentLevel.isList() && s.arrcurrentLevel.size() > 1) s.arrcurrentLevel.pop();
@@ -440,7 +439,7 @@ void LevelHosting::Calc_total_levels() {
     for (int n = 1; n <= 50; ++n)
         if (done.get(gameKey(n)).truthy()) ++completedLevels;
     // A number, also where an older record held the value as text.
-    if (auto* online = s.findPart<OnlineApi>()) online->setLeaderValue(completedLevels);
+    if (auto* score = s.findPart<LeaderboardScore>()) score->setLeaderValue(completedLevels);
     else s.sharedobj3.set("LearderValue", completedLevels);
 }
 
@@ -476,7 +475,7 @@ void LevelHosting::mcNextagnfn() {
 // --- the online side
 
 void LevelHosting::autoSave() {
-    if (auto* online = shell().findPart<OnlineApi>()) online->AutoSave();
+    if (auto* cloud = shell().findPart<CloudSave>()) cloud->AutoSave();
 }
 
 }  // namespace vella

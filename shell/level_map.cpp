@@ -42,8 +42,8 @@ void LevelMap::gameselection() {
     AppShell& s = shell();
     s.hidePromoWidgets();
     Clip* reward = find("rewardPanel");
-    auto* online = core().findPart<OnlineApi>();
-    if (online && online->updateRewardDue()) show(reward);
+    auto* update = core().findPart<UpdateReward>();
+    if (update && update->updateRewardDue()) show(reward);
     else hide(reward);
     s.takeLevelSaveOnMap();
     if (Clip* map = TGame1()) {

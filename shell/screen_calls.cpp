@@ -17,34 +17,6 @@ public:
     void InitDailyBonus() override {}
 };
 
-// A run without online services: no game services, no links.
-class NoOnline : public OnlineApi {
-public:
-    bool networkFailed() const override { return false; }
-    bool updateRewardDue() const override { return false; }
-    bool isSignedIn() const override { return false; }
-    void login() override {}
-    void SwitchBetweenAccounts() override {}
-    void CheckSnapShots() override {}
-    void showLeaderBoard() override {}
-    void setLeaderValue(int) override {}
-    void submitScore(int) override {}
-    void AutoSave() override {}
-    void xmlfun() override {}
-    void ContactDetails() override {}
-    std::string supportMail(bool) const override { return ""; }
-    void EmailQel() override {}
-    void FbQel() override {}
-    void InstaQel() override {}
-    void TweetQel() override {}
-    void WatsappQel() override {}
-    void EmailQel1c() override {}
-    void FbQel1c() override {}
-    void InstaQel1c() override {}
-    void TweetQel1c() override {}
-    void WatsappQel1c() override {}
-};
-
 // A run without a level host starts no level.
 class NoLevelHost : public LevelHostCalls {
 public:
@@ -60,12 +32,6 @@ CoinCalls& coinsOf(AppShell& shell) {
     return none;
 }
 
-OnlineApi& onlineOf(AppShell& shell) {
-    if (auto* o = shell.findPart<OnlineApi>()) return *o;
-    static NoOnline none;
-    return none;
-}
-
 LevelHostCalls& levelHostOf(AppShell& shell) {
     if (auto* c = shell.findPart<LevelHostCalls>()) return *c;
     static NoLevelHost plain;
@@ -75,11 +41,21 @@ LevelHostCalls& levelHostOf(AppShell& shell) {
 
 void ScreenPart::wireContactIcons(Clip* in) {
     if (!in) return;
-    onClick(in->find("mailqel"), "EmailQel", [this] { onlineOf(shell()).EmailQel(); });
-    onClick(in->find("fbqel"), "FbQel", [this] { onlineOf(shell()).FbQel(); });
-    onClick(in->find("instaqel"), "InstaQel", [this] { onlineOf(shell()).InstaQel(); });
-    onClick(in->find("tweetqel"), "TweetQel", [this] { onlineOf(shell()).TweetQel(); });
-    onClick(in->find("watsappqel"), "WatsappQel", [this] { onlineOf(shell()).WatsappQel(); });
+    onClick(in->find("mailqel"), "EmailQel", [this] {
+        if (auto* links = core().findPart<SupportLinks>()) links->EmailQel();
+    });
+    onClick(in->find("fbqel"), "FbQel", [this] {
+        if (auto* links = core().findPart<SupportLinks>()) links->FbQel();
+    });
+    onClick(in->find("instaqel"), "InstaQel", [this] {
+        if (auto* links = core().findPart<SupportLinks>()) links->InstaQel();
+    });
+    onClick(in->find("tweetqel"), "TweetQel", [this] {
+        if (auto* links = core().findPart<SupportLinks>()) links->TweetQel();
+    });
+    onClick(in->find("watsappqel"), "WatsappQel", [this] {
+        if (auto* links = core().findPart<SupportLinks>()) links->WatsappQel();
+    });
 }
 
 }  // namespace vella

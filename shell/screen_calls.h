@@ -1,8 +1,7 @@
-// What the screens ask of their neighbours: coins and rewards, the online
-// services (OnlineApi) and the level host. A part that offers one of these
-// interfaces is found with AppShell::findPart; with none in the run, coins
-// and the online services do nothing and a level starts by entering the
-// level page.
+// What the screens ask of their neighbours: coins and rewards and the level
+// host. A part that offers one of these interfaces is found with
+// AppShell::findPart; with none in the run, coins do nothing and a level
+// starts by entering the level page.
 #pragma once
 
 #include <string>
@@ -10,7 +9,6 @@
 namespace vella {
 
 class AppShell;
-class OnlineApi;
 
 class CoinCalls {
 public:
@@ -34,7 +32,6 @@ public:
 
 // The part of the run that offers each, or the plain behaviour.
 CoinCalls& coinsOf(AppShell& shell);
-OnlineApi& onlineOf(AppShell& shell);
 LevelHostCalls& levelHostOf(AppShell& shell);
 
 }  // namespace vella

@@ -21,7 +21,8 @@ void SettingsScreen::settingpanel() {
     hide(privacy());
     settingFun1();
     if (!settingPanels) return;
-    const bool signedIn = onlineOf(s).isSignedIn();
+    auto* account = s.findPart<GameAccount>();
+    const bool signedIn = account && account->isSignedIn();
     if (signedIn) hide(settingPanels->find("gplayLogin"));
     else show(settingPanels->find("gplayLogin"));
     if (signedIn) show(settingPanels->find("switchAcc1"));
@@ -34,9 +35,15 @@ void SettingsScreen::settingFun1() {
     onClick(p->find("close_btn"), "closeFun22", [this] { closeFun22(); });
     onClick(p->find("rate_mc"), "onClikt", [this] { onClikt(); });
     onClick(p->find("LangBtn"), "GotoLangBg", [this] { GotoLangBg(); });
-    onClick(p->find("LoadcloudSave"), "CheckSnapShots", [this] { onlineOf(shell()).CheckSnapShots(); });
-    onClick(p->find("switchAcc1"), "SwitchBetweenAccounts", [this] { onlineOf(shell()).SwitchBetweenAccounts(); });
-    onClick(p->find("gplayLogin"), "login", [this] { onlineOf(shell()).login(); });
+    onClick(p->find("LoadcloudSave"), "CheckSnapShots", [this] {
+        if (auto* cloud = core().findPart<CloudSave>()) cloud->CheckSnapShots();
+    });
+    onClick(p->find("switchAcc1"), "SwitchBetweenAccounts", [this] {
+        if (auto* account = core().findPart<GameAccount>()) account->SwitchBetweenAccounts();
+    });
+    onClick(p->find("gplayLogin"), "login", [this] {
+        if (auto* account = core().findPart<GameAccount>()) account->login();
+    });
     if (Clip* m = p->find("btnMute")) m->stop();
     onClick(p->find("btnMute"), "effectfun", [this] { effectfun(); });
     onClick(p->find("bgsnd_btn"), "bgSoundfun", [this] { bgSoundfun(); });

@@ -49,7 +49,9 @@ void TitleScreen::Title() {
         onClick(p->find("start_mc"), "onclickstartFun", [this] { onclickstartFun(); });
         onClick(p->find("moreGames"), "onclickmoreGames", [this] { onclickmoreGames(); });
         onClick(p->find("Achievebtn"), "achiveFun", [this] { achiveFun(); });
-        onClick(p->find("Leadbtn"), "showLeaderBoard", [this] { onlineOf(shell()).showLeaderBoard(); });
+        onClick(p->find("Leadbtn"), "showLeaderBoard", [this] {
+            if (auto* account = core().findPart<GameAccount>()) account->showLeaderBoard();
+        });
         onClick(p->find("setting_mc"), "onclicksetting", [this] { onclicksetting(); });
         onClick(p->find("earnbtn"), "onEarnFun2", [this] { onEarnFun2(); });
     }

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "tests/keep_screenshot.h"
-#include "economy/coins_and_rewards.h"
+#include "economy/economy.h"
 #include "game_harness.h"
 #include "shell/level_map.h"
 #include "shell/charging_stand_in.h"
@@ -45,9 +45,13 @@ struct Economy : GameTest {
         boot();
         ASSERT_TRUE(reachTitle());
         rt().advance(1000);  // the first video is in
-        ASSERT_NE(coins(), nullptr);
+        ASSERT_TRUE(charges() && panels() && gift() && achievements() && sigils());
     }
-    CoinsAndRewards* coins() { return shell().findPart<CoinsAndRewards>(); }
+    CoinsAndCharges* charges() { return shell().findPart<CoinsAndCharges>(); }
+    ShopPanels* panels() { return shell().findPart<ShopPanels>(); }
+    DailyGift* gift() { return shell().findPart<DailyGift>(); }
+    Achievements* achievements() { return shell().findPart<Achievements>(); }
+    Sigils* sigils() { return shell().findPart<Sigils>(); }
     int& balance() { return shell().totalCoins; }
     void tap(const std::string& path) { ASSERT_TRUE(driver().tap(path)) << driver().error(); }
     // Plays the video to its end and the next one in.
@@ -68,7 +72,7 @@ constexpr const char* kLevelPanel = "Lskip.mcSkiplevelContainer";
 
 TEST_F(Economy, HintWithCoinsIsPaidOnceInsideTheCall) {
     shell().ssst = 2;
-    coins()->deductHintPuzzleCoins(level, record(), 2, 3, 0);
+    charges()->deductHintPuzzleCoins(level, record(), 2, 3, 0);
     EXPECT_EQ(answers, std::vector<bool>{true}) << "answered inside the call";
     EXPECT_EQ(balance(), 29);
     EXPECT_TRUE(shell().SarrShownHint.contains("23"));
@@ -77,8 +81,8 @@ TEST_F(Economy, HintWithCoinsIsPaidOnceInsideTheCall) {
     EXPECT_FALSE(panel(kHintPanel)->visible);
 
     // The same key again costs nothing; a zoom hint is filed in its own list.
-    coins()->deductHintPuzzleCoins(level, record(), 2, 3, 0);
-    coins()->deductHintPuzzleCoins(level, record(), 2, 110, 1);
+    charges()->deductHintPuzzleCoins(level, record(), 2, 3, 0);
+    charges()->deductHintPuzzleCoins(level, record(), 2, 110, 1);
     EXPECT_EQ(answers, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(balance(), 28);
     EXPECT_TRUE(shell().ZSarrShownHint.contains("2110"));
@@ -86,21 +90,21 @@ TEST_F(Economy, HintWithCoinsIsPaidOnceInsideTheCall) {
     // Over the results screen the counter stays quiet.
     level.label = "cong";
     level.trace.clear();
-    coins()->deductHintPuzzleCoins(level, record(), 2, 4, 0);
+    charges()->deductHintPuzzleCoins(level, record(), 2, 4, 0);
     EXPECT_EQ(level.trace, std::vector<std::string>{"SupFun"});
 }
 
 TEST_F(Economy, HintWithoutCoinsCompletesAfterTheHintPanelsVideo) {
     shell().ssst = 2;
     balance() = 0;
-    coins()->deductHintPuzzleCoins(level, record(), 2, 1, 0);
+    charges()->deductHintPuzzleCoins(level, record(), 2, 1, 0);
     EXPECT_TRUE(answers.empty());
     ASSERT_TRUE(panel(kHintPanel)->visible);
     EXPECT_EQ(panel(kHintPanel)->find("txtCoins")->text(), "0");
 
     tap(std::string(kHintPanel) + ".videobtn");
-    coins()->hintVideo();  // a second tap, under the video, waits for the same video
-    EXPECT_EQ(coins()->claimstr, 104);
+    charges()->hintVideo();  // a second tap, under the video, waits for the same video
+    EXPECT_EQ(charges()->claimstr, 104);
     watchVideo();
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(balance(), 1) << "+2 for the video, -1 for the hint";
@@ -108,7 +112,7 @@ TEST_F(Economy, HintWithoutCoinsCompletesAfterTheHintPanelsVideo) {
     EXPECT_FALSE(panel(kHintPanel)->visible);
 
     // The same video reported twice pays its coins, never the hint again.
-    coins()->videoRewarded();
+    charges()->videoRewarded();
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(balance(), 3);
 }
@@ -116,7 +120,7 @@ TEST_F(Economy, HintWithoutCoinsCompletesAfterTheHintPanelsVideo) {
 TEST_F(Economy, HintWithoutCoinsCompletesThroughTheEarnCoinsPanel) {
     shell().ssst = 4;
     balance() = 0;
-    coins()->deductHintPuzzleCoins(level, record(), 4, 7, 2);
+    charges()->deductHintPuzzleCoins(level, record(), 4, 7, 2);
     tap(std::string(kHintPanel) + ".okbtn");
     EXPECT_FALSE(panel(kHintPanel)->visible);
     ASSERT_TRUE(panel(kEarnPanel)->visible);
@@ -132,10 +136,10 @@ TEST_F(Economy, HintWithoutCoinsCompletesThroughTheEarnCoinsPanel) {
 
 TEST_F(Economy, AClosedHintPanelAnswersNothingEver) {
     balance() = 0;
-    coins()->deductHintPuzzleCoins(level, record(), 2, 1, 0);
+    charges()->deductHintPuzzleCoins(level, record(), 2, 1, 0);
     tap(std::string(kHintPanel) + ".closebtn");
     EXPECT_FALSE(panel(kHintPanel)->visible);
-    coins()->earnCoins(0);
+    charges()->earnCoins(0);
     tap(std::string(kEarnPanel) + ".videobtn");
     watchVideo();
     EXPECT_TRUE(answers.empty());
@@ -145,7 +149,7 @@ TEST_F(Economy, AClosedHintPanelAnswersNothingEver) {
 TEST_F(Economy, AGrantForALevelThatIsGoneTakesNothing) {
     balance() = 0;
     auto gone = std::make_unique<FakeLevel>();
-    coins()->deductHintPuzzleCoins(*gone, record(), 2, 1, 0);
+    charges()->deductHintPuzzleCoins(*gone, record(), 2, 1, 0);
     tap(std::string(kHintPanel) + ".videobtn");
     gone.reset();  // the player left the level while the video played
     watchVideo();
@@ -157,12 +161,12 @@ TEST_F(Economy, AGrantForALevelThatIsGoneTakesNothing) {
 TEST_F(Economy, NoVideoReadySaysSoAndTheHintStillWaits) {
     game->ads().setMode(ServiceMode::Missing);
     balance() = 0;
-    coins()->deductHintPuzzleCoins(level, record(), 2, 1, 0);
+    charges()->deductHintPuzzleCoins(level, record(), 2, 1, 0);
     tap(std::string(kHintPanel) + ".videobtn");
     ASSERT_TRUE(panel(kEarnPanel)->visible);
     EXPECT_EQ(panel(kEarnPanel)->currentFrame(), 2);
-    EXPECT_EQ(coins()->waiting(), CoinsAndRewards::Waiting::Hint);
-    coins()->videoRewarded();  // a video from elsewhere later
+    EXPECT_EQ(charges()->waiting(), CoinsAndCharges::Waiting::Hint);
+    charges()->videoRewarded();  // a video from elsewhere later
     rt().advance(200);
     EXPECT_EQ(answers, std::vector<bool>{true});
 }
@@ -181,8 +185,8 @@ TEST_F(Economy, PuzzleAndLevelSkipsWithAndWithoutCoins) {
         shell().ssst = 3;
         shell().levelComplete = shell().lskipvar = false;
         auto ask = [&] {
-            if (c.levelSkip) coins()->skipThisLevel(level, 3, record());
-            else coins()->deductSkipPuzzleCoins(level, 3, 2, record());
+            if (c.levelSkip) charges()->skipThisLevel(level, 3, record());
+            else charges()->deductSkipPuzzleCoins(level, 3, 2, record());
         };
         const std::string confirm = std::string(c.panel) + ".yesbtn";
 
@@ -196,8 +200,8 @@ TEST_F(Economy, PuzzleAndLevelSkipsWithAndWithoutCoins) {
         EXPECT_EQ(panel(c.panel)->find("pricetxt")->text(), std::to_string(c.price));
         tap(confirm);
         EXPECT_FALSE(driver().tap(confirm)) << "a hidden panel takes no second tap";
-        coins()->skipConfirm();
-        coins()->levelSkipConfirm();
+        charges()->skipConfirm();
+        charges()->levelSkipConfirm();
         EXPECT_EQ(answers, std::vector<bool>{true});
         EXPECT_EQ(balance(), 1);
         if (c.levelSkip) {
@@ -216,7 +220,7 @@ TEST_F(Economy, PuzzleAndLevelSkipsWithAndWithoutCoins) {
         tap(confirm);
         EXPECT_TRUE(panel(kEarnPanel)->visible);
         EXPECT_EQ(balance(), 1) << "never below zero";
-        while (balance() < c.price) coins()->videoRewarded();
+        while (balance() < c.price) charges()->videoRewarded();
         EXPECT_TRUE(answers.empty());
         EXPECT_TRUE(panel(c.panel)->visible);
         EXPECT_EQ(panel(c.panel)->currentFrame(), 1);
@@ -230,24 +234,24 @@ TEST_F(Economy, PuzzleAndLevelSkipsWithAndWithoutCoins) {
 TEST_F(Economy, TheLevelSkipIsPaidEveryTimeAndItsCloseSaysNo) {
     balance() = 60;
     for (int i = 0; i < 2; ++i) {
-        coins()->skipThisLevel(level, 7, record());
+        charges()->skipThisLevel(level, 7, record());
         tap(std::string(kLevelPanel) + ".yesbtn");
     }
     EXPECT_EQ(balance(), 10);
-    coins()->skipThisLevel(level, 7, record());
+    charges()->skipThisLevel(level, 7, record());
     tap(std::string(kLevelPanel) + ".closebtn");
     EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(level.trace.back(), "recall_Supfun");
 
     // The puzzle skip's close answers nothing.
-    coins()->deductSkipPuzzleCoins(level, 7, 1, record());
+    charges()->deductSkipPuzzleCoins(level, 7, 1, record());
     tap(std::string(kSkipPanel) + ".closebtn");
     EXPECT_EQ(answers.size(), 3u);
 }
 
 TEST_F(Economy, FreeRepeatsAnswerAtOnceAndChargeNothing) {
-    coins()->reduceHint(level, record(), 2, 1, 0);
-    coins()->reduceSkip(level, 2, 1, record());
+    charges()->reduceHint(level, record(), 2, 1, 0);
+    charges()->reduceSkip(level, 2, 1, record());
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
     EXPECT_EQ(balance(), 30);
 }
@@ -265,13 +269,13 @@ TEST_F(Economy, GiftCountsDownOnTheWallClockAndIgnoresItBeingSetBack) {
     clock.setWall(start - 5 * 3600);  // set back five hours
     rt().advance(1000);
     EXPECT_EQ(shown(), "24:00:01") << "restarted from now, never early";
-    EXPECT_FALSE(coins()->isGiftBoxAvaiable);
+    EXPECT_FALSE(gift()->isGiftBoxAvaiable);
     clock.setWall(clock.wallSeconds() + 86399);
     rt().advance(1000);
-    EXPECT_FALSE(coins()->isGiftBoxAvaiable);
+    EXPECT_FALSE(gift()->isGiftBoxAvaiable);
     EXPECT_EQ(shown(), "00:00:01");
     rt().advance(1000);
-    EXPECT_TRUE(coins()->isGiftBoxAvaiable);
+    EXPECT_TRUE(gift()->isGiftBoxAvaiable);
 
     EXPECT_FALSE(timer->visible);
     EXPECT_FALSE(shell().find("bonus")->visible);
@@ -299,12 +303,12 @@ TEST_F(Economy, AGiftNotReadySaysSoAndAClockSetFarForwardGivesItWithoutBreaking)
     EXPECT_TRUE(shell().find("mcGiftNotFound")->visible);
     game->virtualClock()->setWall(game->virtualClock()->wallSeconds() + 400LL * 86400);
     rt().advance(1000);
-    EXPECT_TRUE(coins()->isGiftBoxAvaiable);
-    EXPECT_EQ(coins()->GtaotalRtime, 0);
+    EXPECT_TRUE(gift()->isGiftBoxAvaiable);
+    EXPECT_EQ(gift()->GtaotalRtime, 0);
 }
 
 TEST_F(Economy, AMiniGameRoundEndsAtTwentyCoinsOrTenStonesAndPaysOnce) {
-    CoinsAndRewards& c = *coins();
+    DailyGift& c = *gift();
     c.isGiftBoxAvaiable = true;
     struct Case {
         const char* what;
@@ -324,7 +328,7 @@ TEST_F(Economy, AMiniGameRoundEndsAtTwentyCoinsOrTenStonesAndPaysOnce) {
         show(shell().find("daily_min"));
         const int before = balance();
         int opened = 0;
-        for (int s = 1; s <= CoinsAndRewards::kStones && !c.roundOver(); ++s, ++opened) tap("daily_min.stone" + std::to_string(s));
+        for (int s = 1; s <= DailyGift::kStones && !c.roundOver(); ++s, ++opened) tap("daily_min.stone" + std::to_string(s));
         EXPECT_EQ(opened, cs.opened);
         EXPECT_EQ(c.coins_mini, cs.won);
         tap("daily_min.stone10");  // after the end no stone opens
@@ -343,24 +347,24 @@ TEST_F(Economy, AMiniGameRoundEndsAtTwentyCoinsOrTenStonesAndPaysOnce) {
 }
 
 TEST_F(Economy, EachTitleEntryDealsTenStonesOfWhichFiveHoldFour) {
-    const Value& stones = coins()->arr_mini;
+    const Value& stones = gift()->arr_mini;
     ASSERT_EQ(stones.size(), 10u);
     int fours = 0;
     for (size_t i = 0; i < stones.size(); ++i) fours += stones.at(i) == Value(4) ? 1 : 0;
     EXPECT_EQ(fours, 5);
-    EXPECT_EQ(coins()->coins_mini, 0);
+    EXPECT_EQ(gift()->coins_mini, 0);
 }
 
 // ---- achievements
 
 TEST_F(Economy, SlidingPuzzleAchievementsUnlockAt25And50AndPayTheirClaimOnce) {
-    CoinsAndRewards& c = *coins();
+    Achievements& c = *achievements();
     struct Case {
         int id;
         int needed;
-        void (CoinsAndRewards::*check)();
+        void (Achievements::*check)();
     };
-    for (const Case& cs : {Case{11, 25, &CoinsAndRewards::AchievementFun11}, Case{14, 50, &CoinsAndRewards::AchievementFun14}}) {
+    for (const Case& cs : {Case{11, 25, &Achievements::AchievementFun11}, Case{14, 50, &Achievements::AchievementFun14}}) {
         SCOPED_TRACE(cs.id);
         shell().puzzAllCount = cs.needed - 1;
         (c.*cs.check)();
@@ -386,7 +390,7 @@ TEST_F(Economy, SlidingPuzzleAchievementsUnlockAt25And50AndPayTheirClaimOnce) {
 }
 
 TEST_F(Economy, TheAchievementsScreenShowsEachStateAndClaimsThere) {
-    CoinsAndRewards& c = *coins();
+    Achievements& c = *achievements();
     c.unlockAchievement(2);
     c.unlockAchievement(5);
     c.claimAchievement(5);
@@ -419,7 +423,7 @@ std::string wordsOf(const Clip* c) {
 }
 
 TEST_F(Economy, EachAchievementSaysWhatItAsksOnItsRowAndInItsPopUp) {
-    CoinsAndRewards& c = *coins();
+    Achievements& c = *achievements();
     struct Case {
         const char* language;
         const char* button;  // on the language screen
@@ -458,7 +462,7 @@ TEST_F(Economy, EachAchievementSaysWhatItAsksOnItsRowAndInItsPopUp) {
 TEST_F(Economy, AnAchievementPopUpRaisedOnTheMapGoesWithIt) {
     tap("start_mc");
     ASSERT_EQ(shell().currentLabel(), "gameselection");
-    coins()->unlockAchievement(2);
+    achievements()->unlockAchievement(2);
     ASSERT_TRUE(shell().find("achieveMsg1")->visible);
     LevelMap& map = *shell().findPart<LevelMap>();
     rt().handle([&] { map.onSlideChange(map.button(1)); });
@@ -468,7 +472,7 @@ TEST_F(Economy, AnAchievementPopUpRaisedOnTheMapGoesWithIt) {
 }
 
 TEST_F(Economy, TheSigilScreenShowsTheSigilsFoundAndClaimsEachCompleteSetOnce) {
-    CoinsAndRewards& c = *coins();
+    Sigils& c = *sigils();
     for (int s : {1, 2, 3, 4, 5, 7}) shell().sigil_count.push(s);
     shell().gotoAndStop("achieve");
     rt().advance(100);
@@ -495,12 +499,12 @@ TEST_F(Economy, TheSigilScreenShowsTheSigilsFoundAndClaimsEachCompleteSetOnce) {
     const int before = balance();
     tap("AchieveM.sigil_mc.set1.claim");
     hide(shell().find("achieveMsg1"));
-    EXPECT_EQ(balance(), before + CoinsAndRewards::kSigilSetCoins);
+    EXPECT_EQ(balance(), before + Sigils::kSigilSetCoins);
     EXPECT_EQ(screen->find("set1")->currentFrame(), 3);
     EXPECT_EQ(screen->find("txtCoins")->text(), std::to_string(balance()));
     tap("AchieveM.sigil_mc.set1");
     tap("AchieveM.sigil_mc.set2");
-    EXPECT_EQ(balance(), before + CoinsAndRewards::kSigilSetCoins) << "once, and only a complete set";
+    EXPECT_EQ(balance(), before + Sigils::kSigilSetCoins) << "once, and only a complete set";
     EXPECT_EQ(onDisk().get("sigil_cliam").indexOf(Value(1)) > 0, true);
 
     tap("AchieveM.sigil_mc.close_btn");
@@ -511,13 +515,13 @@ TEST_F(Economy, TheSigilScreenShowsTheSigilsFoundAndClaimsEachCompleteSetOnce) {
 }
 
 TEST_F(Economy, ACompleteSigilSetPaysOnceAndSpendsItsSigils) {
-    CoinsAndRewards& c = *coins();
+    Sigils& c = *sigils();
     for (int s = 1; s <= 5; ++s) shell().sigil_count.push(s);
     const int before = balance();
     c.claimSigilSet(1);
     c.claimSigilSet(1);
     c.claimSigilSet(2);
-    EXPECT_EQ(balance(), before + CoinsAndRewards::kSigilSetCoins);
+    EXPECT_EQ(balance(), before + Sigils::kSigilSetCoins);
     EXPECT_TRUE(c.sigil_cliam.contains(1));
     EXPECT_TRUE(c.sigil_collect.contains(5));
     EXPECT_FALSE(c.sigil_cliam.contains(2));
@@ -528,10 +532,10 @@ TEST_F(Economy, TheUpdateRewardIsClaimedOncePerShowing) {
     show(reward);
     shell().IsUpdateClicked = true;
     tap("rewardPanel.claim");
-    coins()->claimUpdateReward();
+    charges()->claimUpdateReward();
     EXPECT_EQ(balance(), 35);
     EXPECT_FALSE(reward->visible);
-    EXPECT_TRUE(coins()->RewardShown);
+    EXPECT_TRUE(charges()->RewardShown);
     EXPECT_EQ(onDisk().get("IsUpdateClicked"), Value(false));
     EXPECT_EQ(onDisk().get("tcoin"), Value(35));
 }
@@ -539,8 +543,8 @@ TEST_F(Economy, TheUpdateRewardIsClaimedOncePerShowing) {
 TEST_F(Economy, TheStarPopUpShowsWhileTheStarBoxHoldsFiveOrFewer) {
     for (int count : {3, 5, 6}) {
         hide(shell().find("Starpopup"));
-        coins()->StarBox_Count = count;
-        coins()->StarCheckFun();
+        achievements()->StarBox_Count = count;
+        charges()->StarCheckFun();
         EXPECT_EQ(shell().find("Starpopup")->visible, count <= 5) << count;
     }
 }
@@ -548,65 +552,63 @@ TEST_F(Economy, TheStarPopUpShowsWhileTheStarBoxHoldsFiveOrFewer) {
 // ---- across a restart
 
 TEST_F(Economy, EverythingSurvivesARestart) {
-    CoinsAndRewards& c = *coins();
     shell().ssst = 2;
-    coins()->deductHintPuzzleCoins(level, record(), 2, 5, 0);
-    coins()->skipThisLevel(level, 2, record());
+    charges()->deductHintPuzzleCoins(level, record(), 2, 5, 0);
+    charges()->skipThisLevel(level, 2, record());
     tap(std::string(kLevelPanel) + ".yesbtn");
-    c.unlockAchievement(3);
-    c.claimAchievement(3);
-    c.StarBox_Count = 4;
+    achievements()->unlockAchievement(3);
+    achievements()->claimAchievement(3);
+    achievements()->StarBox_Count = 4;
     shell().sharedobj3.set("StarBox_Count", 4);
     for (int s = 1; s <= 5; ++s) shell().sigil_count.push(s);
-    c.claimSigilSet(1);
-    const double giftStart = c.GsaveTime;
+    sigils()->claimSigilSet(1);
+    const double giftStart = gift()->GsaveTime;
     const int coinsNow = balance();
-    const int achieved = c.AchieveCount;
+    const int achieved = achievements()->AchieveCount;
     ASSERT_GT(giftStart, 0);
 
     start();
-    CoinsAndRewards& again = *coins();
     EXPECT_EQ(balance(), coinsNow);
     EXPECT_TRUE(shell().SarrShownHint.contains("25"));
     EXPECT_TRUE(shell().levelComplete && shell().lskipvar);
-    EXPECT_TRUE(again.Arr_achieveFin.contains(3));
-    EXPECT_TRUE(again.Arr_isAchieveGet.contains(3));
-    EXPECT_EQ(again.AchieveCount, achieved);
-    EXPECT_TRUE(again.Arr_hintUse.contains(2));
-    EXPECT_TRUE(again.sigil_cliam.contains(1));
-    EXPECT_EQ(again.StarBox_Count, 4);
-    EXPECT_EQ(again.GsaveTime, giftStart);
-    EXPECT_LT(again.GtaotalRtime, CoinsAndRewards::kGiftSeconds) << "worked out again from GsaveTime";
+    EXPECT_TRUE(achievements()->Arr_achieveFin.contains(3));
+    EXPECT_TRUE(achievements()->Arr_isAchieveGet.contains(3));
+    EXPECT_EQ(achievements()->AchieveCount, achieved);
+    EXPECT_TRUE(charges()->Arr_hintUse.contains(2));
+    EXPECT_TRUE(sigils()->sigil_cliam.contains(1));
+    EXPECT_EQ(achievements()->StarBox_Count, 4);
+    EXPECT_EQ(gift()->GsaveTime, giftStart);
+    EXPECT_LT(gift()->GtaotalRtime, DailyGift::kGiftSeconds) << "worked out again from GsaveTime";
 }
 
 TEST_F(Economy, RestoredKeysFollowTheRecordsRules) {
     struct Case {
         const char* key;
         Value stored;
-        std::function<bool(const CoinsAndRewards&)> restored;
+        std::function<bool(Economy&)> restored;
     };
     auto list = [](std::initializer_list<Value> l) { return Value::newList(l); };
     const std::vector<Case> cases = {
-        {"AchieveCount", 2, [](auto& c) { return c.AchieveCount == 2; }},
-        {"Arr_achieveFin", list({1, 9}), [](auto& c) { return c.Arr_achieveFin.contains(9); }},
-        {"Arr_isAchieve", list({1}), [](auto& c) { return c.Arr_isAchieve.contains(1); }},
-        {"Arr_isAchieveGet", list({1}), [](auto& c) { return c.Arr_isAchieveGet.contains(1); }},
-        {"Arr_hintUse", list({2, 3}), [](auto& c) { return c.Arr_hintUse.contains(3); }},
-        {"sigil_collect", list({"", 0, 4}), [](auto& c) { return c.sigil_collect.contains(4); }},
-        {"sigil_cliam", list({"", 0, 5}), [](auto& c) { return c.sigil_cliam.contains(5); }},
-        {"StarBox_Count", 4, [](auto& c) { return c.StarBox_Count == 4; }},
-        {"GsaveTime", "1798675200123", [](auto& c) { return c.GsaveTime == 1798675200123.0; }},
-        {"GofferTimeFinish", false, [](auto& c) { return !c.GofferTimeFinish; }},
-        {"isGiftBoxAvaiable", true, [](auto& c) { return c.isGiftBoxAvaiable; }},
-        {"RewardShown", true, [](auto& c) { return c.RewardShown; }},
-        {"claimstr", 104, [](auto& c) { return c.claimstr == 104; }},
+        {"AchieveCount", 2, [](Economy& e) { return e.achievements()->AchieveCount == 2; }},
+        {"Arr_achieveFin", list({1, 9}), [](Economy& e) { return e.achievements()->Arr_achieveFin.contains(9); }},
+        {"Arr_isAchieve", list({1}), [](Economy& e) { return e.achievements()->Arr_isAchieve.contains(1); }},
+        {"Arr_isAchieveGet", list({1}), [](Economy& e) { return e.achievements()->Arr_isAchieveGet.contains(1); }},
+        {"Arr_hintUse", list({2, 3}), [](Economy& e) { return e.charges()->Arr_hintUse.contains(3); }},
+        {"sigil_collect", list({"", 0, 4}), [](Economy& e) { return e.sigils()->sigil_collect.contains(4); }},
+        {"sigil_cliam", list({"", 0, 5}), [](Economy& e) { return e.sigils()->sigil_cliam.contains(5); }},
+        {"StarBox_Count", 4, [](Economy& e) { return e.achievements()->StarBox_Count == 4; }},
+        {"GsaveTime", "1798675200123", [](Economy& e) { return e.gift()->GsaveTime == 1798675200123.0; }},
+        {"GofferTimeFinish", false, [](Economy& e) { return !e.gift()->GofferTimeFinish; }},
+        {"isGiftBoxAvaiable", true, [](Economy& e) { return e.gift()->isGiftBoxAvaiable; }},
+        {"RewardShown", true, [](Economy& e) { return e.charges()->RewardShown; }},
+        {"claimstr", 104, [](Economy& e) { return e.charges()->claimstr == 104; }},
         // Wrong kinds keep their defaults.
-        {"GsaveTime", "yesterday", [](auto& c) { return c.GsaveTime > 0; }},
+        {"GsaveTime", "yesterday", [](Economy& e) { return e.gift()->GsaveTime > 0; }},
         // Out of the clock's range: the countdown starts again from now.
-        {"GsaveTime", 1e300, [](auto& c) { return c.GsaveTime > 0 && c.GsaveTime < 1e15; }},
-        {"StarBox_Count", 2147483647, [](auto& c) { return c.StarBox_Count == 3; }},
-        {"AchieveCount", -1, [](auto& c) { return c.AchieveCount == 0; }},
-        {"Arr_achieveFin", "9", [](auto& c) { return c.Arr_achieveFin.size() == 0; }},
+        {"GsaveTime", 1e300, [](Economy& e) { return e.gift()->GsaveTime > 0 && e.gift()->GsaveTime < 1e15; }},
+        {"StarBox_Count", 2147483647, [](Economy& e) { return e.achievements()->StarBox_Count == 3; }},
+        {"AchieveCount", -1, [](Economy& e) { return e.achievements()->AchieveCount == 0; }},
+        {"Arr_achieveFin", "9", [](Economy& e) { return e.achievements()->Arr_achieveFin.size() == 0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + Value::newList({c.stored}).dump());
@@ -616,8 +618,8 @@ TEST_F(Economy, RestoredKeysFollowTheRecordsRules) {
         record.set("GtaotalRtime", 5.0);
         ObjectStore(data.path()).write("vellamora.conf", record);
         start();
-        EXPECT_TRUE(c.restored(*coins()));
-        EXPECT_NE(coins()->GtaotalRtime, 5.0) << "never read back";
+        EXPECT_TRUE(c.restored(*this));
+        EXPECT_NE(gift()->GtaotalRtime, 5.0) << "never read back";
     }
 }
 
@@ -659,7 +661,6 @@ TEST_F(Economy, ScreenshotsOfThePanelsInEnglishAndHindi) {
                                        Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {"IEntered", true},
                                                       {"Language", language}, {"LangPanelSaw", true}}));
         start();
-        CoinsAndRewards& c = *coins();
         auto shot = [&](const std::string& name) {
             rt().advance(500);
             std::string error;
@@ -669,31 +670,31 @@ TEST_F(Economy, ScreenshotsOfThePanelsInEnglishAndHindi) {
             keepScreenshot(path);
         };
         shot("gift");
-        c.earnCoins(0);
+        charges()->earnCoins(0);
         shot("earn");
-        c.earnClose();
+        panels()->earnClose();
         balance() = 0;
-        c.deductHintPuzzleCoins(level, record(), 2, 1, 0);
+        charges()->deductHintPuzzleCoins(level, record(), 2, 1, 0);
         shot("hint");
-        c.hintClose();
+        charges()->hintClose();
         balance() = 30;
-        c.deductSkipPuzzleCoins(level, 2, 1, record());
+        charges()->deductSkipPuzzleCoins(level, 2, 1, record());
         shot("skip");
-        c.skipClose();
+        charges()->skipClose();
         balance() = 3;
-        c.skipThisLevel(level, 2, record());
+        charges()->skipThisLevel(level, 2, record());
         shot("levelskip-short");
-        c.levelSkipClose();
-        c.isGiftBoxAvaiable = true;
+        charges()->levelSkipClose();
+        gift()->isGiftBoxAvaiable = true;
         show(shell().find("daily_min"));
-        for (int s = 1; s <= 3; ++s) c.openStone(s);
+        for (int s = 1; s <= 3; ++s) gift()->openStone(s);
         shot("minigame");
         hide(shell().find("daily_min"));
-        c.unlockAchievement(11);
+        achievements()->unlockAchievement(11);
         shot("achievement");
         hide(shell().find("achieveMsg1"));
-        c.unlockAchievement(1);
-        c.claimAchievement(1);
+        achievements()->unlockAchievement(1);
+        achievements()->claimAchievement(1);
         hide(shell().find("achieveMsg1"));
         shell().gotoAndStop("achieve");
         shot("achievements");

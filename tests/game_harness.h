@@ -76,7 +76,11 @@ protected:
     Runtime& rt() { return game->runtime(); }
     AppShell& shell() { return game->shell(); }
     PauseControl& pause() { return *shell().findPart<PauseControl>(); }
-    OnlineServices& online() { return *shell().findPart<OnlineServices>(); }
+    // The first part of the run that is a P (the run has one).
+    template <class P>
+    P& part() {
+        return *shell().findPart<P>();
+    }
     Driver& driver() { return game->driver(); }
     int64_t now() { return game->virtualClock()->nowMs(); }
 

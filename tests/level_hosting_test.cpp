@@ -67,7 +67,6 @@ struct LevelHostingTest : GameTest {
 
     LevelHosting& host() { return *shell().findPart<LevelHosting>(); }
     LevelMap& map() { return *shell().findPart<LevelMap>(); }
-    OnlineServices& online() { return *shell().findPart<OnlineServices>(); }
 
     // Booted (again) on the same data folder and standing on the level map.
     void onMap() {
@@ -103,8 +102,8 @@ struct LevelHostingTest : GameTest {
     // The remote folder on the loopback server, the network reported up (the
     // test settings' probe never answers).
     void networkUp() {
-        online().monitor->stop();
-        online().isNetworkFailed = false;
+        part<Connectivity>().monitor->stop();
+        part<Connectivity>().isNetworkFailed = false;
     }
     void remoteOn(LoopbackServer& server, const KeyPair& keys) {
         networkUp();
@@ -314,13 +313,13 @@ TEST_F(LevelHostingTest, RemoteLevelsAreRefusedOfflineAndRunOnlyWhenSignedForThe
 
     onMap();
     remoteOn(server, keys);
-    online().isNetworkFailed = true;
+    part<Connectivity>().isNetworkFailed = true;
     tapLevel(11);
     EXPECT_EQ(shell().currentLabel(), "gameselection");
     EXPECT_TRUE(shell().find("internetPopup")->visible) << "the no-internet notice";
     EXPECT_EQ(shell().ssst, 11);
     shell().find("internetPopup")->visible = false;
-    online().isNetworkFailed = false;
+    part<Connectivity>().isNetworkFailed = false;
 
     struct Case {
         int level;

@@ -26,7 +26,8 @@ namespace {
 // The level around the parts: fields in a map mirrored into a LevelSave,
 // the shell's key lists, and a trace of the shell calls.
 struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecord, ChargeClient {
-    explicit TestLevel(ClipPtr made) : root(std::move(made)) { game = root->find("gameMc"); }
+    TestLevel(Runtime& runtime, ClipPtr made) : rt(runtime), root(std::move(made)) { game = root->find("gameMc"); }
+    Runtime& rt;
     ClipPtr root;
     Clip* game = nullptr;
     Owner owner;
@@ -43,6 +44,7 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
 
     Clip* gameClip() const override { return game; }
     int levelNo() const override { return 2; }
+    Runtime& runtime() const override { return rt; }
     const Owner& levelOwner() const override { return owner; }
     Value field(const std::string& n) const override { return save.get(n); }
     void setField(const std::string& n, Value v) override { save.set(n, v); }
@@ -61,7 +63,7 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
     void enabletrue() override { game->setInput(true); }
     void playsound(const std::string& n) override { calls.push_back("sound " + n); }
     void soundoff() override { calls.push_back("soundoff"); }
-    ClipPtr getClass(const std::string& l) override { return root->space()->create(l, Runtime::current()); }
+    ClipPtr getClass(const std::string& l) override { return root->space()->create(l, rt); }
     std::string language() const override { return "english"; }
     void resets() override { calls.push_back("resets"); }
     void clean() override {
@@ -113,6 +115,19 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
     void recall_Supfun() override {}
 };
 
+// The bag a bag hint names its tool to.
+struct TestBag : BagHintTarget {
+    int tool = 0;
+    void hintTool(int t) override { tool = t; }
+};
+
+// The puzzle views and their skip panel, which hands them its grants.
+struct TestPuzzles {
+    TestPuzzles(TestLevel& l, HintEngine& h) : views(l, skip), skip(l, h, views) {}
+    BuiltinPuzzles views;
+    PuzzleSkip skip;
+};
+
 struct LevelParts : ::testing::Test {
     VirtualClock clock;
     Runtime rt{clock};
@@ -121,9 +136,11 @@ struct LevelParts : ::testing::Test {
     std::shared_ptr<ClassSpace> cui = std::make_shared<ClassSpace>("cui");
     std::shared_ptr<ClassSpace> space = std::make_shared<ClassSpace>("level", cui);
     std::unique_ptr<TestLevel> level;
+    TestBag bag;
     std::unique_ptr<HintEngine> hints;
-    std::unique_ptr<PuzzleSkip> skip;
-    std::unique_ptr<BuiltinPuzzles> puzzles;
+    std::unique_ptr<TestPuzzles> made;
+    PuzzleSkip* skip = nullptr;
+    BuiltinPuzzles* puzzles = nullptr;
     std::unique_ptr<LevelResults> results;
 
     void SetUp() override {
@@ -135,12 +152,12 @@ struct LevelParts : ::testing::Test {
         }
         ClipPtr root = space->create("ep_root", rt);
         rt.stage().addChild(root);
-        level = std::make_unique<TestLevel>(root);
-        hints = std::make_unique<HintEngine>(*level);
-        skip = std::make_unique<PuzzleSkip>(*level, *hints);
-        puzzles = std::make_unique<BuiltinPuzzles>(*level, *skip);
+        level = std::make_unique<TestLevel>(rt, root);
+        hints = std::make_unique<HintEngine>(*level, bag);
+        made = std::make_unique<TestPuzzles>(*level, *hints);
+        skip = &made->skip;
+        puzzles = &made->views;
         results = std::make_unique<LevelResults>(*level);
-        skip->onGranted = [this](int p) { puzzles->PuzzleSkip1Fun(p); };
         Clip* g = level->game;
         g->addFrameScript("zoom41", level->owner, [this] { puzzles->zoom41Handler(); });
         g->addFrameScript("zoom42", level->owner, [this] { puzzles->zoom42Handler(); });

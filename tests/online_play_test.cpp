@@ -67,7 +67,7 @@ struct Online : GameTest {
     void signIn(bool stay = false) {
         tap("setting_mc");
         tap("gplayLogin");
-        ASSERT_TRUE(until([&] { return online().isSignedIn() && online().CloudCheck1; }));
+        ASSERT_TRUE(until([&] { return part<GamesAndLeaderboard>().isSignedIn() && part<CloudCopy>().CloudCheck1; }));
         if (!stay) tap("settingPanels.close_btn");
     }
     // The stand-in cloud's saved game, as stored.
@@ -91,12 +91,12 @@ struct Online : GameTest {
         shell().sharedobj3.set("completed", shell().CompletionMap());
         shell().totalCoins = coins;
         shell().sharedobj3.set("tcoin", coins);
-        online().setLeaderValue(levels);
+        part<GamesAndLeaderboard>().setLeaderValue(levels);
         shell().MainStorage();
     }
     void writeCloud(const std::string& bytes) {
         bool done = false;
-        game->games().writeSavedGame(shell().owner, OnlineServices::kCloudSaveName, OnlineServices::kCloudSaveDescription,
+        game->games().writeSavedGame(shell().owner, CloudCopy::kCloudSaveName, CloudCopy::kCloudSaveDescription,
                                      bytes, [&](const ServiceResult&) { done = true; });
         ASSERT_TRUE(until([&] { return done; }));
     }
@@ -120,7 +120,7 @@ TEST_F(Online, ARewardedVideoPausesTheLevelResumesItOnCloseAndPaysTwoCoinsOnce) 
     auto level = enterStandInLevel();
     const int before = shell().totalCoins;
 
-    ASSERT_TRUE(online().playRewardedVideo());
+    ASSERT_TRUE(part<RewardedVideos>().playRewardedVideo());
     rt().advance(100);
     EXPECT_TRUE(shell().commonObj->pausevar);
     EXPECT_EQ(level->clocks, 0);
@@ -138,7 +138,7 @@ TEST_F(Online, ARewardedVideoPausesTheLevelResumesItOnCloseAndPaysTwoCoinsOnce) 
     // Closed before its end: paused and resumed, nothing paid.
     game->ads().setMode(ServiceMode::Refuse);
     rt().advance(game->ads().loadMs + 100);
-    ASSERT_TRUE(online().playRewardedVideo());
+    ASSERT_TRUE(part<RewardedVideos>().playRewardedVideo());
     rt().advance(game->ads().showMs + 200);
     EXPECT_EQ(shell().totalCoins, before + 2);
     EXPECT_EQ(level->clocks, 1);
@@ -151,8 +151,8 @@ TEST_F(Online, SignInPlayAutoSaveAndASecondDataFolderAdoptsTheCloudCopy) {
     startOnTitle();
     signIn();
     play(3, 44);
-    online().AutoSave();
-    ASSERT_TRUE(until([&] { return cloudSave() && !online().LoadAndSave; }));
+    part<CloudCopy>().AutoSave();
+    ASSERT_TRUE(until([&] { return cloudSave() && !part<CloudCopy>().LoadAndSave; }));
     auto saved = cloudSave();
     EXPECT_EQ((*saved)["description"], "Saved game of Vellamora");
     auto record = cloudRecord();
@@ -166,14 +166,14 @@ TEST_F(Online, SignInPlayAutoSaveAndASecondDataFolderAdoptsTheCloudCopy) {
     startOnTitle();
     ASSERT_EQ(shell().totalCoins, 30);
     signIn(true);
-    ASSERT_TRUE(until([&] { return online().choiceOpen(); })) << "more progress in the cloud: the player chooses";
+    ASSERT_TRUE(until([&] { return part<CloudCopy>().choiceOpen(); })) << "more progress in the cloud: the player chooses";
     EXPECT_EQ(shell().totalCoins, 30) << "nothing adopted before the choice";
-    EXPECT_EQ(online().CloudLevelCount, 3);
+    EXPECT_EQ(part<CloudCopy>().CloudLevelCount, 3);
     tap("SYNC_POP.cloudBtn");
-    EXPECT_FALSE(online().choiceOpen());
+    EXPECT_FALSE(part<CloudCopy>().choiceOpen());
     EXPECT_EQ(shell().totalCoins, 44);
     EXPECT_TRUE(shell().levelCompleted(3));
-    EXPECT_EQ(online().LearderValue, 3);
+    EXPECT_EQ(part<GamesAndLeaderboard>().LearderValue, 3);
     EXPECT_EQ(onDisk().get("totalCoins"), Value(44));
     EXPECT_TRUE(onDisk().get("completed").has("Game3"));
 }
@@ -187,7 +187,7 @@ TEST_F(Online, ADamagedCloudCopyIsRefusedAndTheLocalProgressStays) {
     for (const char* damaged : {"{\"tcoin\": 40,", "[1, 2]", "{\"totalCoins\": 999}", "{\"tcoin\": \"lots\"}",
                                 "{\"tcoin\": 40, \"data\": 7}", ""}) {
         SCOPED_TRACE(damaged);
-        EXPECT_FALSE(online().adoptCloudRecord(damaged));
+        EXPECT_FALSE(part<CloudCopy>().adoptCloudRecord(damaged));
         EXPECT_EQ(shell().totalCoins, 55);
         EXPECT_EQ(onDisk().dump(), before);
     }
@@ -202,12 +202,12 @@ TEST_F(Online, ADamagedCloudCopyIsRefusedAndTheLocalProgressStays) {
     tap("setting_mc");
     tap("LoadcloudSave");
     settle();
-    EXPECT_FALSE(online().choiceOpen());
-    EXPECT_FALSE(online().isLoading);
+    EXPECT_FALSE(part<CloudCopy>().choiceOpen());
+    EXPECT_FALSE(part<CloudCopy>().isLoading);
     EXPECT_EQ(shell().totalCoins, 55);
 
     // A valid record with one key of the wrong kind: that key stays this device's.
-    EXPECT_TRUE(online().adoptCloudRecord(R"({"tcoin": 40, "totalCoins": 40, "Language": 7, "data": {}})"));
+    EXPECT_TRUE(part<CloudCopy>().adoptCloudRecord(R"({"tcoin": 40, "totalCoins": 40, "Language": 7, "data": {}})"));
     EXPECT_EQ(shell().totalCoins, 40);
     EXPECT_EQ(shell().Language, "french");
     EXPECT_EQ(onDisk().get("Language"), Value("french"));
@@ -221,7 +221,7 @@ TEST_F(Online, AdoptingAPartialCloudCopyKeepsThisDevicesKeysOnDiskAsInMemory) {
     const Value device = onDisk();
     for (const char* key : {"IEntered", "ReadPrivacy", "completed", "chapterArr", "SessionNumber"})
         ASSERT_TRUE(device.has(key)) << key;
-    EXPECT_TRUE(online().adoptCloudRecord(R"({"tcoin":0,"LearderValue":99})"));
+    EXPECT_TRUE(part<CloudCopy>().adoptCloudRecord(R"({"tcoin":0,"LearderValue":99})"));
     EXPECT_EQ(shell().totalCoins, 55) << "a key the copy lacks keeps this device's value";
     const Value after = onDisk();
     for (const auto& [key, value] : *device.map()) {
@@ -242,11 +242,11 @@ TEST_F(Online, ACloudProgressOutOfRangeCountsAsNone) {
     signIn();
     play(9, 60);
     writeCloud(R"({"tcoin": 1e300, "data": {}, "LearderValue": 1e300})");
-    online().AutoSave();
-    ASSERT_TRUE(until([&] { return !online().LoadAndSave && !online().isSaving; }));
-    EXPECT_FALSE(online().choiceOpen()) << "no more progress than this device's";
-    EXPECT_EQ(OnlineServices::progressOf(Value::newMap({{"LearderValue", 1e300}})), 0);
-    EXPECT_EQ(OnlineServices::progressOf(Value::newMap({{"LearderValue", "12"}})), 12);
+    part<CloudCopy>().AutoSave();
+    ASSERT_TRUE(until([&] { return !part<CloudCopy>().LoadAndSave && !part<CloudCopy>().isSaving; }));
+    EXPECT_FALSE(part<CloudCopy>().choiceOpen()) << "no more progress than this device's";
+    EXPECT_EQ(CloudCopy::progressOf(Value::newMap({{"LearderValue", 1e300}})), 0);
+    EXPECT_EQ(CloudCopy::progressOf(Value::newMap({{"LearderValue", "12"}})), 12);
 }
 
 TEST_F(Online, AutoSaveComparesProgressAsNumbersAndAsksBeforeReplacingMore) {
@@ -260,16 +260,16 @@ TEST_F(Online, AutoSaveComparesProgressAsNumbersAndAsksBeforeReplacingMore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cloudValue);
         writeCloud(std::string("{\"tcoin\": 70, \"data\": {}, \"LearderValue\": ") + c.cloudValue + "}");
-        online().AutoSave();
-        ASSERT_TRUE(until([&] { return online().choiceOpen() || (!online().LoadAndSave && (*cloudRecord())["tcoin"] == 60); }));
-        EXPECT_EQ(online().choiceOpen(), c.asks);
+        part<CloudCopy>().AutoSave();
+        ASSERT_TRUE(until([&] { return part<CloudCopy>().choiceOpen() || (!part<CloudCopy>().LoadAndSave && (*cloudRecord())["tcoin"] == 60); }));
+        EXPECT_EQ(part<CloudCopy>().choiceOpen(), c.asks);
         if (!c.asks) continue;
         EXPECT_EQ((*cloudRecord())["tcoin"], 70) << "the cloud copy stays until the player answers";
-        online().AutoSave();  // another save while the question is open changes nothing
+        part<CloudCopy>().AutoSave();  // another save while the question is open changes nothing
         settle(200);
         EXPECT_EQ((*cloudRecord())["tcoin"], 70);
         tap("SYNC_POP.localBtn");
-        ASSERT_TRUE(until([&] { return !online().LoadAndSave; }));
+        ASSERT_TRUE(until([&] { return !part<CloudCopy>().LoadAndSave; }));
         EXPECT_EQ((*cloudRecord())["tcoin"], 60) << "this device's progress kept, in the cloud too";
         EXPECT_EQ(shell().totalCoins, 60);
     }
@@ -281,8 +281,8 @@ TEST_F(Online, TheCloudChoiceShowsEachSidesLevelsAndCoins) {
     signIn();
     play(2, 40);
     writeCloud(R"({"tcoin": 90, "data": {}, "LearderValue": 5})");
-    online().AutoSave();
-    ASSERT_TRUE(until([&] { return online().choiceOpen(); }));
+    part<CloudCopy>().AutoSave();
+    ASSERT_TRUE(until([&] { return part<CloudCopy>().choiceOpen(); }));
     Clip* pop = shell().find("SYNC_POP");
     const std::pair<const char*, const char*> shown[] = {
         {"cloudLevels", "5"}, {"cloudCoins", "90"}, {"localLevels", "2"}, {"localCoins", "40"}};
@@ -304,7 +304,7 @@ TEST_F(Online, ARefusedCloudCopySaysSoAndThatThisDevicesProgressIsKept) {
     EXPECT_EQ(notice->find("txt")->currentFrameLabel(), "english");
     EXPECT_EQ(shell().totalCoins, 55);
     notice->visible = false;
-    EXPECT_FALSE(online().adoptCloudRecord("[1, 2]"));
+    EXPECT_FALSE(part<CloudCopy>().adoptCloudRecord("[1, 2]"));
     EXPECT_TRUE(notice->visible);
 }
 
@@ -312,25 +312,25 @@ TEST_F(Online, ARefusedCloudCopySaysSoAndThatThisDevicesProgressIsKept) {
 // tap, and the cloud copy keeps working; one who never did is not asked.
 TEST_F(Online, APlayerWhoSignedInBeforeIsSignedInAgainAtStartUp) {
     startOnTitle();
-    EXPECT_FALSE(online().isSignedIn()) << "never signed in: not asked";
+    EXPECT_FALSE(part<GamesAndLeaderboard>().isSignedIn()) << "never signed in: not asked";
     EXPECT_FALSE(shell().find("loginpopup")->visible);
     signIn();
     boot();
     ASSERT_TRUE(waitFor("Title"));
-    ASSERT_TRUE(until([&] { return online().isSignedIn(); })) << "signed in again with no tap";
+    ASSERT_TRUE(until([&] { return part<GamesAndLeaderboard>().isSignedIn(); })) << "signed in again with no tap";
     play(4, 50);
-    online().AutoSave();
+    part<CloudCopy>().AutoSave();
     ASSERT_TRUE(until([&] { return cloudRecord() && (*cloudRecord())["tcoin"] == 50; })) << "the cloud copy works";
 
     // Signed out, the next start leaves the player signed out.
     tap("setting_mc");
     tap("switchAcc1");
-    ASSERT_TRUE(until([&] { return !online().isSignedIn(); }));
+    ASSERT_TRUE(until([&] { return !part<GamesAndLeaderboard>().isSignedIn(); }));
     boot();
     ASSERT_TRUE(waitFor("Title"));
     settle(300);
     rt().advance(5000);
-    EXPECT_FALSE(online().isSignedIn());
+    EXPECT_FALSE(part<GamesAndLeaderboard>().isSignedIn());
 }
 
 // With no game services on the device, the buttons that need them say so.
@@ -359,13 +359,13 @@ TEST_F(Online, TheLeaderboardAsksForSignInAndGetsTheCompletedLevelCount) {
     pop->visible = false;
 
     play(3, 30);
-    online().submitScore(3);
+    part<GamesAndLeaderboard>().submitScore(3);
     EXPECT_EQ(shell().sharedobj3.get("LearderValue"), Value("3"));
     settle(200);
     EXPECT_FALSE(game->games().bestScore(leaderboard)) << "signed out: the count waits in the record";
 
     signIn();
-    online().submitScore(3);
+    part<GamesAndLeaderboard>().submitScore(3);
     ASSERT_TRUE(until([&] { return game->games().bestScore(leaderboard).has_value(); }));
     EXPECT_EQ(*game->games().bestScore(leaderboard), 3);
     tap("Leadbtn");
@@ -389,7 +389,7 @@ TEST_F(Online, ANewerVersionInTheOfferFeedShowsTheNoticeAndTheRewardFollowsOnThe
     // Updated: the feed now announces the running version.
     server.route("/o.xml", Route{200, R"(<Offers><VLMora id="1.0.0"/></Offers>)"});
     boot();
-    ASSERT_TRUE(until([&] { return online().version1 == "1.0.0"; }));
+    ASSERT_TRUE(until([&] { return part<ReleaseFeeds>().version1 == "1.0.0"; }));
     ASSERT_TRUE(reachTitle());
     shell().find("rewardPanel")->visible = false;
     tap("start_mc");
@@ -415,7 +415,7 @@ TEST_F(Online, TheComingSoonFeedKeepsOnlyALevelNumber) {
         ASSERT_TRUE(reachTitle());
         ASSERT_TRUE(until([&] { return server.hits("/c.xml") > 0; }));
         settle(200);
-        EXPECT_EQ(online().ReleasedLevels, c.kept);
+        EXPECT_EQ(part<ReleaseFeeds>().ReleasedLevels, c.kept);
         EXPECT_LT(std::filesystem::file_size(fresh.file("vellamora.conf")), 20000u);
         const Value stored = onDisk().get("ReleasedLevels");
         EXPECT_EQ(stored.isUndefined() ? std::string() : stored.toText(), c.kept);
@@ -435,7 +435,7 @@ TEST_F(Online, AMalformedOfferFeedChangesNothing) {
         ASSERT_TRUE(reachTitle());
         settle(200);
         EXPECT_FALSE(shell().IsUpdateClicked);
-        EXPECT_EQ(online().version1, "");
+        EXPECT_EQ(part<ReleaseFeeds>().version1, "");
         EXPECT_FALSE(shell().find("updatePopup")->visible);
         EXPECT_FALSE(onDisk().get("IsUpdateClicked").truthy());
     }
@@ -476,17 +476,17 @@ struct Promotion : Online {
 TEST_F(Promotion, ThePackageIsVerifiedOnDownloadAndFromTheCacheInASpaceOfItsOwn) {
     feed("2", "https://store.example.invalid/other");
     boot();
-    ASSERT_TRUE(until([&] { return online().isXmlComplete && game->storage().exists("NewlyReleased-Land.vpk.sig"); }));
+    ASSERT_TRUE(until([&] { return part<CrossPromotion>().isXmlComplete && game->storage().exists("NewlyReleased-Land.vpk.sig"); }));
     ASSERT_NE(promo(), nullptr);
-    EXPECT_EQ(online().CurChange, "2");
+    EXPECT_EQ(part<CrossPromotion>().CurChange, "2");
     EXPECT_FALSE(shell().ctx.space->has("newRelease")) << "the game's space gains nothing";
-    EXPECT_NE(online().promoSpace->findSymbol("sh_NewDummy"), shell().ctx.space->findSymbol("sh_NewDummy"))
+    EXPECT_NE(part<CrossPromotion>().promoSpace->findSymbol("sh_NewDummy"), shell().ctx.space->findSymbol("sh_NewDummy"))
         << "its own sh_NewDummy stays in its own space";
 
     // Next start, same change number: from the cache, checked again.
     server.route("/NewlyReleased-Land", Route{404, ""});
     boot();
-    ASSERT_TRUE(until([&] { return online().isXmlComplete; }));
+    ASSERT_TRUE(until([&] { return part<CrossPromotion>().isXmlComplete; }));
     EXPECT_NE(promo(), nullptr);
 
     // A cache that was tampered with is not shown; the download is refused
@@ -497,14 +497,14 @@ TEST_F(Promotion, ThePackageIsVerifiedOnDownloadAndFromTheCacheInASpaceOfItsOwn)
     servePackage(bad, &package);
     boot();
     settle(800);
-    EXPECT_FALSE(online().isXmlComplete);
+    EXPECT_FALSE(part<CrossPromotion>().isXmlComplete);
     EXPECT_EQ(promo(), nullptr);
 }
 
 TEST_F(Promotion, AFeedLinkOpensOnlyAfterYesAndOnlyForAllowedSchemes) {
     feed("2", "javascript:alert(1)");
     boot();
-    ASSERT_TRUE(until([&] { return online().isXmlComplete; }));
+    ASSERT_TRUE(until([&] { return part<CrossPromotion>().isXmlComplete; }));
     ASSERT_TRUE(waitFor("ganalytics"));
     ASSERT_TRUE(driver().press("newReleaseButton")) << driver().error();
     EXPECT_TRUE(game->openedLinks.empty()) << "nothing opens before the player says yes";
@@ -512,6 +512,44 @@ TEST_F(Promotion, AFeedLinkOpensOnlyAfterYesAndOnlyForAllowedSchemes) {
     EXPECT_EQ(shell().UrlSGet1, shell().ctx.settings.fallbackStoreLink) << "the feed's script link is never offered";
     ASSERT_TRUE(driver().press("askpanel.yes")) << driver().error();
     EXPECT_EQ(game->openedLinks, std::vector<std::string>{shell().ctx.settings.fallbackStoreLink});
+}
+
+// The level's results panel, wherever the level placed it, gets the
+// promotion on "cong" and the promoted link on its button.
+TEST_F(Promotion, TheResultsPanelShowsThePromotionOnlyAtTheResults) {
+    feed("2", "https://store.example.invalid/other");
+    for (const char* label : {"cong", "main1"}) {
+        SCOPED_TRACE(label);
+        boot();
+        ASSERT_TRUE(until([&] { return part<CrossPromotion>().isXmlComplete; }));
+        auto level = enterStandInLevel();
+        level->label = label;
+        auto holder = std::make_shared<Clip>();
+        level->addChild(holder);
+        level->results = std::make_shared<Clip>();
+        holder->addChild(level->results);
+        auto child = [&](const char* name) {
+            auto c = std::make_shared<Clip>();
+            c->name = name;
+            level->results->addChild(c);
+            return c;
+        };
+        auto dummy = child("NewDummy"), out = child("OutMc"), button = child("newReleaseButton");
+        out->visible = false;
+        const double slot = part<CrossPromotion>().LastShownPromo;
+
+        rt().handle([&] { part<CrossPromotion>().xmlfun(); });
+        EXPECT_EQ(part<CrossPromotion>().LastShownPromo, slot + 1) << "the next slot";
+        EXPECT_FALSE(dummy->visible);
+        const bool atResults = std::string(label) == "cong";
+        EXPECT_EQ(out->visible, atResults);
+        EXPECT_EQ(out->find("newRelease") != nullptr, atResults);
+        rt().handle([&] {
+            PointerEvent press{PointerType::Press};
+            button->dispatch(press);
+        });
+        EXPECT_TRUE(shell().find("askpanel")->visible) << "the promoted link waits for the player's yes";
+    }
 }
 
 // --- support mail
@@ -580,7 +618,7 @@ TEST_F(Online, EveryServiceInEveryModeGetsThroughStartUpAndALevel) {
             tap("setting_mc");
             tap("gplayLogin");
             settle(300);
-            EXPECT_EQ(online().isSignedIn(), gamesOn);
+            EXPECT_EQ(part<GamesAndLeaderboard>().isSignedIn(), gamesOn);
             EXPECT_EQ(pop->visible && pop->currentFrame() == 3, !gamesThere);
             pop->visible = false;
             tap("settingPanels.close_btn");
@@ -597,12 +635,12 @@ TEST_F(Online, EveryServiceInEveryModeGetsThroughStartUpAndALevel) {
             ASSERT_TRUE(driver().foreground());
             ASSERT_TRUE(driver().press("popupMc.continu")) << driver().error();
             EXPECT_EQ(level->clocks, 1);
-            online().setLeaderValue(1);
-            online().submitScore(1);
-            online().AutoSave();
+            part<GamesAndLeaderboard>().setLeaderValue(1);
+            part<GamesAndLeaderboard>().submitScore(1);
+            part<CloudCopy>().AutoSave();
             settle(300);
             EXPECT_EQ(cloudSave().has_value(), gamesOn);
-            EXPECT_FALSE(online().LoadAndSave || online().isSaving) << "nothing hangs";
+            EXPECT_FALSE(part<CloudCopy>().LoadAndSave || part<CloudCopy>().isSaving) << "nothing hangs";
             if (std::string(service) == "push" && mode == ServiceMode::Refuse) {
                 EXPECT_GE(game->push().settingsOpened(), 1) << "denied: the device's settings are offered";
             }
@@ -623,7 +661,7 @@ TEST_F(Online, NoKeyIdOrDeviceTokenReachesTheLogInFull) {
     startOnTitle();  // push authorised now: the device registers
     settle(300);
     signIn();
-    online().AutoSave();
+    part<CloudCopy>().AutoSave();
     settle(300);
     const std::string printed = ::testing::internal::GetCapturedStderr() + log.str();
     auto push = parseJson(game->storage().readBytes("push.json").value_or("{}"));

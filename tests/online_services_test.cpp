@@ -1,4 +1,4 @@
-// The online services as a part on a bare shell core: their saved keys, the
+// The online services' parts on a bare shell core: their saved keys, the
 // connectivity verdicts they publish, and the cloud checks on their monitors.
 #include <gtest/gtest.h>
 
@@ -77,9 +77,14 @@ struct BareShell : ShellCore, ShellApi {
     void WatsappQel1c() override {}
     const std::string& currentLanguage() const override { return rec.Language; }
 
-    OnlineServices& addOnline() {
-        list.push_back(std::make_unique<OnlineServices>(*this));
-        return static_cast<OnlineServices&>(*list.back());
+    template <class P>
+    P& addPart() {
+        list.push_back(std::make_unique<P>(*this));
+        return static_cast<P&>(*list.back());
+    }
+    template <class P>
+    P& part() const {
+        return *findPart<P>();
     }
 };
 
@@ -88,38 +93,39 @@ TEST(OnlineServices, TheirSavedKeysComeBackUnderTheRecordsRules) {
         const char* key;
         Value stored;
         bool refused;
-        std::function<bool(const OnlineServices&)> holds;
+        std::function<bool(const BareShell&)> holds;
     } cases[] = {
-        {"LearderValue", "7", false, [](auto& o) { return o.LearderValue == 7; }},
-        {"CloudCheck1", true, false, [](auto& o) { return o.CloudCheck1; }},
-        {"LastShownPromo", 3.0, false, [](auto& o) { return o.LastShownPromo == 3.0; }},
-        {"LastShownPromo", "3", false, [](auto& o) { return o.LastShownPromo == 3.0; }},
-        {"CurChange", "4", false, [](auto& o) { return o.CurChange == "4"; }},
-        {"ReleasedLevels", "10", false, [](auto& o) { return o.ReleasedLevels == "10"; }},
-        {"ReleasedLevels", "10-15", true, [](auto& o) { return o.ReleasedLevels.empty(); }},
-        {"ReleasedLevels", std::string(1 << 20, '7'), true, [](auto& o) { return o.ReleasedLevels.empty(); }},
-        {"CurChange", "4.5", false, [](auto& o) { return o.CurChange == "4.5"; }},
-        {"CurChange", std::string(1 << 20, '9'), true, [](auto& o) { return o.CurChange == "1"; }},
-        {"LearderValue", 1e300, true, [](auto& o) { return o.LearderValue == 0; }},
-        {"LastShownPromo", 7, true, [](auto& o) { return o.LastShownPromo == 0; }},
-        {"CurChange", 4, true, [](auto& o) { return o.CurChange == "1"; }},
-        {"LearderValue", 51, true, [](auto& o) { return o.LearderValue == 0; }},
+        {"LearderValue", "7", false, [](auto& s) { return s.template part<GamesAndLeaderboard>().LearderValue == 7; }},
+        {"CloudCheck1", true, false, [](auto& s) { return s.template part<CloudCopy>().CloudCheck1; }},
+        {"LastShownPromo", 3.0, false, [](auto& s) { return s.template part<CrossPromotion>().LastShownPromo == 3.0; }},
+        {"LastShownPromo", "3", false, [](auto& s) { return s.template part<CrossPromotion>().LastShownPromo == 3.0; }},
+        {"CurChange", "4", false, [](auto& s) { return s.template part<CrossPromotion>().CurChange == "4"; }},
+        {"ReleasedLevels", "10", false, [](auto& s) { return s.template part<ReleaseFeeds>().ReleasedLevels == "10"; }},
+        {"ReleasedLevels", "10-15", true, [](auto& s) { return s.template part<ReleaseFeeds>().ReleasedLevels.empty(); }},
+        {"ReleasedLevels", std::string(1 << 20, '7'), true,
+         [](auto& s) { return s.template part<ReleaseFeeds>().ReleasedLevels.empty(); }},
+        {"CurChange", "4.5", false, [](auto& s) { return s.template part<CrossPromotion>().CurChange == "4.5"; }},
+        {"CurChange", std::string(1 << 20, '9'), true, [](auto& s) { return s.template part<CrossPromotion>().CurChange == "1"; }},
+        {"LearderValue", 1e300, true, [](auto& s) { return s.template part<GamesAndLeaderboard>().LearderValue == 0; }},
+        {"LastShownPromo", 7, true, [](auto& s) { return s.template part<CrossPromotion>().LastShownPromo == 0; }},
+        {"CurChange", 4, true, [](auto& s) { return s.template part<CrossPromotion>().CurChange == "1"; }},
+        {"LearderValue", 51, true, [](auto& s) { return s.template part<GamesAndLeaderboard>().LearderValue == 0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         BareShell shell;
         ASSERT_TRUE(shell.store.write(ShellRecord::kRecordFile,
                                       Value::newMap({{"tcoin", 30}, {"data", Value::newMap()}, {c.key, c.stored}})));
-        OnlineServices& online = shell.addOnline();
+        addOnlineServices(shell);
         shell.rec.startUp();
-        EXPECT_TRUE(c.holds(online));
+        EXPECT_TRUE(c.holds(shell));
         EXPECT_EQ(shell.rec.refusedKeys().size(), c.refused ? 1u : 0u);
     }
 }
 
 TEST(OnlineServices, TellTheOthersOnlyWhenTheNetworkComesOrGoes) {
     BareShell shell;
-    OnlineServices& online = shell.addOnline();
+    Connectivity& online = shell.addPart<Connectivity>();
     auto popup = std::make_shared<Clip>();
     popup->name = "internetPopup";
     shell.tl->addChild(popup);
@@ -145,7 +151,7 @@ struct CloudCheck : ::testing::Test {
     HttpClient http;
     FakeGames games;
     BareShell shell;
-    OnlineServices* online = nullptr;
+    Connectivity* online = nullptr;
     int ran = 0;
 
     void SetUp() override {
@@ -153,7 +159,7 @@ struct CloudCheck : ::testing::Test {
         shell.ctx.http = &http;
         shell.ctx.games = &games;
         shell.ctx.settings.probeAddress = server.url("/probe");
-        online = &shell.addOnline();
+        online = &shell.addPart<Connectivity>();
         online->startMonitors();
         online->monitor->stop();  // only the cloud monitors here
     }
@@ -169,7 +175,7 @@ struct CloudCheck : ::testing::Test {
 TEST_F(CloudCheck, SignedOutNothingStartsAndNothingRuns) {
     online->CheckNetBeforeSave([&] { ++ran; });
     EXPECT_FALSE(online->CloudMonitor->running());
-    shell.clock.advance(OnlineServices::kCloudCheckMs);
+    shell.clock.advance(Connectivity::kCloudCheckMs);
     shell.timers.runDue();
     EXPECT_EQ(ran, 0);
     EXPECT_FALSE(online->CloudMonitor->running());
@@ -192,7 +198,7 @@ TEST_F(CloudCheck, AnUnreachableNetworkGetsItsTimeThenNothingRuns) {
     online->CheckNetBeforeAutoSave([&] { ++ran; });
     ASSERT_TRUE(pumpUntil([&] { return server.hits("/probe") >= 1; }));
     EXPECT_TRUE(online->CloudMonitor2->running());
-    shell.clock.advance(OnlineServices::kCloudCheckMs);
+    shell.clock.advance(Connectivity::kCloudCheckMs);
     shell.timers.runDue();
     EXPECT_FALSE(online->CloudMonitor2->running());
     server.route("/probe", Route{200, "up"});

@@ -31,17 +31,15 @@ namespace {
 // The level around the parts: fields in its LevelSave, a clock of one
 // 1000 ms interval that counts while not paused, the input a tap trace, and
 // a trace of the shell calls.
-struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelCharges, LevelSound, LevelSigils, LevelApi,
-                   ChargeClient {
-    PlayLevel(std::shared_ptr<ClassSpace> levelSpace, bool* pause) : space_(std::move(levelSpace)), pausevar(pause) {
-        root = space_->create("pl_root", Runtime::current());
+struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelCharges, LevelSound, LevelSigils, LevelHud,
+                   BagHintTarget, LevelApi, ChargeClient {
+    PlayLevel(Runtime& runtime, std::shared_ptr<ClassSpace> levelSpace, bool* pause)
+        : rt(runtime), space_(std::move(levelSpace)), pausevar(pause) {
+        root = space_->create("pl_root", rt);
         addChild(root);
         game = root->find("gameMc");
-        hud.settings_fun = [this] {
-            settings.mcSettings = hud.mcSettings;
-            settings.settings_fun();
-        };
     }
+    Runtime& rt;
     std::shared_ptr<ClassSpace> space_;
     bool* pausevar;
     ClipPtr root;
@@ -54,14 +52,14 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
     std::vector<TimerId> clocks;
     std::vector<int> sigils;
     bool effects = true, music = true;
-    HintEngine hints{*this};
+    HintEngine hints{*this, *this};
     PlayHud hud{*this, hints};
     LevelSettings settings{*this, hints};
     StoryScreens story{*this};
 
     int runningClocks() const {
         int n = 0;
-        for (TimerId t : clocks) n += Runtime::current().scheduler().isActive(t);
+        for (TimerId t : clocks) n += rt.scheduler().isActive(t);
         return n;
     }
     bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
@@ -70,6 +68,7 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
     // LevelHost
     Clip* gameClip() const override { return game; }
     int levelNo() const override { return 2; }
+    Runtime& runtime() const override { return rt; }
     const Owner& levelOwner() const override { return lv; }
     Value field(const std::string& n) const override { return save.get(n); }
     void setField(const std::string& n, Value v) override { save.set(n, v); }
@@ -93,7 +92,7 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
         if (effects) calls.push_back("sound " + n);
     }
     void soundoff() override { calls.push_back("soundoff"); }
-    ClipPtr getClass(const std::string& l) override { return space_->create(l, Runtime::current()); }
+    ClipPtr getClass(const std::string& l) override { return space_->create(l, rt); }
     std::string language() const override { return lang; }
     void resets() override {}
     void clean() override { save = Value::newMap(); }
@@ -102,13 +101,13 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
         game->removeEventListener(PointerType::Click, "zoomFun");
     }
     void startClock() override {
-        clocks.push_back(Runtime::current().scheduler().interval(lv, 1000, [this] {
+        clocks.push_back(rt.scheduler().interval(lv, 1000, [this] {
             if (*pausevar || game->currentLabel() == "cong") return;
             save.set("timeCount", save.get("timeCount").toInt() + 1);
         }));
     }
     void clearClock() override {
-        for (TimerId t : clocks) Runtime::current().scheduler().cancel(t);
+        for (TimerId t : clocks) rt.scheduler().cancel(t);
         clocks.clear();
     }
     bool clockRunning() const override { return runningClocks() > 0; }
@@ -149,16 +148,22 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
     void updateCoins() override { hud.updateCoins(); }
     void recall_Supfun() override { settings.recall_Supfun(); }
 
-    // Arriving at "game": the HUD, then play starts on the hub.
-    void startPlay() {
-        hud.startgame = [this] {
-            *pausevar = false;
-            clearClock();
-            startClock();
-            attachInput();
-        };
-        hud.gameHandler();
+    void baginvfun() override {}
+    void settings_fun() override {
+        settings.mcSettings = hud.mcSettings;
+        settings.settings_fun();
     }
+    // Play starts on the hub.
+    void startgame() override {
+        *pausevar = false;
+        clearClock();
+        startClock();
+        attachInput();
+    }
+    void hintTool(int) override {}
+
+    // Arriving at "game": the HUD, then play.
+    void startPlay() { hud.gameHandler(); }
 };
 
 void tapAt(Runtime& rt, Clip* c) {
@@ -184,7 +189,7 @@ struct PlayParts : ::testing::Test {
             ASSERT_TRUE(pkg) << pkg.error.describe();
             ASSERT_TRUE(installPackage(*into, *pkg.package, packages() + name));
         }
-        level = std::make_shared<PlayLevel>(space, &pausevar);
+        level = std::make_shared<PlayLevel>(rt, space, &pausevar);
         rt.stage().addChild(level);
         rt.flushScripts();
         Clip* g = level->game;
@@ -713,7 +718,7 @@ struct SettingsInShell : GameTest {
         Clip* area = shell().find("MC");
         ASSERT_NE(area, nullptr);
         rt().handle([&] {
-            level = std::make_shared<PlayLevel>(space, &shell().commonObj->pausevar);
+            level = std::make_shared<PlayLevel>(rt(), space, &shell().commonObj->pausevar);
             area->addChild(level);
         });
         shell().MainRefMc = level;

@@ -129,7 +129,7 @@ TEST_F(PushSetUp, DeniedOpensTheDeviceSettingsAndMissingSkipsIt) {
     EXPECT_EQ(game->push().settingsOpened(), 1);
     boot({{"push", ServiceMode::Missing}});
     ASSERT_TRUE(waitFor("promote"));
-    EXPECT_FALSE(online().pushSetUp);
+    EXPECT_FALSE(part<PushRegistration>().pushSetUp);
     EXPECT_TRUE(game->push().config().categories.empty());
 }
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "economy/coins_and_rewards.h"
+#include "economy/economy.h"
 #include "tests/keep_screenshot.h"
 #include "tests/screen_look.h"
 #include "game_harness.h"
@@ -140,16 +140,17 @@ TEST_F(ShellScreens, LinkConfirmationOpensNothingOnNoAndHandsTheAddressOnOnYes) 
 TEST_F(ShellScreens, EveryTitleEntryBuildsFreshPanelsAndKeepsChapterOneOnce) {
     startOnTitle();
     auto& title = *shell().findPart<TitleScreen>();
-    auto& coinPart = *shell().findPart<CoinsAndRewards>();
-    ClipPtr first = title.Titlepanel, coins = coinPart.mcEarnCoins;
+    auto& coinPanels = *shell().findPart<ShopPanels>();
+    auto& gift = *shell().findPart<DailyGift>();
+    ClipPtr first = title.Titlepanel, coins = coinPanels.mcEarnCoins;
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(run("tap start_mc\ntap levelpanel.Homebtn\nexpect shell Title\n"));
     EXPECT_NE(title.Titlepanel, first);
-    EXPECT_NE(coinPart.mcEarnCoins, coins);
+    EXPECT_NE(coinPanels.mcEarnCoins, coins);
     EXPECT_EQ(shell().find("earnmc1")->children().size(), 1u) << "the old panel goes";
-    EXPECT_FALSE(coinPart.mcEarnCoins->visible);
+    EXPECT_FALSE(coinPanels.mcEarnCoins->visible);
     EXPECT_EQ(countOf(shell().chapterArr, 1), 1);
     int fours = 0;
-    for (size_t i = 0; i < coinPart.arr_mini.size(); ++i) fours += coinPart.arr_mini.at(i) == Value(4);
+    for (size_t i = 0; i < gift.arr_mini.size(); ++i) fours += gift.arr_mini.at(i) == Value(4);
     EXPECT_EQ(fours, 5) << "the round's stones are shuffled, not changed";
 }
 
@@ -293,7 +294,7 @@ TEST_F(ShellScreens, ASecondTapWhileALoadStartsDoesNothingUnlessTheLoadWasRefuse
     for (bool refuse : {false, true}) {
         startOnTitle();
         ASSERT_TRUE(run("tap start_mc\n"));
-        shell().findPart<OnlineServices>()->isNetworkFailed = refuse;
+        part<Connectivity>().isNetworkFailed = refuse;
         const int first = refuse ? 11 : 1, second = refuse ? 12 : 2;
         map().onSlideChange(map().button(first));
         map().onSlideChange(map().button(second));
@@ -450,7 +451,7 @@ TEST_F(ShellScreens, AchievementsSigilsAndTheCloudChoiceAreDrawnInEnglishAndArab
     startOnTitle();
     TempFolder shots;
     for (int s : {1, 2, 3, 4, 5, 8}) shell().sigil_count.push(s);
-    shell().findPart<CoinsAndRewards>()->unlockAchievement(4);
+    shell().findPart<Achievements>()->unlockAchievement(4);
     at("achieveMsg1")->visible = false;
     for (const char* l : {"l1", "l2"}) {
         ASSERT_TRUE(run(std::string("tap setting_mc\ntap LangBtn\ntap LanguagePanel.") + l +
@@ -468,12 +469,12 @@ TEST_F(ShellScreens, AchievementsSigilsAndTheCloudChoiceAreDrawnInEnglishAndArab
         ASSERT_TRUE(run("tap AchieveM.achieve_mc.sigilbtn\n"));
         shot("sigils");
         ASSERT_TRUE(run("tap AchieveM.sigil_mc.close_btn\ntap AchieveM.achieve_mc.close_btn\n"));
-        online().offerChoice(Value::newMap({{"tcoin", 90}, {"LearderValue", 5}, {"data", Value::newMap()}}));
-        ASSERT_TRUE(online().choiceOpen());
+        part<CloudCopy>().offerChoice(Value::newMap({{"tcoin", 90}, {"LearderValue", 5}, {"data", Value::newMap()}}));
+        ASSERT_TRUE(part<CloudCopy>().choiceOpen());
         EXPECT_EQ(at("SYNC_POP.levels")->currentFrameLabel(), shell().Language);
         shot("cloud-choice");
-        online().closeChoice();
-        online().LoadAndSave = false;
+        part<CloudCopy>().closeChoice();
+        part<CloudCopy>().LoadAndSave = false;
     }
 }
 

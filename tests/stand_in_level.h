@@ -16,6 +16,7 @@ struct StandInLevel : Clip, LevelApi {
     Value save = Value::newMap({{"saved", "saved"}, {"labelname", "main1"}});
     std::string trace;
     int clocks = 0;  // running clock intervals
+    ClipPtr results;  // the results panel, once the test made one
 
     int levelNumber() const override { return 2; }
     std::string screenLabel() const override { return label; }
@@ -34,6 +35,7 @@ struct StandInLevel : Clip, LevelApi {
     void soundreset() override { trace += "soundreset "; }
     void gamesound() override { trace += "gamesound "; }
     bool settingsPanelOpen() const override { return panelOpen; }
+    Clip* resultsPanel() const override { return results.get(); }
 };
 
 }  // namespace vella::testing

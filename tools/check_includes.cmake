@@ -1,6 +1,6 @@
 # Refuses the quoted includes of one library that its view would not find.
 # A quoted include is looked up beside the including file before the view,
-# so "../economy/coins_and_rewards.h" reaches a folder the view leaves out.
+# so "../economy/economy.h" reaches a folder the view leaves out.
 # Every quoted include of a library names its file from the top of the tree,
 # in a folder the library may see.
 #

@@ -123,7 +123,7 @@ void GameMc_1::doorOpened() {
     results.showFull();
     tutorial.finish();
     enablefalse();
-    arm::delay(levelOwner(), 1000, [this] {
+    arm::delay(runtime(), levelOwner(), 1000, [this] {
         enabletrue();
         nav.go("zoom90");
     });

@@ -209,7 +209,7 @@ void GameMc_2::iner1Handler() {
                                stateStep(imc1);
                                state.set("ipuzzle1", 1);
                                fullIfFinished();
-                               if (endingDue()) arm::delay(levelOwner(), 200, [this] { nav.go("zoom50"); });
+                               if (endingDue()) arm::delay(runtime(), levelOwner(), 200, [this] { nav.go("zoom50"); });
                            }}});
 }
 

@@ -170,7 +170,7 @@ void GameMc_3::bindGearbox(Clip* mc4, bool cues) {
         {"a3", [this, mc4] {
              stateStep(mc4);
              // The first run ends in a look at the crane it now drives.
-             if (state.num("puzzle4") != 3) arm::delay(levelOwner(), 300, [this] { nav.go("zoom5"); });
+             if (state.num("puzzle4") != 3) arm::delay(runtime(), levelOwner(), 300, [this] { nav.go("zoom5"); });
              state.set("puzzle4", 3);
          }}};
     if (cues) {
@@ -196,7 +196,7 @@ void GameMc_3::bindCrane(Clip* mc5, bool cues) {
              // started before and goes on to its lever, or it waits.
              if (state.num("puzzle4") >= 3 && state.num("puzzle5") < 2) {
                  state.set("puzzle5", 2);
-                 arm::delay(levelOwner(), 300, [this] { startCrane(); });
+                 arm::delay(runtime(), levelOwner(), 300, [this] { startCrane(); });
              } else if (state.num("puzzle5") >= 2) {
                  mc5->gotoAndStop("a3");
              }
@@ -211,7 +211,7 @@ void GameMc_3::bindCrane(Clip* mc5, bool cues) {
              state.set("puzzle5", 4);
              if (state.num("puzzle45") < 2 && !state.flag("puzzlesolved6")) {
                  results.showFull();
-                 arm::delay(levelOwner(), 300, [this] { nav.go("zoom53"); });
+                 arm::delay(runtime(), levelOwner(), 300, [this] { nav.go("zoom53"); });
              }
          }}};
     if (cues) {

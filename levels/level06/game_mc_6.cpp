@@ -51,7 +51,7 @@ GameMc_6::GameMc_6() : tiles(*this), phone(*this), keypad(*this) {
         refresh();
         // Only the close-up still on screen moves on; one closed meanwhile
         // passes to its last state when it is opened again.
-        arm::delay(levelOwner(), 200, [this] {
+        arm::delay(runtime(), levelOwner(), 200, [this] {
             if (gameMc && gameMc->currentLabel() == "iner1")
                 if (Clip* imc1 = mc("imc1")) imc1->gotoAndStop("a3");
         });
@@ -270,7 +270,7 @@ void GameMc_6::zoom6Handler() {
                          {"a2", [this, mc6] {
                               stateStep(mc6);
                               if (state.num("puzzle6") >= 1) results.showFull();
-                              arm::delay(levelOwner(), 200, [this] { nav.go("zoom50"); });
+                              arm::delay(runtime(), levelOwner(), 200, [this] { nav.go("zoom50"); });
                           }}});
 }
 

@@ -90,12 +90,12 @@ void Keypad::press(int key) {
     std::weak_ptr<Clip> w = safe_;
     if (ok) {
         if (right) right();
-        arm::delay(g_.levelOwner(), 200, [this] {
+        arm::delay(g_.runtime(), g_.levelOwner(), 200, [this] {
             if (opened) opened();
         });
         return;
     }
-    arm::delay(g_.levelOwner(), 200, [this, w] {
+    arm::delay(g_.runtime(), g_.levelOwner(), 200, [this, w] {
         g_.enabletrue();
         if (ClipPtr s = w.lock()) clear(s.get());
         else countmc5_ = 0;

@@ -312,7 +312,7 @@ void GameMc_8::zoom8Handler() {
                           }},
                          {"a2", [this, mc8] {
                               stateStep(mc8);
-                              arm::delay(levelOwner(), 300, [this] { nav.go("zoom90"); });
+                              arm::delay(runtime(), levelOwner(), 300, [this] { nav.go("zoom90"); });
                           }}});
 }
 

@@ -37,7 +37,7 @@ void CodeKeypad::press(const std::string& key) {
     scene_.playsound("clicknew1");
     entry_ += key.substr(1);
     show();
-    arm::delay(owner_, 100, [this] { keyLocked_ = false; });
+    arm::delay(scene_.runtime(), owner_, 100, [this] { keyLocked_ = false; });
 }
 
 void CodeKeypad::clear() {

@@ -100,7 +100,7 @@ GameMc_9::GameMc_9() : firstPad(*this), secondPad(*this), tiles(*this), lines(*t
     tiles.settings = tileBoard();
     lines.solved = [this] {
         state.set("puzzle2", 3);
-        arm::delay(levelOwner(), 100, [this] {
+        arm::delay(runtime(), levelOwner(), 100, [this] {
             if (gameMc->currentLabel() != "zoom2") return;
             playsound("boxopen");
             if (Clip* mc2 = mc("mc2")) mc2->gotoAndPlay(10);

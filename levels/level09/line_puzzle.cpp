@@ -80,7 +80,7 @@ void LinePuzzle::judge(int from, int to) {
     }
     // The test of a refused move finds the picture at its start.
     auto alive = owner_.token();
-    arm::delay(scene_.levelOwner(), 200, [this, alive] {
+    arm::delay(scene_.runtime(), scene_.levelOwner(), 200, [this, alive] {
         if (!alive.expired()) check();
     });
 }
