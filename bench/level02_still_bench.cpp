@@ -3,9 +3,9 @@
 // the time of those frames against a full draw of the same screen
 // (pct_of_draw). In a window of an X server (Xvfb), the hub and the title for
 // 20 s each, on the game's clock moved by the real one: this process's CPU
-// (goal cpu_pct_of_core < 2). And the peak resident memory once the whole
-// walkthrough has been played headless from the map (goal peak_MB <= 150;
-// run it alone, so no other benchmark counts). Reported, never asserted.
+// (goal cpu_pct_of_core < 2). And the peak resident memory of a process that
+// plays the whole walkthrough from the map, headless and in a window (goal
+// peak_MB <= 150 each). Reported, never asserted.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -120,5 +120,25 @@ BENCHMARK(BM_TitleInWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_Level2PeakMemory(benchmark::State& state) { playLevelForPeakMemory(state, 2); }
 BENCHMARK(BM_Level2PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same in a window of an X server, the frame of every line drawn and
+// sent to it.
+void BM_Level2PeakMemoryInWindow(benchmark::State& state) {
+    peakInOwnProcess(state, "BM_Level2PeakMemoryInWindow", [] {
+        vella::testing::Xvfb x;
+        std::string why;
+        if (!x.startForSdl(&why)) return "no X server: " + why;
+        auto window = Window::open({}, &why);
+        if (!window) return why;
+        return playLevelFromMap(2, [&](Game& game) {
+            // Its events are not the walkthrough's: a focus change would pause the level.
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            Renderer& r = window->renderer();
+            if (r.drawIfChanged(game.runtime())) r.present();
+        });
+    });
+}
+BENCHMARK(BM_Level2PeakMemoryInWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,13 +1,21 @@
 // One entry into a level as the benchmarks time it: from the tap on its map
 // button to its first frame on "start", with the map and the fixed time of
 // the fake loading bar run while the clock is paused; and a shipped level
-// played by its walkthrough for the peak memory it takes.
+// played by its walkthrough for the peak memory it takes, in a process of
+// its own.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,40 +96,81 @@ inline double peakMegabytes() {
 }
 
 // Shipped level `level` played by its walkthrough from the map to its
-// results, then the process's peak memory reported as peak_MB.
-inline void playLevelForPeakMemory(benchmark::State& state, int level) {
+// results, `afterLine` run after each line; what went wrong, or empty.
+inline std::string playLevelFromMap(int level, const std::function<void(Game&)>& afterLine = {}) {
     char folder[16];
     std::snprintf(folder, sizeof folder, "level%02d", level);
     std::vector<std::string> script;
     std::ifstream in(std::string(VELLA_SOURCE_DIR) + "/levels/" + folder + "/walkthrough.play");
     for (std::string l; std::getline(in, l);) script.push_back(l);
     const std::string button = "tap lpan.a" + std::to_string(level);
-    for (auto _ : state) {
-        TempFolder data, shots;
-        std::unique_ptr<Game> game = gameReaching(data.path(), level);
-        if (!game) {
-            state.SkipWithError("the game did not reach its title");
-            return;
+    TempFolder data, shots;
+    std::unique_ptr<Game> game = gameReaching(data.path(), level);
+    if (!game) return "the game did not reach its title";
+    game->driver().shotsDir = shots.path();
+    bool onMap = false;
+    for (const std::string& l : script) {
+        // From the map on: the start-up and an achievement to claim
+        // belong to the run after the level before.
+        if (!onMap) {
+            onMap = l == button;
+            if (!onMap) continue;
+            game->driver().runLine("tap start_mc");
+            if (Clip* msg = game->shell().find("achieveMsg1"); msg && msg->visible)
+                game->driver().runLine("tap achieveMsg1.claimbtn");
         }
-        game->driver().shotsDir = shots.path();
-        bool onMap = false;
-        for (const std::string& l : script) {
-            // From the map on: the start-up and an achievement to claim
-            // belong to the run after the level before.
-            if (!onMap) {
-                onMap = l == button;
-                if (!onMap) continue;
-                game->driver().runLine("tap start_mc");
-                if (Clip* msg = game->shell().find("achieveMsg1"); msg && msg->visible)
-                    game->driver().runLine("tap achieveMsg1.claimbtn");
-            }
-            if (!game->driver().runLine(l)) {
-                state.SkipWithError(("walkthrough line \"" + l + "\": " + game->driver().error()).c_str());
-                return;
-            }
-        }
+        if (!game->driver().runLine(l)) return "walkthrough line \"" + l + "\": " + game->driver().error();
+        if (afterLine) afterLine(*game);
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    return onMap ? "" : "the walkthrough never taps " + button;
+}
+
+// The peak memory of `work` (what went wrong, or empty) as peak_MB, in a
+// process of its own: a process's peak counts all it ever held, so what ran
+// before in this one would raise it. This program runs again filtered to
+// the benchmark `name`, does the work there and hands the figure back.
+inline void peakInOwnProcess(benchmark::State& state, const std::string& name,
+                             const std::function<std::string()>& work) {
+    constexpr const char* kOut = "VELLA_PEAK_OUT";
+    if (const char* out = std::getenv(kOut)) {  // the run of its own
+        std::string error;
+        for (auto _ : state) error = work();
+        std::ofstream(out) << (error.empty() ? "peak " + std::to_string(peakMegabytes()) : "error " + error);
+        if (!error.empty()) state.SkipWithError(error.c_str());
+        return;
+    }
+    TempFolder folder;
+    const std::string file = folder.file("peak");
+    std::string filter = "--benchmark_filter=^" + name + "(/|$)", var = std::string(kOut) + "=" + file;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(var.data());
+    env.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, filter.data(), nullptr};
+    posix_spawn_file_actions_t quiet;  // its table of results is this one's row
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    std::string said;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, self, &quiet, nullptr, argv, env.data()) != 0 || waitpid(pid, &status, 0) != pid) {
+            said = "error cannot run this program again";
+            break;
+        }
+        std::ifstream in(file);
+        std::getline(in, said);
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    if (said.rfind("peak ", 0) == 0) state.counters["peak_MB"] = std::stod(said.substr(5));
+    else state.SkipWithError(said.empty() ? "the run of its own reported nothing" : said.substr(6).c_str());
+}
+
+// Shipped level `level` played from the map to its results, for the peak
+// memory it takes (the benchmark is named BM_Level<level>PeakMemory).
+inline void playLevelForPeakMemory(benchmark::State& state, int level) {
+    peakInOwnProcess(state, "BM_Level" + std::to_string(level) + "PeakMemory", [&] { return playLevelFromMap(level); });
 }
 
 }  // namespace vella::testing

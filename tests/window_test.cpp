@@ -1,11 +1,14 @@
 // SDL events as runtime calls (pointer in stage units through the exact-fit
-// stretch, touch, back keys, focus and background, quit) and the window loop
-// on the dummy video driver.
+// stretch, touch, back keys, focus and background, quit), the window loop
+// and what the window is sent, on the dummy video driver.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "platform/media/window.h"
 #include "platform/scene/runtime.h"
@@ -207,3 +210,96 @@ TEST_F(WindowLoop, AQuitEventEndsTheLoopBeforeAnyFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+Color shownAt(SDL_Surface* s, int x, int y) {
+    const Uint32 v = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+    Color c;
+    SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
+    c.a = 255;
+    return c;
+}
+
+// The largest difference of a channel between what the window shows and a
+// plain full drawing of the stage, outside `skip`; and where, in stage units.
+struct Off {
+    int worst = 0, x = 0, y = 0;
+};
+
+Off shownAgainstPlain(Window& window, Runtime& rt, const SDL_Rect& skip) {
+    Renderer& r = window.renderer();
+    auto plain = Renderer::offscreen(r.outputWidth(), r.outputHeight());
+    plain->setQuickPaths(false);
+    plain->draw(rt);
+    SDL_Surface* shown = SDL_GetWindowSurface(window.sdl());
+    Off off;
+    for (int y = 0; y < r.outputHeight(); ++y)
+        for (int x = 0; x < r.outputWidth(); ++x) {
+            const SDL_Point at{x, y};
+            if (SDL_PointInRect(&at, &skip)) continue;
+            const Color p = shownAt(shown, x, y), q = plain->pixel(x, y);
+            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            if (d > off.worst)
+                off = {d, x * kStageWidth / r.outputWidth(), y * kStageHeight / r.outputHeight()};
+        }
+    return off;
+}
+
+}  // namespace
+
+// The window is sent only what changed since its last present, and then
+// shows the frame: a clock's tick leaves the rest of the window as it was,
+// a clip that moves is sent where it was and where it is now.
+TEST_F(WindowLoop, TheWindowIsSentWhatChangedAndShowsTheFrame) {
+    auto add = [&](Rect box, Color fill) {
+        auto c = std::make_shared<Clip>();
+        Drawing d;
+        d.box = box;
+        d.fill = fill;
+        c->drawings.push_back(d);
+        return rt.stage().addChild(c);
+    };
+    add({0, 0, 1220, 868}, {30, 50, 80, 255});
+    Clip* clock60 = add({1000, 20, 180, 50}, {0, 0, 0, 150});
+    clock60->makeTextField({.size = 30}, {1000, 20, 180, 50});
+    Clip* token = add({0, 0, 60, 60}, {200, 30, 30, 255});
+    token->x = 300;
+    token->y = 600;
+    Renderer& r = window->renderer();
+    r.drawIfChanged(rt);  // sized to the window
+    SDL_Surface* shown = SDL_GetWindowSurface(window->sdl());
+    ASSERT_NE(shown, nullptr) << SDL_GetError();
+    // A mark in a corner nothing changes in: only a whole frame sent covers it.
+    const SDL_Rect mark{0, r.outputHeight() - 20, 20, 20};
+    const Color green{0, 255, 0, 255};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool whole;
+    };
+    const std::vector<Step> steps = {
+        {"first frame", [&] { r.invalidate(); }, true},
+        {"the clock's text", [&] { clock60->setText("00:01"); }, false},
+        {"the token moved", [&] { token->x = 700; token->y = 100; }, false},
+        {"nothing changed", [] {}, false},
+        {"shown again after being covered",
+         [&] {
+             SDL_Event e = windowEvent(SDL_WINDOWEVENT_EXPOSED);
+             e.window.windowID = SDL_GetWindowID(window->sdl());
+             window->handle(e, rt);
+         },
+         true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        SDL_Rect m = mark;
+        SDL_FillRect(shown, &m, SDL_MapRGB(shown->format, green.r, green.g, green.b));
+        s.change();
+        r.drawIfChanged(rt);
+        r.present();
+        EXPECT_EQ(shownAt(shown, mark.x + 5, mark.y + 5) == green, !s.whole) << "the still corner sent or not";
+        const Off off = shownAgainstPlain(*window, rt, mark);
+        EXPECT_LE(off.worst, 2) << "at " << off.x << "," << off.y;
+    }
+}

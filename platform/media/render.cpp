@@ -654,6 +654,18 @@ Renderer::Renderer()
 std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool vsync, std::string* error) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->window_ = window;
+    // Frames are drawn in memory as offscreen ones are, and only the
+    // rectangles that changed are sent to the window's own surface: a still
+    // screen's ticking clock costs its few pixels, where presenting through
+    // GL sends the whole frame every time. (Left to itself SDL backs that
+    // surface with a GL texture, sent whole.)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (SDL_Surface* shown = SDL_GetWindowSurface(window)) {
+        r->framebuffer_ = true;
+        r->text_ = std::make_unique<TextEngine>();
+        if (!r->fitSurface(shown->w, shown->h, error)) return nullptr;
+        return r;
+    }
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     r->renderer_ = SDL_CreateRenderer(window, -1, flags);
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -671,16 +683,42 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool vsync, st
 
 std::unique_ptr<Renderer> Renderer::offscreen(int width, int height, std::string* error) {
     std::unique_ptr<Renderer> r(new Renderer());
-    r->outW_ = std::clamp(width, 1, 16384);
-    r->outH_ = std::clamp(height, 1, 16384);
-    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, r->outW_, r->outH_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
-    if (!r->renderer_) {
-        if (error) *error = std::string("cannot create the software renderer: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!r->fitSurface(width, height, error)) return nullptr;
     r->text_ = std::make_unique<TextEngine>();
     return r;
+}
+
+bool Renderer::fitSurface(int width, int height, std::string* error) {
+    width = std::clamp(width, 1, 16384);
+    height = std::clamp(height, 1, 16384);
+    if (surface_ && surface_->w == width && surface_->h == height) return true;
+    // The cached textures belong to the software renderer that goes.
+    for (Cache* c : {texts_.get(), shapes_.get(), tiles_.get(), images_.get()}) c->clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    outW_ = width;
+    outH_ = height;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) {
+        SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);  // copied to the window as it is
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    invalidate();
+    if (renderer_) return true;
+    if (error) *error = std::string("cannot create the software renderer: ") + SDL_GetError();
+    return false;
+}
+
+void Renderer::fitOutput() {
+    if (!window_) return;
+    if (!framebuffer_) {
+        SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+        return;
+    }
+    // A resized window has a new surface.
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (shown && !fitSurface(shown->w, shown->h)) std::fprintf(stderr, "render: %s\n", SDL_GetError());
 }
 
 Renderer::~Renderer() {
@@ -786,7 +824,8 @@ void Renderer::draw(Runtime& rt) {
 
 bool Renderer::upToDate(Runtime& rt) const {
     int w = outW_, h = outH_;
-    if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (framebuffer_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+    else if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return drawnValid_ && drawnRevision_ == shownRevision() && drawnRoot_ == &rt.stage() &&
            drawnLanguage_ == rt.language && drawnBackground_ == background_ && drawnW_ == w && drawnH_ == h;
 }
@@ -808,7 +847,8 @@ void Renderer::deviceReset() {
 }
 
 void Renderer::draw(const Clip& root) {
-    if (window_) SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    fitOutput();
+    if (!renderer_) return;
     if (drawnBackground_ != background_ || drawnW_ != outW_ || drawnH_ != outH_) lastValid_ = false;
     // Read first: nothing below changes the tree.
     drawnRevision_ = shownRevision();
@@ -822,7 +862,7 @@ void Renderer::draw(const Clip& root) {
     for (Cache* c : {texts_.get(), shapes_.get(), tiles_.get(), images_.get()}) c->frame = framesDrawn_;
     Xf stage{0, 0, double(outW_) / kStageWidth, double(outH_) / kStageHeight};
     const SDL_Rect all{0, 0, outW_, outH_};
-    if (window_ && quick_) ensureTarget();
+    if (window_ && !framebuffer_ && quick_) ensureTarget();
     if (target_) SDL_SetRenderTarget(renderer_, target_);
     frame_ = {0, 0, outW_, outH_};
     setClipping(frame_);
@@ -843,6 +883,8 @@ void Renderer::draw(const Clip& root) {
     items_ = lastItems_;
     lastValid_ = quick_ && (direct() || target_);
     lastPixels_ = emptyRect(area) ? 0 : int64_t(area.w) * area.h;
+    const SDL_Rect unsent = joined({unsent_.x, unsent_.y, unsent_.w, unsent_.h}, area);
+    unsent_ = {unsent.x, unsent.y, unsent.w, unsent.h};
     if (emptyRect(area)) {
         if (target_) SDL_SetRenderTarget(renderer_, nullptr);
         return;
@@ -917,6 +959,17 @@ void Renderer::prepare(const Clip& clip) {
 
 void Renderer::present() {
     if (!window_) return;
+    if (framebuffer_) {
+        SDL_Surface* shown = SDL_GetWindowSurface(window_);
+        // Resized since the draw: the next one is whole and sends it all.
+        if (!shown || shown->w != outW_ || shown->h != outH_ || unsent_.empty()) return;
+        const SDL_Rect changed{unsent_.x, unsent_.y, unsent_.w, unsent_.h};
+        SDL_Rect from = changed, to = changed;
+        SDL_BlitSurface(surface_, &from, shown, &to);
+        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+        unsent_ = {};
+        return;
+    }
     if (target_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }

@@ -71,7 +71,7 @@ public:
     Color pixel(int x, int y) const;
     // Writes the last frame as a PNG; false with a message on stderr when it cannot.
     bool savePng(const std::string& path) const;
-    SDL_Surface* surface() const { return surface_; }  // offscreen only
+    SDL_Surface* surface() const { return surface_; }  // offscreen, or a window drawn in memory
     SDL_Renderer* sdl() const { return renderer_; }
 
     TextEngine& text() { return *text_; }
@@ -154,6 +154,14 @@ private:
     std::string scratchKey_;
     int64_t lastPixels_ = 0;
     void ensureTarget();
+    // A window's frames drawn in memory and sent to its own surface by
+    // what changed; unsent_: what changed since the last present.
+    bool framebuffer_ = false;
+    Clipping unsent_;
+    // The memory drawn into, made again at a new size.
+    bool fitSurface(int width, int height, std::string* error = nullptr);
+    // The output follows the window's size.
+    void fitOutput();
     // Textures with their colours baked in: the software renderer blits
     // plain textures many times faster than tinted ones or filled shapes.
     std::unique_ptr<Cache> texts_, shapes_, tiles_;
