@@ -404,7 +404,7 @@ void LevelHosting::shared_object(int i, int /*score*/) {
     s.levelComplete = false;
     if (auto* score = s.findPart<LeaderboardScore>()) score->submitScore(completedLevels);
     if (i + 1 <= kLastLevel && !s.arrWaitingRemove.contains(Value(i + 1))) s.arrWaitingRemove.push(i + 1);
-    if (s.arrcurrentLevel.isList() && s.arrcurrentLevel.size() > 1) s.arrcurrentLevel.list()->pop_back();
+    if (s.arrcurrentLevel.isList() && s.arrcurrentLevel.size() > 1) s.arrcurrentLevel.pop();
     s.MainStorage();
     s.logLevelEndEvent(std::to_string(s.ssst));
     Runtime::current().scheduler().delay(owner, kAutoSaveDelayMs, [this] { autoSave(); });
