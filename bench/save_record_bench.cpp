@@ -1,8 +1,9 @@
 // The save record at its largest: 50 levels linked into it, each with a save
-// of a level in progress. How long MainStorage takes (with fsync) against a
-// plain write+fsync of the same bytes (ratio) and against the floor of an
-// atomic write of the same bytes, its two syncs (x_floor; goal <= 1.15), and
-// how long start-up takes to read and restore it (goal: under 5 ms).
+// of a level in progress. How long MainStorage takes (with fsync) after a
+// small change in place, against a plain write+fsync of the same bytes
+// (ratio) and against the floor of an atomic write of the same bytes, its two
+// syncs (x_floor; goal <= 1.15), and how long start-up takes to read and
+// restore it (goal: under 5 ms).
 // Reported, never asserted.
 #include <benchmark/benchmark.h>
 
@@ -93,12 +94,19 @@ void plainWriteFsync(const std::string& path, const std::string& bytes) {
 
 static void BM_MainStorage_FullRecord(benchmark::State& state) {
     FullRecord full;
-    const std::string bytes = *encodeObject(full.rec.sharedobj3);
+    std::string bytes;
     double atomic = 0, plain = 0, floor = 0;
+    int step = 0;
     for (auto _ : state) {
+        // What play does between two saves: a coin spent and a level's clock
+        // written through to its save, in place.
+        ++step;
+        full.rec.totalCoins = 30 + step % 1000;
+        full.rec.Game[1 + step % 50].set("timeCount", step);
         auto t0 = std::chrono::steady_clock::now();
         full.rec.MainStorage();
         auto t1 = std::chrono::steady_clock::now();
+        bytes = *full.store.readBytes(ShellRecord::kRecordFile);
         plainWriteFsync(full.tmp.file("plain.conf"), bytes);
         auto t2 = std::chrono::steady_clock::now();
         full.store.writeBytes("floor.conf", bytes);

@@ -418,7 +418,7 @@ void LevelHosting::shared_object(int i, int /*score*/) {
     if (auto* score = s.findPart<LeaderboardScore>()) score->submitScore(completedLevels);
     if (i + 1 <= kLastLevel && !s.arrWaitingRemove.contains(Value(i + 1))) s.arrWaitingRemove.push(i + 1);
     s.sharedobj3.set("arrWaitingRemove", s.arrWaitingRemove);
-    if (s.arrcurrentLevel.isList() && s.arrcurrentLevel.size() > 1) s.arrcurrentLevel.list()->pop_back();
+    if (s.arrcurrentLevel.isList() && s.arrcurrentLevel.size() > 1) s.arrcurrentLevel.pop();
     s.sharedobj3.set("arrcurrentLevel", s.arrcurrentLevel);
     s.MainStorage();
     s.logLevelEndEvent(std::to_string(s.ssst));

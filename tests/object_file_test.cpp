@@ -1,7 +1,9 @@
-// Object files: round trips, damaged files read as "no object", names, and writes cut off at every step.
+// Object files: round trips, damaged files read as "no object", names, writes cut off at every step, and reuse of what did not change.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,19 @@ TEST(ObjectStore, RefusesTreesItCouldNotReadBack) {
     EXPECT_TRUE(store.write("f.conf", nested(deepest)));
     EXPECT_TRUE(store.read("f.conf"));
     EXPECT_FALSE(store.write("f.conf", nested(deepest + 1)));
+
+    // A map written once stays as deep as it was, but placed again one level
+    // further down, beside its first place, it goes past the limit there.
+    Value chain = nested(deepest - 1);
+    Value top = Value::newMap({{"a", chain}});
+    EXPECT_TRUE(store.write("f.conf", top));
+    top.set("b", Value::newMap({{"c", chain}}));
+    EXPECT_FALSE(store.write("f.conf", top));
+    top.erase("a");
+    EXPECT_FALSE(store.write("f.conf", top));
+    top.set("b", chain);
+    EXPECT_TRUE(store.write("f.conf", top));
+    EXPECT_TRUE(store.read("f.conf"));
 }
 
 TEST(ObjectStore, EncodingReadsBackAsTheGeneralJsonWriterWould) {
@@ -267,4 +282,136 @@ TEST(ObjectStore, WriteBytesIsAtomicToo) {
     EXPECT_EQ(*plain.readBytes("blob"), "old bytes");
     EXPECT_TRUE(plain.writeBytes("blob", ""));
     EXPECT_EQ(*plain.readBytes("blob"), "");
+}
+
+// Writes reuse the text of what did not change; whatever changed, however
+// deep and through whichever alias, must be in the bytes of the next write.
+// The reference is the same tree deep-copied, which has nothing to reuse.
+TEST(ObjectStore, EveryChangeThroughAnyAliasReachesTheNextWrite) {
+    TempFolder tmp;
+    ObjectStore store(tmp.path());
+    std::mt19937 rng(20261229);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+
+    // Every list and map of the tree, with its rank: one only ever goes into
+    // one of a lower rank, so the tree stays free of cycles while lists and
+    // maps end up shared between several parents, as level saves are.
+    struct Held {
+        Value v;
+        int rank;
+    };
+    Value record = Value::newMap();
+    std::vector<Held> held = {{record, 0}};
+    auto fresh = [&](int rank) {
+        Value v = rng() % 2 ? Value::newMap() : Value::newList();
+        held.push_back({v, rank});
+        return v;
+    };
+    auto key = [&] { return "k" + std::to_string(pick(12)); };
+    auto scalar = [&]() -> Value {
+        switch (pick(9)) {
+            case 0: return Value(3);
+            case 1: return Value(3.0);  // equal to 3, written apart
+            case 2: return Value(0.0);
+            case 3: return Value(-0.0);
+            case 4: return Value("3");
+            case 5: return Value(true);
+            case 6: return Value::null();
+            case 7: return Value();  // dropped from a map, null in a list
+            default: return Value(static_cast<int>(pick(1000)));
+        }
+    };
+    auto anyOf = [&](int aboveRank) -> Value {
+        if (rng() % 3 == 0) return scalar();
+        std::vector<Value> deeper;
+        for (const auto& h : held)
+            if (h.rank > aboveRank) deeper.push_back(h.v);
+        if (!deeper.empty() && rng() % 2) return deeper[pick(deeper.size())];
+        return aboveRank < 4 ? fresh(aboveRank + 1) : scalar();
+    };
+    auto put = [&](Held into, Value v) {
+        if (into.v.isMap()) return into.v.set(key(), v);
+        switch (pick(3)) {
+            case 0: return into.v.push(v);
+            case 1: return into.v.setAt(pick(into.v.size() + 2), v);
+            default: return into.v.pop();
+        }
+    };
+
+    std::string written;
+    for (int step = 0; step < 3000; ++step) {
+        Held at = held[pick(held.size())];  // a copy: fresh() grows `held`
+        if (at.v.isMap() && rng() % 5 == 0) at.v.erase(key());
+        else put(at, anyOf(at.rank));
+        if (rng() % 4 == 0) continue;  // several changes between two writes
+
+        // Now and then a nested map goes to a file of its own, as a shard
+        // does: its text is then reused by the record and the other way round.
+        Value file = record;
+        if (rng() % 3 == 0) {
+            const Held& h = held[pick(held.size())];
+            if (h.v.isMap()) file = h.v;
+        }
+        ASSERT_TRUE(store.write("f.conf", file)) << "step " << step;
+        const std::string bytes = *store.readBytes("f.conf");
+        ASSERT_EQ(bytes, *encodeObject(file.deepCopy())) << "step " << step;
+        written = bytes;
+    }
+    EXPECT_GT(written.size(), 1000u) << "the tree grew deep and wide enough to matter";
+}
+
+// The record is written from its fields on every save: storing an equal
+// value must keep what was made of the tree, and anything written apart
+// (3 and 3.0, 0.0 and -0.0) must count as a change.
+TEST(ObjectStore, StoringWhatIsAlreadyThereIsNoChangeButEveryOtherValueIs) {
+    Value inner = Value::newList({1, 2.5, "x"});
+    Value tree = Value::newMap({{"n", 3}, {"r", 0.0}, {"t", "x"}, {"b", true}, {"l", inner}, {"u", Value::null()}});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"the same integer", [&] { tree.set("n", 3); }, false},
+        {"the same text", [&] { tree.set("t", "x"); }, false},
+        {"the same list", [&] { tree.set("l", inner); }, false},
+        {"the same entry of a list", [&] { inner.setAt(1, 2.5); }, false},
+        {"erasing what is not there", [&] { tree.erase("none"); }, false},
+        {"the same number as a real", [&] { tree.set("n", 3.0); }, true},
+        {"zero with its sign", [&] { tree.set("r", -0.0); }, true},
+        {"the number as text", [&] { tree.set("t", 7); }, true},
+        {"undefined for null", [&] { tree.set("u", Value()); }, true},
+        {"a list entry deep down", [&] { inner.setAt(0, 9); }, true},
+        {"another list", [&] { tree.set("l", Value::newList({9, 2.5})); }, true},
+    };
+    TempFolder tmp;
+    ObjectStore store(tmp.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store.write("f.conf", tree));
+        const std::string before = *store.readBytes("f.conf");
+        const Value::Memo* top = tree.memo();
+        const Value::Memo* nested = inner.memo();
+        c.change();
+        if (c.changes) {
+            ASSERT_TRUE(store.write("f.conf", tree));
+            const std::string after = *store.readBytes("f.conf");
+            EXPECT_NE(after, before);
+            EXPECT_EQ(after, *encodeObject(tree.deepCopy()));
+        } else {
+            EXPECT_EQ(tree.memo(), top);
+            EXPECT_EQ(inner.memo(), nested);
+        }
+    }
+
+    // A cycle made under a tree already written is refused all the same,
+    // and the tree written whole once it is broken.
+    Value deep = tree.get("l");
+    ASSERT_TRUE(store.write("f.conf", tree));
+    deep.push(tree);
+    EXPECT_FALSE(store.write("f.conf", tree));
+    deep.pop();
+    deep.push("after");
+    ASSERT_TRUE(store.write("f.conf", tree));
+    EXPECT_TRUE(store.read("f.conf")->get("l").contains("after"));
 }

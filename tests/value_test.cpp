@@ -106,7 +106,7 @@ TEST(Value, CyclesAreRefusedBySerialisation) {
     Value a = Value::newList();
     a.push(a);
     EXPECT_THROW(a.toJson(), std::runtime_error);
-    a.list()->clear();  // break the cycle so the test does not leak
+    a.pop();  // break the cycle so the test does not leak
 }
 
 TEST(Value, LooseConversionsGiveTheFallbackForJunk) {

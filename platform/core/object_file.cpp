@@ -1,10 +1,12 @@
 #include "platform/core/object_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -49,14 +51,9 @@ private:
             return true;
         }
         Value& top = stack_.back();
-        if (top.isList()) {
-            top.push(std::move(v));
-        } else {
-            // Files written here have their keys in order: inserting at the
-            // end costs no comparisons (a duplicate key still ends last-wins).
-            Map& m = *top.map();
-            m.insert_or_assign(m.end(), std::move(keys_.back()), std::move(v));
-        }
+        // A duplicate key ends last-wins.
+        if (top.isList()) top.push(std::move(v));
+        else top.set(keys_.back(), std::move(v));
         return true;
     }
     bool open(Value container) {
@@ -80,56 +77,121 @@ private:
 // (undefined map entries dropped, undefined list entries and non-finite
 // numbers as null) but without building a JSON tree first: the record is
 // written after nearly every change, on the event loop.
+//
+// Each list and map keeps its text as a memo, and a write reuses the text of
+// whatever did not change. A change to a list or map drops its own memo (see
+// Value), so a memo is current for its own entries; it is current for the
+// whole tree under it when every list and map nested in it has a memo made no
+// later than it. A nested one that changed since has no memo, or a newer one.
+struct Encoded final : Value::Memo {
+    std::string text;
+    uint64_t pass = 0;          // the write that made it
+    uint64_t checked = 0;       // the last write that found it current (nothing changes during one)
+    int height = 1;             // lists and maps from it down to the deepest, itself included
+    std::vector<Value> nested;  // the lists and maps in it, entries of its own
+};
+
+std::atomic<uint64_t> lastPass{0};
+
 class Encoder {
 public:
-    std::string out;
+    explicit Encoder(uint64_t pass) : pass_(pass) {}
 
-    bool value(const Value& v, int depth) {
+    // The memo of `v` (a list or map), current for the whole tree under it;
+    // nullptr when the tree cannot be encoded. `newest` rises to the pass of
+    // the newest memo in the tree.
+    const Encoded* container(const Value& v, int depth, uint64_t& newest) {
+        if (depth > kMaxDepth) return nullptr;
+        auto* kept = dynamic_cast<Encoded*>(v.memo());
+        size_t sizeHint = 16;
+        if (kept) {
+            // The same list or map may sit deeper elsewhere in the tree.
+            if (kept->checked == pass_) return reuse(kept, depth, newest);
+            uint64_t under = kept->pass;
+            for (const auto& n : kept->nested)
+                if (!container(n, depth + 1, under)) return nullptr;
+            if (under <= kept->pass) {
+                kept->checked = pass_;
+                return reuse(kept, depth, newest);
+            }
+            sizeHint = kept->text.size();
+        }
+        auto made = std::make_unique<Encoded>();
+        made->pass = made->checked = pass_;
+        out_ = &made->text;
+        out_->reserve(sizeHint);
+        if (!entries(v, depth, *made)) return nullptr;
+        const Encoded* done = made.get();
+        v.keepMemo(std::move(made));
+        newest = pass_;
+        return done;
+    }
+
+private:
+    const Encoded* reuse(const Encoded* kept, int depth, uint64_t& newest) {
+        if (depth + kept->height - 1 > kMaxDepth) return nullptr;
+        newest = std::max(newest, kept->pass);
+        return kept;
+    }
+
+    bool entries(const Value& v, int depth, Encoded& made) {
+        std::string& out = *out_;
+        if (const List* list = v.list()) {
+            out += '[';
+            bool first = true;
+            for (const auto& e : *list) {
+                if (!first) out += ',';
+                first = false;
+                if (!entry(e, depth, made)) return false;
+            }
+            out += ']';
+            return true;
+        }
+        out += '{';
+        bool first = true;
+        for (const auto& [k, e] : *v.map()) {
+            if (e.isUndefined()) continue;
+            if (!first) out += ',';
+            first = false;
+            text(k);
+            out += ':';
+            if (!entry(e, depth, made)) return false;
+        }
+        out += '}';
+        return true;
+    }
+
+    bool entry(const Value& v, int depth, Encoded& made) {
         switch (v.kind()) {
             case Value::Kind::Undefined:
-            case Value::Kind::Null: out += "null"; return true;
-            case Value::Kind::Bool: out += *v.getBool() ? "true" : "false"; return true;
+            case Value::Kind::Null: *out_ += "null"; return true;
+            case Value::Kind::Bool: *out_ += *v.getBool() ? "true" : "false"; return true;
             case Value::Kind::Int: integer(*v.getInt()); return true;
             case Value::Kind::Number: real(*v.getNumber()); return true;
             case Value::Kind::Text: text(*v.getText()); return true;
-            case Value::Kind::Array: {
-                if (depth > kMaxDepth) return false;
-                out += '[';
-                bool first = true;
-                for (const auto& e : *v.list()) {
-                    if (!first) out += ',';
-                    first = false;
-                    if (!value(e, depth + 1)) return false;
-                }
-                out += ']';
-                return true;
-            }
+            case Value::Kind::Array:
             case Value::Kind::Object: {
-                if (depth > kMaxDepth) return false;
-                out += '{';
-                bool first = true;
-                for (const auto& [k, e] : *v.map()) {
-                    if (e.isUndefined()) continue;
-                    if (!first) out += ',';
-                    first = false;
-                    text(k);
-                    out += ':';
-                    if (!value(e, depth + 1)) return false;
-                }
-                out += '}';
+                std::string* mine = out_;
+                uint64_t ignored = 0;
+                const Encoded* e = container(v, depth + 1, ignored);
+                out_ = mine;
+                if (!e) return false;
+                *out_ += e->text;
+                made.nested.push_back(v);
+                made.height = std::max(made.height, e->height + 1);
                 return true;
             }
         }
         return false;
     }
 
-private:
     void integer(int64_t i) {
         char buf[24];
         auto r = std::to_chars(buf, buf + sizeof buf, i);
-        out.append(buf, r.ptr);
+        out_->append(buf, r.ptr);
     }
     void real(double d) {
+        std::string& out = *out_;
         if (!std::isfinite(d)) {
             out += "null";
             return;
@@ -145,6 +207,7 @@ private:
     // than making the whole save unwritable.
     void text(const std::string& s) {
         static const char* hex = "0123456789abcdef";
+        std::string& out = *out_;
         out += '"';
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
         const auto* end = p + s.size();
@@ -204,7 +267,19 @@ private:
         if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
         return n;
     }
+
+    uint64_t pass_;
+    std::string* out_ = nullptr;
 };
+
+// The file's bytes: the memo of the top map, current for the whole tree.
+const std::string* encodeTop(const Value& v) {
+    if (!v.isMap()) return nullptr;
+    Encoder e(lastPass.fetch_add(1, std::memory_order_relaxed) + 1);
+    uint64_t newest = 0;
+    const Encoded* top = e.container(v, 1, newest);
+    return top ? &top->text : nullptr;
+}
 }  // namespace
 
 std::optional<Value> parseObjectBytes(std::string_view bytes) {
@@ -217,14 +292,9 @@ std::optional<Value> parseObjectBytes(std::string_view bytes) {
 }
 
 std::optional<std::string> encodeObject(const Value& v) {
-    if (!v.isMap()) return std::nullopt;
-    // The same files are written again and again: start at the last size.
-    thread_local size_t sizeHint = 4096;
-    Encoder e;
-    e.out.reserve(sizeHint);
-    if (!e.value(v, 1)) return std::nullopt;
-    sizeHint = std::max<size_t>(4096, e.out.size() + e.out.size() / 8);
-    return std::move(e.out);
+    const std::string* text = encodeTop(v);
+    if (!text) return std::nullopt;
+    return *text;
 }
 
 ObjectStore::ObjectStore(std::string dir, FileSystem& fs) : dir_(std::move(dir)), fs_(fs) {
@@ -254,7 +324,7 @@ std::optional<Value> ObjectStore::read(const std::string& name) {
 
 bool ObjectStore::write(const std::string& name, const Value& v) {
     if (!checkName(name, "write")) return false;
-    auto text = encodeObject(v);
+    const std::string* text = encodeTop(v);
     if (!text) {
         std::fprintf(stderr, "object files: %s: value cannot be stored\n", name.c_str());
         lastWriteError_ = EINVAL;

@@ -3,6 +3,9 @@
 // the old file, fsync the folder), so a file holds the old tree or the new one,
 // never a mix. Reading anything that is not a whole JSON object gives "no
 // object"; it never crashes and never yields half a tree.
+// Encoding keeps each list's and map's text on it (Value's memo) and encodes
+// again only what changed since, so rewriting a large tree after a small
+// change costs little more than its syncs.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "platform/core/value.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -23,25 +24,25 @@ std::string numberText(double d) {
 
 Value Value::newList() {
     Value v;
-    v.v_ = std::make_shared<List>();
+    v.v_ = std::make_shared<Node<List>>();
     return v;
 }
 
 Value Value::newList(std::initializer_list<Value> items) {
     Value v;
-    v.v_ = std::make_shared<List>(items);
+    v.v_ = std::make_shared<Node<List>>(Node<List>{List(items), nullptr});
     return v;
 }
 
 Value Value::newMap() {
     Value v;
-    v.v_ = std::make_shared<Map>();
+    v.v_ = std::make_shared<Node<Map>>();
     return v;
 }
 
 Value Value::newMap(std::initializer_list<std::pair<const std::string, Value>> items) {
     Value v;
-    v.v_ = std::make_shared<Map>(items);
+    v.v_ = std::make_shared<Node<Map>>(Node<Map>{Map(items), nullptr});
     return v;
 }
 
@@ -108,7 +109,7 @@ std::string Value::toText() const {
         case Kind::Text: return std::get<std::string>(v_);
         case Kind::Array: {
             std::string out;
-            const auto& l = *std::get<ListPtr>(v_);
+            const List& l = *list();
             for (size_t i = 0; i < l.size(); ++i) {
                 if (i) out += ',';
                 if (!l[i].isUndefined() && !l[i].isNull()) out += l[i].toText();
@@ -141,21 +142,41 @@ std::optional<double> Value::getNumber() const {
 
 const std::string* Value::getText() const { return std::get_if<std::string>(&v_); }
 
-List* Value::list() {
-    auto* p = std::get_if<ListPtr>(&v_);
-    return p ? p->get() : nullptr;
-}
 const List* Value::list() const {
     auto* p = std::get_if<ListPtr>(&v_);
-    return p ? p->get() : nullptr;
-}
-Map* Value::map() {
-    auto* p = std::get_if<MapPtr>(&v_);
-    return p ? p->get() : nullptr;
+    return p ? &(*p)->items : nullptr;
 }
 const Map* Value::map() const {
     auto* p = std::get_if<MapPtr>(&v_);
+    return p ? &(*p)->items : nullptr;
+}
+
+Value::Node<List>* Value::listNode() {
+    auto* p = std::get_if<ListPtr>(&v_);
     return p ? p->get() : nullptr;
+}
+Value::Node<Map>* Value::mapNode() {
+    auto* p = std::get_if<MapPtr>(&v_);
+    return p ? p->get() : nullptr;
+}
+
+Value::Memo* Value::memo() const {
+    if (auto* l = std::get_if<ListPtr>(&v_)) return (*l)->memo.get();
+    if (auto* m = std::get_if<MapPtr>(&v_)) return (*m)->memo.get();
+    return nullptr;
+}
+
+void Value::keepMemo(std::unique_ptr<Memo> memo) const {
+    if (auto* l = std::get_if<ListPtr>(&v_)) (*l)->memo = std::move(memo);
+    else if (auto* m = std::get_if<MapPtr>(&v_)) (*m)->memo = std::move(memo);
+}
+
+// Alike enough to be written the same: 3 and 3.0 are equal but are written
+// apart, so they are not the same entry; nor are 0.0 and -0.0.
+bool Value::sameEntry(const Value& o) const {
+    if (v_.index() != o.v_.index()) return false;
+    if (auto* d = std::get_if<double>(&v_)) return std::bit_cast<uint64_t>(*d) == std::bit_cast<uint64_t>(std::get<double>(o.v_));
+    return v_ == o.v_;
 }
 
 size_t Value::size() const {
@@ -169,14 +190,27 @@ Value Value::at(size_t i) const {
 }
 
 void Value::push(Value v) {
-    if (auto* l = list()) l->push_back(std::move(v));
+    auto* n = listNode();
+    if (!n) return;
+    n->memo.reset();
+    n->items.push_back(std::move(v));
+}
+
+void Value::pop() {
+    auto* n = listNode();
+    if (!n || n->items.empty()) return;
+    n->memo.reset();
+    n->items.pop_back();
 }
 
 void Value::setAt(size_t i, Value v) {
-    auto* l = list();
-    if (!l) return;
-    if (i >= l->size()) l->resize(i + 1);
-    (*l)[i] = std::move(v);
+    auto* n = listNode();
+    if (!n) return;
+    List& l = n->items;
+    if (i < l.size() && l[i].sameEntry(v)) return;
+    n->memo.reset();
+    if (i >= l.size()) l.resize(i + 1);
+    l[i] = std::move(v);
 }
 
 int Value::indexOf(const Value& v) const {
@@ -195,7 +229,22 @@ Value Value::get(const std::string& key) const {
 }
 
 void Value::set(const std::string& key, Value v) {
-    if (auto* m = map()) (*m)[key] = std::move(v);
+    auto* n = mapNode();
+    if (!n) return;
+    Map& m = n->items;
+    // Files are read with their keys in order: appending costs no search.
+    auto at = m.end();
+    if (!m.empty() && !(m.rbegin()->first < key)) {
+        at = m.lower_bound(key);
+        if (at != m.end() && at->first == key) {
+            if (at->second.sameEntry(v)) return;
+            n->memo.reset();
+            at->second = std::move(v);
+            return;
+        }
+    }
+    n->memo.reset();
+    m.emplace_hint(at, key, std::move(v));
 }
 
 bool Value::has(const std::string& key) const {
@@ -204,7 +253,12 @@ bool Value::has(const std::string& key) const {
 }
 
 void Value::erase(const std::string& key) {
-    if (auto* m = map()) m->erase(key);
+    auto* n = mapNode();
+    if (!n) return;
+    auto at = n->items.find(key);
+    if (at == n->items.end()) return;
+    n->memo.reset();
+    n->items.erase(at);
 }
 
 Value Value::deepCopy() const {

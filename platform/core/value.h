@@ -2,6 +2,11 @@
 // Lists and maps are shared by reference (a level's save is the very map its
 // shard and the record hold); copying a Value copies the reference, deepCopy()
 // copies the tree.
+//
+// A list or map changes only through the members below (list() and map() give
+// read-only views), and every change drops the memo a writer kept on it. So a
+// memo that is still there was made from the list or map as it is now; what
+// is nested in it has memos of its own.
 #pragma once
 
 #include <cstdint>
@@ -75,10 +80,10 @@ public:
     size_t size() const;
     Value at(size_t i) const;
     void push(Value v);
+    void pop();                     // the last entry, if any
     void setAt(size_t i, Value v);  // grows the list with undefined
     int indexOf(const Value& v) const;  // -1 when absent
     bool contains(const Value& v) const { return indexOf(v) >= 0; }
-    List* list();
     const List* list() const;
 
     // Maps. On a value that is not a map: get() undefined, set ignored.
@@ -86,8 +91,16 @@ public:
     void set(const std::string& key, Value v);
     bool has(const std::string& key) const;
     void erase(const std::string& key);
-    Map* map();
     const Map* map() const;
+
+    // What a writer made of a list or map, kept on it until it next changes.
+    // Storing what an entry already holds (the same kind and value, or the
+    // same list or map) is no change.
+    struct Memo {
+        virtual ~Memo() = default;
+    };
+    Memo* memo() const;  // nullptr for anything but a list or map, or when none is kept
+    void keepMemo(std::unique_ptr<Memo> memo) const;
 
     Value deepCopy() const;
     // Lists and maps compare by identity; numbers as numbers; text never
@@ -103,8 +116,18 @@ public:
     std::string dump() const;  // compact JSON text
 
 private:
-    using ListPtr = std::shared_ptr<List>;
-    using MapPtr = std::shared_ptr<Map>;
+    template <class Items>
+    struct Node {
+        Items items;
+        mutable std::unique_ptr<Memo> memo;
+    };
+    using ListPtr = std::shared_ptr<Node<List>>;
+    using MapPtr = std::shared_ptr<Node<Map>>;
+    // The items for writing; every member that writes drops the memo first.
+    Node<List>* listNode();
+    Node<Map>* mapNode();
+    bool sameEntry(const Value& o) const;
+
     std::variant<Undefined, Null, bool, int64_t, double, std::string, ListPtr, MapPtr> v_;
 };
 
