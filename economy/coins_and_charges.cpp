@@ -1,6 +1,7 @@
 #include "economy/coins_and_charges.h"
 
-#include <climits>
+#include <algorithm>
+#include <cstdint>
 
 #include "platform/scene/runtime.h"
 #include "platform/scene/tween.h"
@@ -57,7 +58,9 @@ bool CoinsAndCharges::takeCoins(int n) {
 
 void CoinsAndCharges::addCoins(int n, Clip* shownIn) {
     if (n > 0) {
-        rec().totalCoins = rec().totalCoins > INT_MAX - n ? INT_MAX : rec().totalCoins + n;
+        // Capped where a restore still accepts the balance, so no win is lost on the next start.
+        const int64_t sum = int64_t{rec().totalCoins} + n;
+        rec().totalCoins = static_cast<int>(std::min(sum, kMaxRestoredCount));
         pulse(shownIn);
     }
     updateCoins();

@@ -3,6 +3,8 @@
 // what survives a restart, and pictures of the panels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -315,10 +317,12 @@ TEST_F(Economy, AMiniGameRoundEndsAtTwentyCoinsOrTenStonesAndPaysOnce) {
         Value stones;
         int opened;  // stones opened when the round ends
         int won;
+        int balance = 30;
     };
     const std::vector<Case> cases = {
         {"the five fours first", Value::newList({4, 4, 4, 4, 4, 0, 0, 0, 0, 0}), 5, 20},
         {"the fours last", Value::newList({0, 0, 0, 0, 0, 4, 4, 4, 4, 4}), 10, 20},
+        {"a balance at the top stays there", Value::newList({4, 4, 4, 4, 4, 0, 0, 0, 0, 0}), 5, 20, static_cast<int>(kMaxRestoredCount) - 5},
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.what);
@@ -326,6 +330,7 @@ TEST_F(Economy, AMiniGameRoundEndsAtTwentyCoinsOrTenStonesAndPaysOnce) {
         c.isGiftBoxAvaiable = true;
         c.arr_mini = cs.stones;
         show(shell().find("daily_min"));
+        balance() = cs.balance;
         const int before = balance();
         int opened = 0;
         for (int s = 1; s <= DailyGift::kStones && !c.roundOver(); ++s, ++opened) tap("daily_min.stone" + std::to_string(s));
@@ -338,7 +343,8 @@ TEST_F(Economy, AMiniGameRoundEndsAtTwentyCoinsOrTenStonesAndPaysOnce) {
         EXPECT_EQ(confirm->find("wintxt")->text(), "+20");
         tap("daily_min.confirm_mc.collectbtn");
         c.collectMini();
-        EXPECT_EQ(balance(), before + cs.won);
+        EXPECT_EQ(balance(), static_cast<int>(std::min<int64_t>(int64_t{before} + cs.won, kMaxRestoredCount)));
+        EXPECT_EQ(onDisk().get("tcoin"), Value(balance()));
         EXPECT_FALSE(c.isGiftBoxAvaiable);
         EXPECT_FALSE(shell().find("daily_min")->visible);
         EXPECT_TRUE(shell().find("GiftTimer")->visible);
@@ -384,6 +390,11 @@ TEST_F(Economy, SlidingPuzzleAchievementsUnlockAt25And50AndPayTheirClaimOnce) {
         c.claimAchievement(cs.id);
         EXPECT_EQ(balance(), before + reward);
         EXPECT_FALSE(shell().find("achieveMsg1")->visible);
+
+        // A puzzle counted once the achievement is held still reaches the file.
+        shell().puzzAllCount = cs.needed + 1;
+        (c.*cs.check)();
+        EXPECT_EQ(onDisk().get("puzzAllCount"), Value(cs.needed + 1));
     }
     EXPECT_EQ(c.coArra.at(11), Value(3));
     EXPECT_EQ(c.coArra.at(14), Value(4));
