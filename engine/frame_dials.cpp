@@ -1,7 +1,6 @@
 #include "engine/frame_dials.h"
 
 #include "engine/arming.h"
-#include "engine/game_mc.h"
 
 namespace vella {
 
@@ -15,7 +14,7 @@ int FrameDials::frameOf(int k) const {
     return d ? d->currentFrame() : 0;
 }
 
-bool FrameDials::solved() const { return g_.state.num(settings.solvedCounter) >= settings.solvedValue; }
+bool FrameDials::solved() const { return fields_.num(settings.solvedCounter) >= settings.solvedValue; }
 
 void FrameDials::setUp(Clip* box) {
     if (!box) return;
@@ -46,8 +45,8 @@ void FrameDials::press(int k) {
 void FrameDials::checkfun() {
     for (size_t k = 1; k <= settings.startFrames.size(); ++k)
         if (frameOf(static_cast<int>(k)) != 1) return;
-    g_.state.set(settings.solvedCounter, settings.solvedValue);
-    g_.playsound(settings.openSound);
+    fields_.setField(settings.solvedCounter, settings.solvedValue);
+    scene_.playsound(settings.openSound);
     if (ClipPtr box = box_.lock(); box && settings.openFrom > 0) box->gotoAndPlay(settings.openFrom);
 }
 

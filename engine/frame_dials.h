@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/level_host.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
-
-class GameMc;
 
 struct FrameDialsSettings {
     std::string dialPrefix = "a";  // a1, a2, ... below the box clip
@@ -28,7 +27,9 @@ struct FrameDialsSettings {
 
 class FrameDials {
 public:
-    explicit FrameDials(GameMc& g) : g_(g) {}
+    FrameDials(LevelScene& scene, LevelFields& fields) : scene_(scene), fields_(fields) {}
+    template <HostOf<LevelScene, LevelFields> Host>
+    explicit FrameDials(Host& h) : FrameDials(h, h) {}
 
     // Puts every dial on its start frame and arms its presses.
     void setUp(Clip* box);
@@ -43,7 +44,8 @@ public:
 private:
     Clip* dial(int k) const;
     void checkfun();
-    GameMc& g_;
+    LevelScene& scene_;
+    LevelFields& fields_;
     Owner owner_;
     std::weak_ptr<Clip> box_;
     int st1_ = 0;

@@ -59,12 +59,12 @@ std::vector<std::string> GameMc::templateNeeds() {
 Value GameMc::SaveHolder::data() const { return state ? state->data : Value(); }
 
 GameMc::GameMc()
-    : screens(*this),
-      nav(*this),
-      actions(*this),
-      strip(*this),
-      drag(*this),
-      bag(*this),
+    : screens(*this, state, tables, hints, nav, strip, drag, settings),
+      nav(*this, tables, hints, actions, strip),
+      actions(*this, tables, hints, strip, bag),
+      strip(*this, tables, hints, drag),
+      drag(*this, tables, hints, strip, nav),
+      bag(*this, tables, hints, strip, actions),
       hints(*this, bag, &tables.hints),
       hud(*this, hints),
       settings(*this, hints),
@@ -310,6 +310,10 @@ bool GameMc::keyListed(const std::string& list, const std::string& key) const {
     return shell && shell->hintKeyListed(list, key);
 }
 
+void GameMc::addShownSceneHint(const std::string& key) {
+    if (shell) shell->addShownSceneHint(key);
+}
+
 int GameMc::coinBalance() const {
     if (payment) return payment->coinBalance();
     return shell ? shell->coinBalance() : 0;
@@ -405,6 +409,24 @@ void GameMc::settings_fun() {
 void GameMc::startgame() {
     strip.clearNameTags();
     screens.startgame();
+}
+
+// Null where no record keeps the bag (a level without its shell).
+Value GameMc::bagOwned() { return shell ? shell->bagOwned() : Value(); }
+Value GameMc::bagTakenOut() { return shell ? shell->bagTakenOut() : Value::newList(); }
+
+void GameMc::setBagTakenOut(Value list) {
+    if (shell) shell->setBagTakenOut(std::move(list));
+}
+
+void GameMc::BagSaveFun() {
+    if (shell) shell->BagSaveFun();
+}
+
+bool GameMc::levelOpen1() const { return shell && shell->levelOpen1(); }
+
+void GameMc::setLevelOpen1() {
+    if (shell) shell->setLevelOpen1();
 }
 
 // --- ChargeClient

@@ -130,7 +130,7 @@ public:
 
     // --- the label table: label -> handler (template defaults, then the
     // level's own from setUpScenes)
-    void handle(const std::string& label, std::function<void()> fn) { handlers_[label] = std::move(fn); }
+    void handle(const std::string& label, std::function<void()> fn) override { handlers_[label] = std::move(fn); }
     bool hasHandler(const std::string& label) const { return handlers_.count(label) > 0; }
     void addFrameScriptsToLabels();
 
@@ -143,7 +143,7 @@ public:
     void soundoff() override;
     ClipPtr getClass(const std::string& linkage) override;
     std::string language() const override;
-    std::string itemName(int id) const;
+    std::string itemName(int id) const override;
     void hideMessage() override;
     // Everything this level arms and that should stop when it stops.
     const Owner& levelOwner() const override { return owner; }
@@ -154,13 +154,13 @@ public:
     // The level's bag set-up at every reset (default: BagSettings).
     virtual void bagSetUp();
     // After every landing; must release the input lock.
-    virtual void OncompleteFunction1() { enabletrue(); }
+    void OncompleteFunction1() override { enabletrue(); }
     // At the start of play, once the strip is rebuilt from the save: tools
     // lost in flight by a level left mid-take go back into the strip.
-    virtual void stripRestored();
+    void stripRestored() override;
     // Progress refresh: milestones from tables.progress, then the meter.
-    virtual void loaderinc() { results.loaderinc(); }
-    virtual void hintloadfun() { results.hintloadfun(); }
+    void loaderinc() override { results.loaderinc(); }
+    void hintloadfun() override { results.hintloadfun(); }
     // The hint display.
     void GlowVisFalseFun() { hints.GlowVisFalseFun(); }
     void hintfuncom() { hints.hintfuncom(); }
@@ -168,9 +168,9 @@ public:
     void clearHintRescroll() { hints.endScrollWait(); }
     void stripScrolled() { hints.scrolled(); }
     // After a close-up's close button: removals, then pending item hints.
-    virtual void closeUpFollowUps();
+    void closeUpFollowUps() override;
     // The level's bag hand (default: BagSettings::hints).
-    virtual void baghand_place();
+    void baghand_place() override;
     // The story screen `label` is due (tables.story.due).
     bool storyDue(const std::string& label) const;
     // Where the hub sends the player on ("" to stay): tables.story.hubRedirects.
@@ -219,6 +219,7 @@ public:
     std::string currentlabel() const override { return state.text("currentlabel"); }
     void setCurrentLabel(const std::string& label) override { state.setLocal("currentlabel", label); }
     void writeResumeLabel() override;
+    void markSaved() override { state.markSaved(); }
     void go(const std::string& label) override { nav.go(label); }
     void setBackFrame(const std::string& label) override { nav.backFrame = label; }
     void backStep() override { nav.go(nav.backFrame); }
@@ -226,6 +227,7 @@ public:
     Charging* charging() override;
     ChargeClient& chargeClient() override { return *this; }
     bool keyListed(const std::string& list, const std::string& key) const override;
+    void addShownSceneHint(const std::string& key) override;
     int coinBalance() const override;
     bool effectsOn() const override;
     bool musicOn() const override;
@@ -252,6 +254,12 @@ public:
     void baginvfun() override { bag.baginvfun(); }
     void settings_fun() override;
     void startgame() override;
+    Value bagOwned() override;
+    Value bagTakenOut() override;
+    void setBagTakenOut(Value list) override;
+    void BagSaveFun() override;
+    bool levelOpen1() const override;
+    void setLevelOpen1() override;
 
     // --- ChargeClient
     const Owner& chargeOwner() const override { return owner; }

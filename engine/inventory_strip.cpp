@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/arming.h"
-#include "engine/game_mc.h"
+#include "engine/hint_engine.h"
+#include "engine/item_drag.h"
 
 namespace vella {
 
@@ -14,7 +15,7 @@ namespace {
 Value slotEntry(int item) { return Value::newList({true, true, item, "i" + std::to_string(item)}); }
 }  // namespace
 
-Clip* InventoryStrip::slot(int k) const { return g_.mc("mcContent.mcContainer.i" + std::to_string(k)); }
+Clip* InventoryStrip::slot(int k) const { return scene_.mc("mcContent.mcContainer.i" + std::to_string(k)); }
 
 int InventoryStrip::itemIn(int k) const {
     if (!placed(k)) return 0;
@@ -39,12 +40,12 @@ void InventoryStrip::setSlot(int k, int item) {
 
 void InventoryStrip::cellsToFrame1() {
     for (int k = 1; k <= kSlots; ++k)
-        if (Clip* c = g_.mc("mcContent.mcContainer.inventoryUI.invUI_mc.cell" + std::to_string(k))) c->gotoAndStop(1);
+        if (Clip* c = scene_.mc("mcContent.mcContainer.inventoryUI.invUI_mc.cell" + std::to_string(k))) c->gotoAndStop(1);
 }
 
 void InventoryStrip::clearNameTags() {
     for (int k = 1; k <= kSlots; ++k) {
-        Clip* c = g_.mc("mcContent.mcContainer.inventoryUI.invUI_mc.cell" + std::to_string(k));
+        Clip* c = scene_.mc("mcContent.mcContainer.inventoryUI.invUI_mc.cell" + std::to_string(k));
         if (!c) continue;
         if (Clip* bg = c->find("txtmc")) bg->visible = false;
         if (Clip* t = c->find("txtObject")) {
@@ -57,20 +58,20 @@ void InventoryStrip::clearNameTags() {
 // --- set-up at the start of play
 
 void InventoryStrip::ScrollbarContentExampleView() {
-    Clip* holder = g_.mc("scrollMc");
-    Clip* box = g_.mc("mcContent.mcContainer");
+    Clip* holder = scene_.mc("scrollMc");
+    Clip* box = scene_.mc("mcContent.mcContainer");
     if (box) {
         startX_ = box->x;
         startY_ = box->y;
     }
     if (!holder) return;
     holder->removeChildren();
-    ClipPtr bar = g_.getClass("HScrollbar");
+    ClipPtr bar = scene_.getClass("HScrollbar");
     if (!bar) return;
     holder->addChild(bar);
     // The arrows above the slots: no slot, nor an item dragged past them,
     // can take their touches.
-    Clip* content = g_.mc("mcContent");
+    Clip* content = scene_.mc("mcContent");
     Clip* parent = holder->parent();
     if (content && parent && content->parent() == parent) {
         const auto& kids = parent->children();
@@ -85,13 +86,13 @@ void InventoryStrip::ScrollbarContentExampleView() {
     }
     auto held = [this](bool back) {
         (back ? backHeld : onHeld) = true;
-        if (!scrollFrame_) scrollFrame_ = arm::everyFrame(g_.runtime(), owner, [this] { SupFun(); });
+        if (!scrollFrame_) scrollFrame_ = arm::everyFrame(scene_.runtime(), owner, [this] { SupFun(); });
     };
     Clip* up = bar->find("mcUpLeft");
     Clip* down = bar->find("mcDownRight");
     arm::listen(up, PointerType::Press, "onclickmcUpLeft2", owner, [held](PointerEvent&) { held(true); });
     arm::listen(down, PointerType::Press, "onclickmcDownRight", owner, [held](PointerEvent&) { held(false); });
-    for (Clip* c : {up, down, g_.gameMc})
+    for (Clip* c : {up, down, scene_.gameClip()})
         arm::listen(c, PointerType::Release, "onclickmcDownRight2", owner, [this](PointerEvent&) { onclickmcDownRight2(); });
 }
 
@@ -99,10 +100,10 @@ void InventoryStrip::hideinventary() {
     homeX_.fill(0);
     homeY_.fill(0);
     for (int k = 1; k <= kSlots; ++k) setSlot(k, 0);
-    if (!g_.state.hasSave()) {
-        for (int k = 1; k <= kSlots; ++k) g_.state.data.set("inven" + std::to_string(k), Value::newList());
+    if (!fields_.hasSave()) {
+        for (int k = 1; k <= kSlots; ++k) fields_.levelSave().set("inven" + std::to_string(k), Value::newList());
     } else {
-        Value shown = g_.state.list("invShownHint"), frames = g_.state.list("invFrameHint");
+        Value shown = fields_.field("invShownHint"), frames = fields_.field("invFrameHint");
         for (size_t j = 0; j < shown.size(); ++j) {
             int64_t k = shown.at(j).toInt(), item = frames.at(j).toInt();
             if (k >= 1 && k <= kSlots && item >= 1 && item < LastFNo) setSlot(static_cast<int>(k), static_cast<int>(item));
@@ -112,14 +113,14 @@ void InventoryStrip::hideinventary() {
         Clip* s = slot(k);
         if (!s) continue;
         s->mouseChildren = false;
-        arm::listen(s, PointerType::Press, "downFun", owner, [this, k](PointerEvent&) { g_.drag.downFun(slot(k)); });
-        if (g_.tables.forms.releaseEmptiesHudName)
+        arm::listen(s, PointerType::Press, "downFun", owner, [this, k](PointerEvent&) { drag_.downFun(slot(k)); });
+        if (tables_.forms.releaseEmptiesHudName)
             arm::listen(s, PointerType::Release, "mouseOut", owner, [this](PointerEvent&) { mouseOut(); });
         homeX_[k] = s->x;
         homeY_[k] = s->y;
     }
     setUpWindow();
-    g_.attachInput();
+    clock_.attachInput();
     SupFun();
 }
 
@@ -141,8 +142,8 @@ constexpr double kAcross = 100000;  // the window does not bound the strip acros
 // the gap beyond them; the name tags above the slots are drawn past it.
 void InventoryStrip::setUpWindow() {
     window_ = {};
-    Clip* content = g_.mc("mcContent");
-    Clip* box = g_.mc("mcContent.mcContainer");
+    Clip* content = scene_.mc("mcContent");
+    Clip* box = scene_.mc("mcContent.mcContainer");
     Clip* s1 = slot(1);
     if (!content || !box || !s1) return;
     Clip* s2 = slot(2);
@@ -162,7 +163,7 @@ void InventoryStrip::setUpWindow() {
 
 bool InventoryStrip::inWindow(int k) const {
     Clip* s = slot(k);
-    Clip* box = g_.mc("mcContent.mcContainer");
+    Clip* box = scene_.mc("mcContent.mcContainer");
     if (!s || !box || window_.empty()) return false;
     const Rect r = inParentOf(*box, slotRect(*s));
     constexpr double eps = 0.01;
@@ -177,12 +178,12 @@ Clip* InventoryStrip::lastSlot() const {
 }
 
 void InventoryStrip::inerwindowfun() {
-    for (const auto& r : g_.tables.startRemovals)
-        if (g_.holds(r.when)) visiblefalse(r.item);
+    for (const auto& r : tables_.startRemovals)
+        if (fields_.holds(r.when)) visiblefalse(r.item);
 }
 
 void InventoryStrip::mouseOut() {
-    if (Clip* name = g_.mc("mcGamePlayUiContainer.mcGamePlayUI.txtObject")) name->setText("");
+    if (Clip* name = scene_.mc("mcGamePlayUiContainer.mcGamePlayUI.txtObject")) name->setText("");
 }
 
 // --- adding an item
@@ -202,9 +203,9 @@ bool InventoryStrip::clickFunction(int item, const std::string& counter) {
 
 void InventoryStrip::startFlight(int item, const std::string& counter) {
     flight_ = {item, counter, 0};
-    g_.enablefalse();
-    Clip* tw = g_.mc("_tween");
-    Clip* p = g_.mc("p_mc");
+    scene_.enablefalse();
+    Clip* tw = scene_.mc("_tween");
+    Clip* p = scene_.mc("p_mc");
     if (tw) {
         tw->gotoAndStop(item);
         if (p) {
@@ -212,13 +213,13 @@ void InventoryStrip::startFlight(int item, const std::string& counter) {
             tw->y = p->y;
         }
         ClipPtr keep = tw->shared_from_this();
-        g_.gameMc->removeChild(tw);
-        g_.gameMc->addChild(keep);  // on top of the scene
+        scene_.gameClip()->removeChild(tw);
+        scene_.gameClip()->addChild(keep);  // on top of the scene
         tw->visible = true;
     }
-    g_.playsound("objmove");
+    scene_.playsound("objmove");
     if (checkEmpyplace1()) Goreverse();
-    if (Clip* box = g_.mc("mcContent.mcContainer")) {
+    if (Clip* box = scene_.mc("mcContent.mcContainer")) {
         box->x = startX_;
         box->y = startY_;
     }
@@ -228,44 +229,44 @@ void InventoryStrip::startFlight(int item, const std::string& counter) {
     grow.x = tw->x;
     grow.y = tw->y;
     grow.scaleX = grow.scaleY = 4;
-    arm::tween(g_.runtime(), owner, tw->shared_from_this(), grow, 800, [this] { OncompleteFunction3(); });
+    arm::tween(scene_.runtime(), owner, tw->shared_from_this(), grow, 800, [this] { OncompleteFunction3(); });
 }
 
 void InventoryStrip::OncompleteFunction3() {
-    Clip* tw = g_.mc("_tween");
+    Clip* tw = scene_.mc("_tween");
     if (tw) tw->visible = false;
-    if (Clip* card = g_.mc("Object_Mc")) {
+    if (Clip* card = scene_.mc("Object_Mc")) {
         card->visible = true;
         if (Clip* pic = card->find("Invbox")) pic->gotoAndStop(flight_.item);
-        if (Clip* t = card->find("Txt")) t->setText(g_.itemName(flight_.item));
+        if (Clip* t = card->find("Txt")) t->setText(hooks_.itemName(flight_.item));
     }
-    arm::delay(g_.runtime(), owner, 1500, [this] {
-        Clip* tween = g_.mc("_tween");
-        if (Clip* card = g_.mc("Object_Mc")) {
+    arm::delay(scene_.runtime(), owner, 1500, [this] {
+        Clip* tween = scene_.mc("_tween");
+        if (Clip* card = scene_.mc("Object_Mc")) {
             card->visible = false;
             if (Clip* pic = card->find("Invbox")) pic->gotoAndStop(1);
         }
         if (!tween) return OncompleteFunction();
         tween->visible = true;
         TweenTo home;
-        if (Clip* q = g_.mc("pobjMc")) {
+        if (Clip* q = scene_.mc("pobjMc")) {
             home.x = q->x;
             home.y = q->y;
         }
         home.scaleX = home.scaleY = 1;
-        arm::tween(g_.runtime(), owner, tween->shared_from_this(), home, 300, [this] { OncompleteFunction(); });
+        arm::tween(scene_.runtime(), owner, tween->shared_from_this(), home, 300, [this] { OncompleteFunction(); });
     });
 }
 
 void InventoryStrip::OncompleteFunction() {
     const Flight f = flight_;
     setSlot(f.target, f.item);
-    g_.state.data.set("inven" + std::to_string(f.target), slotEntry(f.item));
-    g_.state.raise(f.counter);
-    if (Clip* tw = g_.mc("_tween")) tw->visible = false;
-    g_.state.markSaved();
+    fields_.levelSave().set("inven" + std::to_string(f.target), slotEntry(f.item));
+    fields_.raise(f.counter);
+    if (Clip* tw = scene_.mc("_tween")) tw->visible = false;
+    fields_.markSaved();
     flight_ = {};
-    g_.OncompleteFunction1();
+    hooks_.OncompleteFunction1();
     SetFrame();
     if (!waiting_.empty() && !flying()) {
         Flight next = waiting_.front();
@@ -301,15 +302,15 @@ void InventoryStrip::SetFrame() {
             shown.push(k);
             frames.push(itemIn(k));
         }
-    g_.state.set("invShownHint", shown);
-    g_.state.set("invFrameHint", frames);
+    fields_.setField("invShownHint", shown);
+    fields_.setField("invFrameHint", frames);
     cellsToFrame1();
 }
 
 // --- removing an item
 
 void InventoryStrip::visiblefalse(int item) {
-    const int64_t bound = std::min<int64_t>(g_.state.num("Gobj10"), kSlots);
+    const int64_t bound = std::min<int64_t>(fields_.num("Gobj10"), kSlots);
     for (int k = 1; k <= bound; ++k) {
         if (!placed(k) || itemIn(k) != item) continue;
         setSlot(k, 0);
@@ -333,30 +334,30 @@ void InventoryStrip::restore() {
     Value shown = Value::newList(), frames = Value::newList();
     for (int k = 1; k <= kSlots; ++k) {
         if (placed(k)) {
-            g_.state.data.set("inven" + std::to_string(k), slotEntry(itemIn(k)));
+            fields_.levelSave().set("inven" + std::to_string(k), slotEntry(itemIn(k)));
             shown.push(k);
             frames.push(itemIn(k));
         } else {
-            g_.state.data.set("inven" + std::to_string(k), Value::newList());
+            fields_.levelSave().set("inven" + std::to_string(k), Value::newList());
         }
     }
-    g_.state.set("invShownHint", shown);
-    g_.state.set("invFrameHint", frames);
+    fields_.setField("invShownHint", shown);
+    fields_.setField("invFrameHint", frames);
 }
 
 // --- scrolling
 
 void InventoryStrip::SupFun() {
-    if (!g_.gameMc) return;
-    const std::string label = g_.gameMc->currentLabel();
+    if (!scene_.gameClip()) return;
+    const std::string label = scene_.gameClip()->currentLabel();
     if (label == "cong" || label == "add" || label == "start") return;
-    if (Clip* card = g_.mc("Invbox")) g_.drag.CFrameL = card->currentFrame();
-    g_.state.set("Gobj10", kSlots);
+    if (Clip* card = scene_.mc("Invbox")) drag_.CFrameL = card->currentFrame();
+    fields_.setField("Gobj10", kSlots);
     if (onHeld != backHeld) scrollStep();
 }
 
 void InventoryStrip::scrollStep() {
-    Clip* box = g_.mc("mcContent.mcContainer");
+    Clip* box = scene_.mc("mcContent.mcContainer");
     if (!box || window_.empty()) return;
     // The strip scrolls along the line its slots are laid on, until the last
     // slot (on) or the first (back) stands in the window: every slot can be
@@ -368,12 +369,12 @@ void InventoryStrip::scrollStep() {
     if (onHeld && !inWindow(lastNo)) axis -= 20, moved = true;
     else if (backHeld && !inWindow(1)) axis += 20, moved = true;
     // An arrow hint waiting for its item looks again after the step.
-    if (moved) g_.stripScrolled();
+    if (moved) hints_.scrolled();
 }
 
 void InventoryStrip::onclickmcDownRight2() {
     backHeld = onHeld = false;
-    arm::stopEveryFrame(g_.runtime(), scrollFrame_);
+    arm::stopEveryFrame(scene_.runtime(), scrollFrame_);
 }
 
 }  // namespace vella

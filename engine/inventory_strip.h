@@ -12,19 +12,26 @@
 #include <memory>
 #include <string>
 
+#include "engine/level_host.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
 
-class GameMc;
+class HintEngine;
+class ItemDrag;
 
 class InventoryStrip {
 public:
     static constexpr int kSlots = 30;
     static constexpr int LastFNo = 30;  // the empty slot frame
 
-    explicit InventoryStrip(GameMc& g) : g_(g) {}
+    InventoryStrip(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelHooks& hooks, const LevelTables& tables,
+                   HintEngine& hints, ItemDrag& drag)
+        : scene_(scene), fields_(fields), clock_(clock), hooks_(hooks), tables_(tables), hints_(hints), drag_(drag) {}
+    template <HostOf<LevelScene, LevelFields, LevelClock, LevelHooks> Host>
+    InventoryStrip(Host& h, const LevelTables& tables, HintEngine& hints, ItemDrag& drag)
+        : InventoryStrip(h, h, h, h, tables, hints, drag) {}
 
     // Start of play, in this order.
     void ScrollbarContentExampleView();
@@ -78,7 +85,13 @@ private:
     void setUpWindow();
     Clip* lastSlot() const;
 
-    GameMc& g_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelClock& clock_;
+    LevelHooks& hooks_;
+    const LevelTables& tables_;
+    HintEngine& hints_;
+    ItemDrag& drag_;
     Owner owner;
     std::array<bool, kSlots + 2> placed_{};
     std::array<double, kSlots + 1> homeX_{}, homeY_{};

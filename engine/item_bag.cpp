@@ -1,8 +1,9 @@
 #include "engine/item_bag.h"
 
 #include "engine/arming.h"
-#include "engine/game_mc.h"
-#include "shell/shell_api.h"
+#include "engine/hint_engine.h"
+#include "engine/inventory_strip.h"
+#include "engine/scene_actions.h"
 
 namespace vella {
 
@@ -11,42 +12,41 @@ void frame(Clip* c, int f) {
     if (c) c->gotoAndStop(f);
 }
 std::string n(const char* stem, int k) { return stem + std::to_string(k); }
+Clip* bagButton(const LevelScene& s) { return s.mc("mcGamePlayUiContainer.mcGamePlayUI.bag_btn"); }
 }  // namespace
 
-bool ItemBag::owned(int k) const { return g_.shell && g_.shell->bagOwned().contains(Value(k)); }
+bool ItemBag::owned(int k) const { return record_.bagOwned().contains(Value(k)); }
 
 bool ItemBag::takenOut(int k) const {
-    if (g_.state.list("UseBagobj_Arr").contains(Value(k))) return true;
+    if (fields_.field("UseBagobj_Arr").contains(Value(k))) return true;
     for (int s = 1; s <= InventoryStrip::kSlots; ++s)
-        if (g_.strip.itemIn(s) == k) return true;
+        if (strip_.itemIn(s) == k) return true;
     return false;
 }
 
-Clip* bagButton(GameMc& g) { return g.mc("mcGamePlayUiContainer.mcGamePlayUI.bag_btn"); }
-
 void ItemBag::baginvfun() {
-    const BagSettings& cfg = g_.tables.bag;
-    if (cfg.glowsOffOnOpen) g_.GlowVisFalseFun();
-    Clip* holder = g_.mc("bagUI");
+    const BagSettings& cfg = tables_.bag;
+    if (cfg.glowsOffOnOpen) hints_.GlowVisFalseFun();
+    Clip* holder = scene_.mc("bagUI");
     if (!holder) return;
     if (panel_) panel_->removeFromParent();
-    panel_ = g_.getClass("bag_inv");
+    panel_ = scene_.getClass("bag_inv");
     if (!panel_) return;
     holder->addChild(panel_);
     holder->visible = true;
-    g_.playsound(cfg.openSound);
-    frame(bagButton(g_), 2);
+    scene_.playsound(cfg.openSound);
+    frame(bagButton(scene_), 2);
     arm::listen(panel_->find("close_btn"), PointerType::Click, "baginvfun_remove", owner,
                 [this](PointerEvent&) { baginvfun_remove(); });
     for (int k = 1; k <= kTools; ++k) {
-        if (Clip* label = panel_->find(n("ut", k)); label && cfg.localiseLabels) label->localise(g_.language());
+        if (Clip* label = panel_->find(n("ut", k)); label && cfg.localiseLabels) label->localise(scene_.language());
         frame(panel_->find(n("b", k)), 3);
         Clip* take = panel_->find(n("u", k));
         frame(take, 1);
         arm::listen(take, PointerType::Click, "usebag_object", owner, [this, k](PointerEvent&) { usebag_object(k); });
     }
     bag_status();
-    g_.baghand_place();
+    hooks_.baghand_place();
 }
 
 void ItemBag::bag_status() {
@@ -66,20 +66,20 @@ void ItemBag::placeHandFromTable() {
     if (!panel_) return;
     Clip* hand = panel_->find("handmc");
     if (hand) hand->visible = false;
-    if (g_.tables.bag.handHidesMessage) g_.hideMessage();
-    const std::string here = g_.gameMc->currentLabel();
-    for (const auto& [tool, view] : g_.tables.bag.hints) {
+    if (tables_.bag.handHidesMessage) scene_.hideMessage();
+    const std::string here = scene_.gameClip()->currentLabel();
+    for (const auto& [tool, view] : tables_.bag.hints) {
         if (pickval != tool || here != view) continue;
         Clip* take = panel_->find(n("u", tool));
         if (!hand || !take) continue;
         hand->x = take->x - 5;
         hand->y = take->y + 40;
         hand->setInput(false);
-        if (Clip* h1 = g_.mc("hand1")) h1->visible = false;
+        if (Clip* h1 = scene_.mc("hand1")) h1->visible = false;
         hand->visible = true;
-        Value pointed = g_.state.list("pickbagobj");
+        Value pointed = fields_.field("pickbagobj");
         pointed.push(tool);
-        g_.state.set("pickbagobj", pointed);
+        fields_.setField("pickbagobj", pointed);
     }
 }
 
@@ -98,64 +98,62 @@ void ItemBag::findTool(Clip* clip, int tool) {
         clip->visible = false;
         arm::unlisten(clip, PointerType::Click, "findTool");
     }
-    if (!g_.shell || tool < 1 || tool > kTools || owned(tool)) return;
-    g_.GlowVisFalseFun();
-    g_.playsound("bagin");
-    Value list = g_.shell->bagOwned();
+    Value list = record_.bagOwned();
+    if (!list.isList() || tool < 1 || tool > kTools || list.contains(Value(tool))) return;
+    hints_.GlowVisFalseFun();
+    scene_.playsound("bagin");
     list.push(tool);
-    g_.shell->BagSaveFun();
-    g_.shell->storeRecord();
-    g_.actions.Mcfun(5);
-    Clip* card = g_.mc("Object_Mc");
-    if (!card || g_.strip.flying()) return;
+    record_.BagSaveFun();
+    levelRecord_.MainStorage();
+    actions_.Mcfun(5);
+    Clip* card = scene_.mc("Object_Mc");
+    if (!card || strip_.flying()) return;
     card->visible = true;
     if (Clip* pic = card->find("Invbox")) pic->gotoAndStop(tool);
-    if (Clip* t = card->find("Txt")) t->setText(g_.itemName(tool));
-    arm::redelay(g_.runtime(), cardDelay_, owner, 1500, [this] {
-        if (Clip* c = g_.mc("Object_Mc"); c && !g_.strip.flying()) c->visible = false;
+    if (Clip* t = card->find("Txt")) t->setText(hooks_.itemName(tool));
+    arm::redelay(scene_.runtime(), cardDelay_, owner, 1500, [this] {
+        if (Clip* c = scene_.mc("Object_Mc"); c && !strip_.flying()) c->visible = false;
     });
 }
 
 void ItemBag::usebag_object(int k) {
     if (!panel_) return;
     if (Clip* hand = panel_->find("handmc")) hand->visible = false;
-    if (g_.tables.bag.takeHidesMessage) g_.hideMessage();
-    g_.playsound(g_.tables.bag.takeSound);
-    auto flags = g_.tables.bag.toolFlags.find(k);
-    if (flags != g_.tables.bag.toolFlags.end())
-        for (const auto& f : flags->second) g_.state.set(f, true);
+    if (tables_.bag.takeHidesMessage) scene_.hideMessage();
+    scene_.playsound(tables_.bag.takeSound);
+    auto flags = tables_.bag.toolFlags.find(k);
+    if (flags != tables_.bag.toolFlags.end())
+        for (const auto& f : flags->second) fields_.setField(f, true);
     Clip* take = panel_->find(n("u", k));
-    if (!take || take->currentFrame() != 1 || !owned(k) || g_.strip.count() >= InventoryStrip::kSlots) return;
+    if (!take || take->currentFrame() != 1 || !owned(k) || strip_.count() >= InventoryStrip::kSlots) return;
     frame(panel_->find(n("b", k)), 2);
     frame(take, 2);
-    if (g_.shell) g_.shell->BagSaveFun();
+    record_.BagSaveFun();
     BagObj_str = k;
     bagtoinvntry();
 }
 
 void ItemBag::bagtoinvntry() {
     const int k = BagObj_str;
-    frame(g_.mc("Invbox"), k);
-    if (g_.shell) {
-        Value taken = g_.shell->bagTakenOut();
-        if (!taken.isList()) taken = Value::newList();
-        taken.push(k);
-        g_.shell->setBagTakenOut(taken);
-    }
-    Value mine = g_.state.list("UseBagobj_Arr");
+    frame(scene_.mc("Invbox"), k);
+    Value taken = record_.bagTakenOut();
+    if (!taken.isList()) taken = Value::newList();
+    taken.push(k);
+    record_.setBagTakenOut(taken);
+    Value mine = fields_.field("UseBagobj_Arr");
     mine.push(k);
-    g_.state.set("UseBagobj_Arr", mine);
-    g_.strip.clickFunction(k, "EneryObj1");
+    fields_.setField("UseBagobj_Arr", mine);
+    strip_.clickFunction(k, "EneryObj1");
 }
 
 void ItemBag::baginvfun_remove() {
     pickval = 0;
-    Clip* holder = g_.mc("bagUI");
+    Clip* holder = scene_.mc("bagUI");
     if (holder) holder->visible = false;
-    g_.playsound(g_.tables.bag.closeSound);
-    g_.GlowVisFalseFun();
-    frame(bagButton(g_), 1);
-    if (!g_.tables.bag.closeRemovesPanel) return;
+    scene_.playsound(tables_.bag.closeSound);
+    hints_.GlowVisFalseFun();
+    frame(bagButton(scene_), 1);
+    if (!tables_.bag.closeRemovesPanel) return;
     if (panel_) panel_->removeFromParent();
     panel_.reset();
     if (holder) holder->visible = true;

@@ -9,7 +9,9 @@
 
 namespace vella {
 
-class GameMc;
+class HintEngine;
+class InventoryStrip;
+class SceneActions;
 
 // The ids of the six tools, the first items of every level's item table.
 enum BagTool : int { kPhone = 1, kTrowel, kKnife, kBrush, kGlue, kMagnifier };
@@ -17,7 +19,20 @@ enum BagTool : int { kPhone = 1, kTrowel, kKnife, kBrush, kGlue, kMagnifier };
 class ItemBag : public BagHintTarget {
 public:
     static constexpr int kTools = 6;
-    explicit ItemBag(GameMc& g) : g_(g) {}
+    ItemBag(LevelScene& scene, LevelFields& fields, LevelHooks& hooks, LevelRecord& levelRecord, LevelBagRecord& record,
+            const LevelTables& tables, HintEngine& hints, InventoryStrip& strip, SceneActions& actions)
+        : scene_(scene),
+          fields_(fields),
+          hooks_(hooks),
+          levelRecord_(levelRecord),
+          record_(record),
+          tables_(tables),
+          hints_(hints),
+          strip_(strip),
+          actions_(actions) {}
+    template <HostOf<LevelScene, LevelFields, LevelHooks, LevelRecord, LevelBagRecord> Host>
+    ItemBag(Host& h, const LevelTables& tables, HintEngine& hints, InventoryStrip& strip, SceneActions& actions)
+        : ItemBag(h, h, h, h, h, tables, hints, strip, actions) {}
 
     void baginvfun();
     void bag_status();
@@ -44,7 +59,15 @@ public:
     Clip* panel() const { return panel_.get(); }
 
 private:
-    GameMc& g_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelHooks& hooks_;
+    LevelRecord& levelRecord_;
+    LevelBagRecord& record_;
+    const LevelTables& tables_;
+    HintEngine& hints_;
+    InventoryStrip& strip_;
+    SceneActions& actions_;
     Owner owner;
     ClipPtr panel_;
     TimerId cardDelay_ = 0;

@@ -6,16 +6,24 @@
 
 #include <memory>
 
+#include "engine/level_host.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
 
-class GameMc;
+class HintEngine;
+class InventoryStrip;
+class SceneNavigation;
 
 class ItemDrag {
 public:
-    explicit ItemDrag(GameMc& g) : g_(g) {}
+    ItemDrag(LevelScene& scene, LevelFields& fields, LevelHooks& hooks, const LevelTables& tables, HintEngine& hints,
+             InventoryStrip& strip, SceneNavigation& nav)
+        : scene_(scene), fields_(fields), hooks_(hooks), tables_(tables), hints_(hints), strip_(strip), nav_(nav) {}
+    template <HostOf<LevelScene, LevelFields, LevelHooks> Host>
+    ItemDrag(Host& h, const LevelTables& tables, HintEngine& hints, InventoryStrip& strip, SceneNavigation& nav)
+        : ItemDrag(h, h, h, tables, hints, strip, nav) {}
 
     void downFun(Clip* slot);
     void MoveFun();
@@ -30,7 +38,13 @@ public:
 private:
     void endDrag();
     bool ruleApplies(const struct DropRule& r, Clip* slot) const;
-    GameMc& g_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelHooks& hooks_;
+    const LevelTables& tables_;
+    HintEngine& hints_;
+    InventoryStrip& strip_;
+    SceneNavigation& nav_;
     Owner owner;
     std::weak_ptr<Clip> held_;
     int heldSlot_ = 0;

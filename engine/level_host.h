@@ -13,12 +13,17 @@
 //                 the shell's record
 //   LevelSigils   the sigils the player has found
 //   LevelHud      what the HUD's buttons open, and play starting once it is built
+//   LevelHooks    what the level class decides: its hooks and its item names
+//   LevelBagRecord the shell's record of the bag's tools
+//   LevelTourRecord whether the guided tour is over (level_open1)
+//   LevelHandlers the label table: what arriving at a screen label runs
 //   BagHintTarget the bag, told which tool a bag hint names
 //   PuzzleGrants  who finishes a puzzle whose skip was paid for
 #pragma once
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +57,10 @@ public:
     virtual ClipPtr getClass(const std::string& linkage) = 0;
     virtual std::string language() const = 0;
     virtual void hideMessage() = 0;  // Mtxt
+    Clip* mc(const std::string& path) const {
+        Clip* g = gameClip();
+        return g ? g->find(path) : nullptr;
+    }
 };
 
 class LevelFields {
@@ -62,6 +71,8 @@ public:
     virtual void setField(const std::string& name, Value v) = 0;
     int64_t num(const std::string& name) const { return field(name).toInt(); }
     bool flag(const std::string& name) const { return field(name).truthy(); }
+    // A counter up by one; a flag becomes true.
+    void raise(const std::string& name) { setField(name, num(name) + 1); }
     // The tables' tests read the fields through this: a flag as 0 or 1.
     int fieldValue(const std::string& name) const {
         const Value v = field(name);
@@ -84,6 +95,9 @@ public:
     virtual void setCurrentLabel(const std::string& label) = 0;  // the field alone
     // "labelname" := currentlabel and "saved" := "saved".
     virtual void writeResumeLabel() = 0;
+    // "saved" := "saved": a game in progress.
+    virtual void markSaved() = 0;
+    bool hasSave() const { return levelSave().has("saved"); }
     virtual void resets() = 0;
     virtual void clean() = 0;  // sharedobj.clear: a new empty LevelSave, stored
     virtual Value levelSave() const = 0;
@@ -115,6 +129,8 @@ public:
     // Is the HintKey in the record list ("SarrShownHint", "ZSarrShownHint",
     // "SSKarrShownHint")?
     virtual bool keyListed(const std::string& list, const std::string& key) const = 0;
+    // A scene hint the player saw for nothing: its HintKey joins "SarrShownHint".
+    virtual void addShownSceneHint(const std::string& key) = 0;
     virtual int coinBalance() const = 0;
 };
 
@@ -189,6 +205,46 @@ public:
     virtual void PuzzleSkip1Fun(int puzzle) = 0;
 };
 
+class LevelHooks {
+public:
+    virtual ~LevelHooks() = default;
+    // After every landing; must release the input lock.
+    virtual void OncompleteFunction1() = 0;
+    // At the start of play, once the strip is rebuilt from the save.
+    virtual void stripRestored() = 0;
+    // Progress refresh: milestones, then the meter.
+    virtual void loaderinc() = 0;
+    virtual void hintloadfun() = 0;
+    // After a close-up's close button.
+    virtual void closeUpFollowUps() = 0;
+    virtual void baghand_place() = 0;  // the bag's hand
+    virtual std::string itemName(int id) const = 0;  // in the player's language
+};
+
+class LevelBagRecord {
+public:
+    virtual ~LevelBagRecord() = default;
+    // The lists are shared: a change to one is the record's.
+    virtual Value bagOwned() = 0;     // Bagobj_Arr; null where no record keeps it
+    virtual Value bagTakenOut() = 0;  // UseBagobj_Arr
+    virtual void setBagTakenOut(Value list) = 0;
+    virtual void BagSaveFun() = 0;
+};
+
+class LevelTourRecord {
+public:
+    virtual ~LevelTourRecord() = default;
+    virtual bool levelOpen1() const = 0;
+    virtual void setLevelOpen1() = 0;
+};
+
+class LevelHandlers {
+public:
+    virtual ~LevelHandlers() = default;
+    // The handler run on arriving at `label`; a later one replaces it.
+    virtual void handle(const std::string& label, std::function<void()> fn) = 0;
+};
+
 // A host that is each of the interfaces a part is built on (the level, a
 // test's double), so the part can be made from it alone.
 template <class H, class... I>
@@ -203,6 +259,10 @@ class LevelHost : public LevelScene,
                   public LevelSound,
                   public LevelRecord,
                   public LevelSigils,
-                  public LevelHud {};
+                  public LevelHud,
+                  public LevelHooks,
+                  public LevelBagRecord,
+                  public LevelTourRecord,
+                  public LevelHandlers {};
 
 }  // namespace vella

@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "engine/arming.h"
-#include "engine/game_mc.h"
-#include "shell/common_code.h"
-#include "shell/shell_api.h"
+#include "engine/hint_engine.h"
+#include "engine/inventory_strip.h"
+#include "engine/item_drag.h"
+#include "engine/level_settings.h"
+#include "engine/level_state.h"
+#include "engine/navigation.h"
 
 namespace vella {
 
@@ -19,36 +22,36 @@ void frame(Clip* c, int f) {
 // --- title card
 
 void LevelScreens::startHandler() {
-    Clip* gm = g_.gameMc;
+    Clip* gm = scene_.gameClip();
     if (sharedPopup) sharedPopup->removeFromParent();
-    sharedPopup = g_.getClass("Sharepop");
+    sharedPopup = scene_.getClass("Sharepop");
     if (sharedPopup) {
         sharedPopup->name = "sharedPopup";
         sharedPopup->visible = false;
         gm->addChild(sharedPopup);
     }
-    TMC = g_.mc("TMC");
-    titleMc = g_.getClass("TitleMc");
+    TMC = scene_.mc("TMC");
+    titleMc = scene_.getClass("TitleMc");
     if (titleMc) {
         titleMc->name = "titleMc";
         if (TMC) TMC->removeChildren();
         (TMC ? TMC : gm)->addChild(titleMc);
-        if (Clip* coins = titleMc->find("txtCoins"); coins && g_.shell)
-            coins->setText(std::to_string(g_.shell->coinBalance()));
+        if (Clip* coins = titleMc->find("txtCoins"); coins)
+            coins->setText(std::to_string(charges_.coinBalance()));
     }
     stopbtnPlay();
     Clip* play = titleMc ? titleMc->find("btnPlay") : nullptr;
     Clip* cont = titleMc ? titleMc->find("btnContinue") : nullptr;
-    if (!g_.state.hasSave()) {
-        g_.resets();
-        g_.clean();
+    if (!fields_.hasSave()) {
+        fields_.resets();
+        fields_.clean();
         if (cont) {
             cont->visible = false;
             frame(cont->find("Mc"), 2);
         }
         if (play) frame(play->find("Mc"), 1);
     } else {
-        g_.sharedfun();
+        state_.sharedfun();
         if (cont) {
             cont->visible = true;
             frame(cont->find("Mc"), 1);
@@ -57,7 +60,7 @@ void LevelScreens::startHandler() {
         stopbtnContinue();
     }
     for (const char* t : {"Ttxt1", "Ttxt2"})
-        if (Clip* c = g_.mc(t)) c->localise(g_.language());
+        if (Clip* c = scene_.mc(t)) c->localise(scene_.language());
 }
 
 void LevelScreens::stopbtnPlay() {
@@ -71,14 +74,14 @@ void LevelScreens::stopbtnContinue() {
 }
 
 void LevelScreens::btnPlayclickfun() {
-    g_.playsound("clicknew1");
+    scene_.playsound("clicknew1");
     Clip* cont = titleMc ? titleMc->find("btnContinue") : nullptr;
     arm::unlisten(titleMc ? titleMc->find("btnPlay") : nullptr, PointerType::Press, "btnPlayclickfun");
-    bool fresh = !g_.state.hasSave() || (g_.tables.playFreshWhenContinueHidden && cont && !cont->visible);
+    bool fresh = !fields_.hasSave() || (tables_.playFreshWhenContinueHidden && cont && !cont->visible);
     if (fresh || !sharedPopup) {
-        g_.resets();
-        g_.clean();
-        g_.nav.go("game");
+        fields_.resets();
+        fields_.clean();
+        nav_.go("game");
         return;
     }
     sharedPopup->visible = true;
@@ -89,117 +92,117 @@ void LevelScreens::btnPlayclickfun() {
 }
 
 void LevelScreens::btnPlayclickfun1() {
-    g_.playsound("clicknew1");
+    scene_.playsound("clicknew1");
     if (sharedPopup) {
         arm::unlisten(sharedPopup->find("btnPlay"), PointerType::Click, "btnPlayclickfun1");
         sharedPopup->visible = false;
     }
-    g_.resets();
-    g_.clean();
-    g_.nav.go("game");
+    fields_.resets();
+    fields_.clean();
+    nav_.go("game");
 }
 
 void LevelScreens::btnContinueclickfun() {
-    g_.playsound("clicknew1");
+    scene_.playsound("clicknew1");
     arm::unlisten(titleMc ? titleMc->find("btnContinue") : nullptr, PointerType::Press, "btnContinueclickfun");
     if (sharedPopup) sharedPopup->visible = false;
-    g_.nav.go("game");
+    nav_.go("game");
 }
 
-void LevelScreens::emptyHandler() { g_.nav.go("start"); }
+void LevelScreens::emptyHandler() { nav_.go("start"); }
 
 // --- play
 
 void LevelScreens::startgame() {
-    g_.strip.ScrollbarContentExampleView();
-    g_.nav.backFrame.clear();
-    g_.nav.lastFrame.clear();
-    if (Clip* card = g_.mc("Invbox")) {
+    strip_.ScrollbarContentExampleView();
+    nav_.backFrame.clear();
+    nav_.lastFrame.clear();
+    if (Clip* card = scene_.mc("Invbox")) {
         card->gotoAndStop(1);
         card->visible = false;
     }
-    frame(g_.mc("_tween"), 1);
-    g_.setPaused(false);
-    g_.strip.inventaryitemcount = InventoryStrip::kSlots;
+    frame(scene_.mc("_tween"), 1);
+    clock_.setPaused(false);
+    strip_.inventaryitemcount = InventoryStrip::kSlots;
     interaction();
-    g_.gamesound();
-    g_.strip.hideinventary();
+    settings_.gamesound();
+    strip_.hideinventary();
     // Tools lost in flight come back first, so a start removal also takes them.
-    g_.stripRestored();
-    g_.strip.inerwindowfun();
-    g_.hintfuncom();
-    g_.attachInput();
-    g_.loaderinc();
-    g_.hintloadfun();
+    hooks_.stripRestored();
+    strip_.inerwindowfun();
+    hints_.hintfuncom();
+    clock_.attachInput();
+    hooks_.loaderinc();
+    hooks_.hintloadfun();
     showFirstScreen();
 }
 
 void LevelScreens::showFirstScreen() {
-    for (const auto& [flag, label] : g_.tables.firstScreens)
-        if (!g_.state.flag(flag)) return g_.nav.go(label);
-    std::string resume = g_.state.text("currentlabel");
-    g_.nav.go(resume.empty() ? "main1" : resume);
+    for (const auto& [flag, label] : tables_.firstScreens)
+        if (!fields_.flag(flag)) return nav_.go(label);
+    std::string resume = fields_.currentlabel();
+    nav_.go(resume.empty() ? "main1" : resume);
 }
 
 // --- clock
 
 void LevelScreens::interaction() {
     startClock();
-    if (!g_.state.hasSave())
-        if (Clip* t = g_.mc("mcGamePlayUiContainer.mcGamePlayUI.timeText")) t->setText("0:0");
+    if (!fields_.hasSave())
+        if (Clip* t = scene_.mc("mcGamePlayUiContainer.mcGamePlayUI.timeText")) t->setText("0:0");
 }
 
 void LevelScreens::startClock() {
     // One interval at a time, whoever starts it.
     clearClock();
-    id = arm::interval(g_.runtime(), owner, 1000, [this] { timerfun(); });
+    id = arm::interval(scene_.runtime(), owner, 1000, [this] { timerfun(); });
 }
 
 void LevelScreens::clearClock() {
-    arm::cancel(g_.runtime(), id);
+    arm::cancel(scene_.runtime(), id);
     id = 0;
 }
 
-bool LevelScreens::clockRunning() const { return arm::active(g_.runtime(), id); }
+bool LevelScreens::clockRunning() const { return arm::active(scene_.runtime(), id); }
 
 void LevelScreens::timerfun() {
-    if (!g_.gameMc || g_.gameMc->currentLabel() == "cong") return;
-    if (g_.paused()) return;
-    int64_t t = g_.state.num("timeCount") + 1;
-    g_.state.set("timeCount", t);
-    g_.state.markSaved();
+    if (!scene_.gameClip() || scene_.gameClip()->currentLabel() == "cong") return;
+    if (clock_.paused()) return;
+    int64_t t = fields_.num("timeCount") + 1;
+    fields_.setField("timeCount", t);
+    fields_.markSaved();
     sec = twoDigits(t % 60);
     min = twoDigits(t / 60);
-    if (Clip* text = g_.mc("mcGamePlayUiContainer.mcGamePlayUI.timeText")) text->setText(min + ":" + sec);
+    if (Clip* text = scene_.mc("mcGamePlayUiContainer.mcGamePlayUI.timeText")) text->setText(min + ":" + sec);
 }
 
 std::string LevelScreens::clockText() const {
     if (!min.empty() && !sec.empty()) return min + ":" + sec;
-    const int64_t t = g_.state.num("timeCount");
+    const int64_t t = fields_.num("timeCount");
     return twoDigits(t / 60) + ":" + twoDigits(t % 60);
 }
 
 void LevelScreens::removel() {
-    g_.soundoff();
+    scene_.soundoff();
     clearClock();
     detachInput();
 }
 
 void LevelScreens::attachInput() {
-    arm::listen(g_.gameMc, PointerType::Release, "upFun", g_.levelOwner(), [this](PointerEvent&) {
-        g_.drag.upFun();
-        g_.hints.pointerReleased();
+    arm::listen(scene_.gameClip(), PointerType::Release, "upFun", scene_.levelOwner(), [this](PointerEvent&) {
+        drag_.upFun();
+        hints_.pointerReleased();
     });
-    arm::listen(g_.gameMc, PointerType::Click, "zoomFun", g_.levelOwner(), [this](PointerEvent& e) { g_.nav.zoomFun(e); });
+    arm::listen(scene_.gameClip(), PointerType::Click, "zoomFun", scene_.levelOwner(), [this](PointerEvent& e) { nav_.zoomFun(e); });
     // The pointer leaving the stage cancels a drag.
-    arm::listen(&g_.runtime().stage(), PointerType::StageLeave, "upFun1", g_.levelOwner(),
-                [this](PointerEvent&) { g_.drag.upFun1(); });
+    arm::listen(&scene_.runtime().stage(), PointerType::StageLeave, "upFun1", scene_.levelOwner(),
+                [this](PointerEvent&) { drag_.upFun1(); });
 }
 
 void LevelScreens::detachInput() {
-    arm::unlisten(g_.gameMc, PointerType::Release, "upFun");
-    arm::unlisten(g_.gameMc, PointerType::Click, "zoomFun");
-    arm::unlisten(&g_.runtime().stage(), PointerType::StageLeave, "upFun1");
+    arm::unlisten(scene_.gameClip(), PointerType::Release, "upFun");
+    arm::unlisten(scene_.gameClip(), PointerType::Click, "zoomFun");
+    arm::unlisten(&scene_.runtime().stage(), PointerType::StageLeave, "upFun1");
 }
 
 }  // namespace vella

@@ -5,16 +5,41 @@
 
 #include <string>
 
+#include "engine/level_host.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
 
-class GameMc;
+class HintEngine;
+class InventoryStrip;
+class ItemDrag;
+class LevelSettings;
+class LevelState;
+class SceneNavigation;
 
 class LevelScreens {
 public:
-    explicit LevelScreens(GameMc& g) : g_(g) {}
+    // The state restores the saved fields when a game is continued.
+    LevelScreens(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelCharges& charges, LevelHooks& hooks,
+                 LevelState& state, const LevelTables& tables, HintEngine& hints, SceneNavigation& nav,
+                 InventoryStrip& strip, ItemDrag& drag, LevelSettings& settings)
+        : scene_(scene),
+          fields_(fields),
+          clock_(clock),
+          charges_(charges),
+          hooks_(hooks),
+          state_(state),
+          tables_(tables),
+          hints_(hints),
+          nav_(nav),
+          strip_(strip),
+          drag_(drag),
+          settings_(settings) {}
+    template <HostOf<LevelScene, LevelFields, LevelClock, LevelCharges, LevelHooks> Host>
+    LevelScreens(Host& h, LevelState& state, const LevelTables& tables, HintEngine& hints, SceneNavigation& nav,
+                 InventoryStrip& strip, ItemDrag& drag, LevelSettings& settings)
+        : LevelScreens(h, h, h, h, h, state, tables, hints, nav, strip, drag, settings) {}
 
     // --- title card
     void addHandler() {}
@@ -52,7 +77,18 @@ public:
     ClipPtr sharedPopup, titleMc;
 
 private:
-    GameMc& g_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelClock& clock_;
+    LevelCharges& charges_;
+    LevelHooks& hooks_;
+    LevelState& state_;
+    const LevelTables& tables_;
+    HintEngine& hints_;
+    SceneNavigation& nav_;
+    InventoryStrip& strip_;
+    ItemDrag& drag_;
+    LevelSettings& settings_;
     Owner owner;
     bool objectivesArmed_ = false;
 };

@@ -1,55 +1,56 @@
 #include "engine/navigation.h"
 
 #include "engine/arming.h"
-#include "engine/game_mc.h"
-#include "shell/shell_api.h"
+#include "engine/hint_engine.h"
+#include "engine/inventory_strip.h"
+#include "engine/scene_actions.h"
 
 namespace vella {
 
 void SceneNavigation::go(const std::string& label) {
     // A name the level clip has no label for leaves the screen as it is.
-    if (g_.gameMc && !label.empty() && g_.gameMc->hasLabel(label)) g_.gameMc->gotoAndStop(label);
+    if (scene_.gameClip() && !label.empty() && scene_.gameClip()->hasLabel(label)) scene_.gameClip()->gotoAndStop(label);
 }
 
 void SceneNavigation::zoomFun(PointerEvent& e) {
     if (!e.target) return;
     const std::string name = e.target->name;
-    const std::string here = g_.gameMc->currentLabel();
+    const std::string here = scene_.gameClip()->currentLabel();
     if (name == "downbtn") {
-        g_.playsound("clicknew1");
-        g_.GlowVisFalseFun();
-        g_.clearHintRescroll();
-        if (g_.tables.forms.backDropsGoBackHint) g_.hints.dropGoBack();
-        g_.hintfuncom();
-        g_.hideMessage();
+        scene_.playsound("clicknew1");
+        hints_.GlowVisFalseFun();
+        hints_.endScrollWait();
+        if (tables_.forms.backDropsGoBackHint) hints_.dropGoBack();
+        hints_.hintfuncom();
+        scene_.hideMessage();
         go(backFrame);
     } else if (name == "downbtn1") {
-        g_.playsound("clicknew1");
-        g_.GlowVisFalseFun();
-        g_.clearHintRescroll();
-        g_.hintfuncom();
+        scene_.playsound("clicknew1");
+        hints_.GlowVisFalseFun();
+        hints_.endScrollWait();
+        hints_.hintfuncom();
         if (here != "zoom45") return go(backFrame);
-        for (const auto& r : g_.tables.objectivesExits)
-            if (g_.holds(r.when)) return go(r.label);
+        for (const auto& r : tables_.objectivesExits)
+            if (fields_.holds(r.when)) return go(r.label);
         go("main1");
     } else if (name == "closeBtn") {
         closeUp();
     } else if (name == "main1" || name == "main2" || name == "main3" || name == "main4" || name == "main5") {
-        g_.hideMessage();
-        if (name != "main5") g_.GlowVisFalseFun();
-        g_.playsound("clicknew1");
+        scene_.hideMessage();
+        if (name != "main5") hints_.GlowVisFalseFun();
+        scene_.playsound("clicknew1");
         go(name);
     } else if (name.find("zoom") != std::string::npos && name[0] != 'f') {
-        g_.hideMessage();
+        scene_.hideMessage();
         go(name);
-        if (Clip* fade = g_.mc("gamezoom")) showFade(fade);
-        g_.GlowVisFalseFun();
-        g_.clearHintRescroll();
-        const auto& hubs = g_.tables.main2Arr;
+        if (Clip* fade = scene_.mc("gamezoom")) showFade(fade);
+        hints_.GlowVisFalseFun();
+        hints_.endScrollWait();
+        const auto& hubs = tables_.main2Arr;
         for (size_t k = 1; k < hubs.size(); ++k) {
             if (hubs[k] != name) continue;
             HID = static_cast<int>(k);
-            if (g_.shell) g_.shell->addShownSceneHint(std::to_string(g_.walkNO) + std::to_string(k));
+            charges_.addShownSceneHint(std::to_string(scene_.levelNo()) + std::to_string(k));
         }
     }
 }
@@ -60,9 +61,9 @@ void SceneNavigation::showFade(Clip* fade) {
     if (!anim) return;
     anim->gotoAndPlay(1);
     // The fade runs once, from dark to clear, then gets out of the way.
-    const int64_t ms = anim->totalFrames() * g_.runtime().frameMs();
+    const int64_t ms = anim->totalFrames() * scene_.runtime().frameMs();
     std::weak_ptr<Clip> f = fade->weak_from_this();
-    arm::delay(g_.runtime(), g_.levelOwner(), ms, [f] {
+    arm::delay(scene_.runtime(), scene_.levelOwner(), ms, [f] {
         if (ClipPtr c = f.lock()) {
             c->visible = false;
             if (Clip* a = c->find("animation")) a->gotoAndStop(a->totalFrames());
@@ -71,42 +72,42 @@ void SceneNavigation::showFade(Clip* fade) {
 }
 
 void SceneNavigation::closeUp() {
-    g_.playsound("clicknew1");
-    g_.clearHintRescroll();
-    g_.strip.cellsToFrame1();
-    g_.hideMessage();
+    scene_.playsound("clicknew1");
+    hints_.endScrollWait();
+    strip_.cellsToFrame1();
+    scene_.hideMessage();
     go(lastFrame);
-    g_.GlowVisFalseFun();
-    if (Clip* card = g_.mc("Invbox")) card->visible = false;
-    g_.closeUpFollowUps();
-    g_.hintfuncom();
+    hints_.GlowVisFalseFun();
+    if (Clip* card = scene_.mc("Invbox")) card->visible = false;
+    hooks_.closeUpFollowUps();
+    hints_.hintfuncom();
 }
 
 void SceneNavigation::recordResume() {
-    g_.state.set("currentlabel", g_.gameMc->currentLabel());
-    g_.state.markSaved();
+    fields_.setField("currentlabel", scene_.gameClip()->currentLabel());
+    fields_.markSaved();
 }
 
 void SceneNavigation::bindStates(Clip* clip, std::map<std::string, std::function<void()>> scripts) {
     if (!clip) return;
     // The tables' pick-ups of this clip come after the level's script of
     // their state; a state the level has no script for gets the plain form.
-    const std::string view = g_.gameMc->currentLabel();
-    for (const PickUp& p : g_.tables.pickUps) {
-        if (p.stage.empty() || p.view != view || g_.mc(p.scene()) != clip) continue;
+    const std::string view = scene_.gameClip()->currentLabel();
+    for (const PickUp& p : tables_.pickUps) {
+        if (p.stage.empty() || p.view != view || scene_.mc(p.scene()) != clip) continue;
         std::function<void()>& script = scripts[p.stage];
         script = [this, clip, p, before = std::move(script)] {
             if (before) {
                 before();
             } else {
                 clip->stop();
-                g_.enabletrue();
+                scene_.enabletrue();
             }
-            if (clip->currentFrameLabel() == p.stage) g_.actions.takeOrArm(p);
+            if (clip->currentFrameLabel() == p.stage) actions_.takeOrArm(p);
         };
     }
     for (const auto& [label, fn] : scripts)
-        if (clip->hasLabel(label)) clip->addFrameScript(label, g_.levelOwner(), fn);
+        if (clip->hasLabel(label)) clip->addFrameScript(label, scene_.levelOwner(), fn);
     // The clip was placed before the scene's handler ran, so its own frame
     // has not run a script yet.
     auto it = scripts.find(clip->currentFrameLabel());
@@ -120,76 +121,76 @@ void SceneNavigation::plainView(const std::string& back) {
 
 void SceneNavigation::spareHub() {
     recordResume();
-    if (Clip* m = g_.mc("Mtxt")) m->gotoAndStop(10);
-    g_.loaderinc();
-    g_.hintloadfun();
+    if (Clip* m = scene_.mc("Mtxt")) m->gotoAndStop(10);
+    hooks_.loaderinc();
+    hooks_.hintloadfun();
 }
 
 void SceneNavigation::bindTemplateHandlers() {
-    for (const char* hub : {"main1", "main2", "main3"}) g_.handle(hub, [this] { spareHub(); });
-    for (int k = 1; k <= 6; ++k) g_.handle("zoom" + std::to_string(k), [this] { plainView("main1"); });
+    for (const char* hub : {"main1", "main2", "main3"}) handlers_.handle(hub, [this] { spareHub(); });
+    for (int k = 1; k <= 6; ++k) handlers_.handle("zoom" + std::to_string(k), [this] { plainView("main1"); });
     const std::pair<int, const char*> views[] = {{7, "main2"},  {8, "main3"},  {9, "main3"},  {10, "main3"},
                                                  {11, "main3"}, {12, "main1"}, {13, "main3"}, {14, "main3"},
                                                  {15, "main2"}};
-    for (const auto& [k, back] : views) g_.handle("zoom" + std::to_string(k), [this, b = std::string(back)] { plainView(b); });
-    g_.handle("zoom60", [this] { plainView(""); });
-    g_.handle("zoom44", [] {});
-    g_.handle("iner3", [this] {
-        if (Clip* h = g_.mc("hand1")) h->visible = false;
-        if (Clip* panel = g_.mc("SIn")) {
+    for (const auto& [k, back] : views) handlers_.handle("zoom" + std::to_string(k), [this, b = std::string(back)] { plainView(b); });
+    handlers_.handle("zoom60", [this] { plainView(""); });
+    handlers_.handle("zoom44", [] {});
+    handlers_.handle("iner3", [this] {
+        if (Clip* h = scene_.mc("hand1")) h->visible = false;
+        if (Clip* panel = scene_.mc("SIn")) {
             panel->visible = false;
-            if (Clip* t = panel->find("txt")) t->localise(g_.language());
+            if (Clip* t = panel->find("txt")) t->localise(scene_.language());
         }
-        Clip* imc3 = g_.mc("imc3");
+        Clip* imc3 = scene_.mc("imc3");
         bindStates(imc3, {{"a1",
                            [this, imc3] {
                                imc3->stop();
-                               g_.enabletrue();
-                               if (g_.state.num("ipuzzle3") >= 1) imc3->gotoAndStop("a2");
+                               scene_.enabletrue();
+                               if (fields_.num("ipuzzle3") >= 1) imc3->gotoAndStop("a2");
                            }},
                           {"a2", [this, imc3] {
                                imc3->stop();
-                               g_.enabletrue();
-                               g_.GlowVisFalseFun();
-                               g_.actions.takeOrArm({"iner3", "imc3.obj10", 10, "ipuzzle3", 2, "a2"});
+                               scene_.enabletrue();
+                               hints_.GlowVisFalseFun();
+                               actions_.takeOrArm({"iner3", "imc3.obj10", 10, "ipuzzle3", 2, "a2"});
                            }}});
     });
-    g_.handle("iner4", [this] { g_.state.set("ipuzzle4", 1); });
-    g_.handle("iner5", [this] {
-        Clip* imc5 = g_.mc("imc5");
+    handlers_.handle("iner4", [this] { fields_.setField("ipuzzle4", 1); });
+    handlers_.handle("iner5", [this] {
+        Clip* imc5 = scene_.mc("imc5");
         bindStates(imc5, {{"a1",
                            [this, imc5] {
                                imc5->stop();
-                               g_.enabletrue();
-                               int64_t v = g_.state.num("ipuzzle5");
+                               scene_.enabletrue();
+                               int64_t v = fields_.num("ipuzzle5");
                                if (v >= 1) imc5->gotoAndStop("a2");
-                               else g_.actions.Click_Movefun(imc5, "ipuzzle5", "a1", "clicknew1", v);
+                               else actions_.Click_Movefun(imc5, "ipuzzle5", "a1", "clicknew1", v);
                            }},
                           {"a2", [this, imc5] {
                                imc5->stop();
-                               g_.enabletrue();
-                               g_.GlowVisFalseFun();
+                               scene_.enabletrue();
+                               hints_.GlowVisFalseFun();
                            }}});
     });
-    g_.handle("iner6", [this] {
-        Clip* imc6 = g_.mc("imc6");
+    handlers_.handle("iner6", [this] {
+        Clip* imc6 = scene_.mc("imc6");
         std::map<std::string, std::function<void()>> scripts;
         for (int k = 1; k <= 4; ++k) {
             scripts["a" + std::to_string(k)] = [this, imc6, k] {
                 imc6->stop();
-                g_.enabletrue();
-                if (k >= 2) g_.GlowVisFalseFun();
-                int64_t v = g_.state.num("ipuzzle6");
+                scene_.enabletrue();
+                if (k >= 2) hints_.GlowVisFalseFun();
+                int64_t v = fields_.num("ipuzzle6");
                 if (v >= k) imc6->gotoAndStop("a" + std::to_string(k + 1));
-                else g_.actions.Click_Movefun(imc6, "ipuzzle6", "a" + std::to_string(k), "clicknew1", v);
+                else actions_.Click_Movefun(imc6, "ipuzzle6", "a" + std::to_string(k), "clicknew1", v);
             };
         }
         scripts["a5"] = [this, imc6] {
             imc6->stop();
-            g_.enabletrue();
-            g_.GlowVisFalseFun();
-            arm::delay(g_.runtime(), g_.levelOwner(), 1000, [this] {
-                g_.enabletrue();
+            scene_.enabletrue();
+            hints_.GlowVisFalseFun();
+            arm::delay(scene_.runtime(), scene_.levelOwner(), 1000, [this] {
+                scene_.enabletrue();
                 go("zoom45");
             });
         };

@@ -8,15 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "engine/level_host.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
 
-class GameMc;
+class HintEngine;
+class InventoryStrip;
+class SceneActions;
 
 class SceneNavigation {
 public:
-    explicit SceneNavigation(GameMc& g) : g_(g) {}
+    SceneNavigation(LevelScene& scene, LevelFields& fields, LevelCharges& charges, LevelHooks& hooks,
+                    LevelHandlers& handlers, const LevelTables& tables, HintEngine& hints, SceneActions& actions,
+                    InventoryStrip& strip)
+        : scene_(scene),
+          fields_(fields),
+          charges_(charges),
+          hooks_(hooks),
+          handlers_(handlers),
+          tables_(tables),
+          hints_(hints),
+          actions_(actions),
+          strip_(strip) {}
+    template <HostOf<LevelScene, LevelFields, LevelCharges, LevelHooks, LevelHandlers> Host>
+    SceneNavigation(Host& h, const LevelTables& tables, HintEngine& hints, SceneActions& actions, InventoryStrip& strip)
+        : SceneNavigation(h, h, h, h, h, tables, hints, actions, strip) {}
 
     void zoomFun(PointerEvent& e);
     void go(const std::string& label);
@@ -41,7 +58,15 @@ public:
 private:
     void closeUp();
     void showFade(Clip* fade);
-    GameMc& g_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelCharges& charges_;
+    LevelHooks& hooks_;
+    LevelHandlers& handlers_;
+    const LevelTables& tables_;
+    HintEngine& hints_;
+    SceneActions& actions_;
+    InventoryStrip& strip_;
 };
 
 }  // namespace vella

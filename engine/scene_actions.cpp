@@ -1,7 +1,9 @@
 #include "engine/scene_actions.h"
 
 #include "engine/arming.h"
-#include "engine/game_mc.h"
+#include "engine/hint_engine.h"
+#include "engine/inventory_strip.h"
+#include "engine/item_bag.h"
 
 namespace vella {
 
@@ -11,9 +13,9 @@ std::weak_ptr<Clip> weak(Clip* c) { return c ? c->weak_from_this() : std::weak_p
 }  // namespace
 
 void SceneActions::refresh() {
-    if (!g_.tables.refreshAfterActions) return;
-    g_.loaderinc();
-    g_.hintloadfun();
+    if (!tables_.refreshAfterActions) return;
+    hooks_.loaderinc();
+    hooks_.hintloadfun();
 }
 
 // --- tap step
@@ -26,10 +28,10 @@ void SceneActions::Click_Movefun(Clip* clip, const std::string& counter, const s
 }
 
 void SceneActions::Movieclip_clk_fun() {
-    g_.enablefalse();
-    g_.playsound(tap_.sound);
-    g_.state.set(tap_.counter, tap_.value);
-    g_.GlowVisFalseFun();
+    scene_.enablefalse();
+    scene_.playsound(tap_.sound);
+    fields_.setField(tap_.counter, tap_.value);
+    hints_.GlowVisFalseFun();
     Clip* clip = held(tap_.clip);
     if (!clip) return;
     arm::unlisten(clip, PointerType::Click, "Movieclip_clk_fun");
@@ -40,7 +42,7 @@ void SceneActions::Movieclip_clk_fun() {
 void SceneActions::tapStepAt(Clip* clip, const std::string& counter, int64_t doneAt, const std::string& next,
                              const std::string& sound) {
     if (!clip) return;
-    const int64_t v = g_.state.num(counter);
+    const int64_t v = fields_.num(counter);
     if (v >= doneAt) clip->gotoAndStop(next);
     else Click_Movefun(clip, counter, clip->currentFrameLabel(), sound, v);
 }
@@ -55,9 +57,9 @@ void SceneActions::armPickup(int slot, Clip* clip, int item, const std::string& 
 }
 
 void SceneActions::takeOrArm(const PickUp& p) {
-    Clip* clip = g_.mc(p.clip);
-    if (p.toBag) return g_.bag.armFind(clip, p.item);
-    if (g_.state.num(p.counter) >= p.takenAt) {
+    Clip* clip = scene_.mc(p.clip);
+    if (p.toBag) return bag_.armFind(clip, p.item);
+    if (fields_.num(p.counter) >= p.takenAt) {
         if (clip) clip->visible = false;
         return;
     }
@@ -65,7 +67,7 @@ void SceneActions::takeOrArm(const PickUp& p) {
 }
 
 void SceneActions::entryPickUps(const std::string& view) {
-    for (const PickUp& p : g_.tables.pickUps)
+    for (const PickUp& p : tables_.pickUps)
         if (p.stage.empty() && p.view == view) takeOrArm(p);
 }
 
@@ -74,10 +76,10 @@ void SceneActions::firePickup(int slot) {
     const Pickup p = pick_[slot];
     Clip* clip = held(p.clip);
     if (!clip) return;
-    if (slot == 0) g_.playsound(g_.tables.pickupSound);
+    if (slot == 0) scene_.playsound(tables_.pickupSound);
     clip->visible = false;
-    g_.GlowVisFalseFun();
-    if (!g_.strip.clickFunction(p.item, p.counter)) {
+    hints_.GlowVisFalseFun();
+    if (!strip_.clickFunction(p.item, p.counter)) {
         // The strip is full: the item stays where it lies, still armed.
         clip->visible = true;
         return;
@@ -109,20 +111,20 @@ void SceneActions::openLock(Clip* clip, int n, const std::string& counter, const
 }
 
 void SceneActions::clueMessage() {
-    const int k = g_.tables.forms.lockClueMessage;
-    if (k > 0 && !lock_.clue.empty() && g_.state.num(lock_.clue) == 0) Mcfun(k);
+    const int k = tables_.forms.lockClueMessage;
+    if (k > 0 && !lock_.clue.empty() && fields_.num(lock_.clue) == 0) Mcfun(k);
 }
 
 void SceneActions::clk_fun(Clip* button) {
-    g_.playsound("clicknew1");
+    scene_.playsound("clicknew1");
     clueMessage();
-    g_.GlowVisFalseFun();
+    hints_.GlowVisFalseFun();
     int k = static_cast<int>(Value(button->name.substr(1)).toInt());
-    g_.enablefalse();
+    scene_.enablefalse();
     button->gotoAndStop(button->currentFrame() + 1);
     std::weak_ptr<Clip> b = button->weak_from_this();
-    arm::delay(g_.runtime(), owner, 100, [this, b] {
-        g_.enabletrue();
+    arm::delay(scene_.runtime(), owner, 100, [this, b] {
+        scene_.enabletrue();
         if (ClipPtr c = b.lock()) c->gotoAndStop(1);
     });
     Clip* clip = held(lock_.clip);
@@ -142,13 +144,13 @@ void SceneActions::checkfun_open() {
         Clip* dial = clip->find(lock_.dialPrefix + std::to_string(k));
         if (!dial || dial->currentFrame() != lock_.answers.at(static_cast<size_t>(k)).toInt()) return Mcfun(4);
     }
-    if (!lock_.clue.empty() && g_.state.num(lock_.clue) == 0) return;
+    if (!lock_.clue.empty() && fields_.num(lock_.clue) == 0) return;
     for (int k = 1; k <= lock_.n; ++k)
         arm::unlisten(clip->find(lock_.buttonPrefix + std::to_string(k)), PointerType::Click, "clk_fun");
     arm::unlisten(lock, PointerType::Click, "checkfun_open");
-    g_.playsound(lock_.sound);
-    g_.enablefalse();
-    g_.state.set(lock_.counter, lock_.value);
+    scene_.playsound(lock_.sound);
+    scene_.enablefalse();
+    fields_.setField(lock_.counter, lock_.value);
     if (lock) lock->gotoAndStop(2);
     clip->gotoAndPlay(lock_.openLabel);
     refresh();
@@ -157,14 +159,14 @@ void SceneActions::checkfun_open() {
 // --- message strip
 
 void SceneActions::Mcfun(int k) {
-    g_.playsound(g_.tables.message.sound);
-    Clip* strip = g_.mc("Mtxt");
+    scene_.playsound(tables_.message.sound);
+    Clip* strip = scene_.mc("Mtxt");
     if (!strip) return;
     strip->visible = true;
     strip->gotoAndStop(k);
-    if (Clip* t = strip->find("txt")) t->localise(g_.language());
+    if (Clip* t = strip->find("txt")) t->localise(scene_.language());
     // Each message starts its own delay; none is cancelled.
-    arm::delay(g_.runtime(), owner, g_.tables.message.ms, [this] { g_.hideMessage(); });
+    arm::delay(scene_.runtime(), owner, tables_.message.ms, [this] { scene_.hideMessage(); });
 }
 
 void SceneActions::messageOnTap(Clip* clip, int k, std::function<bool()> when) {

@@ -8,18 +8,25 @@
 #include <memory>
 #include <string>
 
+#include "engine/level_host.h"
 #include "platform/core/clock.h"
 #include "platform/core/value.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
 
-class GameMc;
-struct PickUp;
+class HintEngine;
+class InventoryStrip;
+class ItemBag;
 
 class SceneActions {
 public:
-    explicit SceneActions(GameMc& g) : g_(g) {}
+    SceneActions(LevelScene& scene, LevelFields& fields, LevelHooks& hooks, const LevelTables& tables, HintEngine& hints,
+                 InventoryStrip& strip, ItemBag& bag)
+        : scene_(scene), fields_(fields), hooks_(hooks), tables_(tables), hints_(hints), strip_(strip), bag_(bag) {}
+    template <HostOf<LevelScene, LevelFields, LevelHooks> Host>
+    SceneActions(Host& h, const LevelTables& tables, HintEngine& hints, InventoryStrip& strip, ItemBag& bag)
+        : SceneActions(h, h, h, tables, hints, strip, bag) {}
 
     void Click_Movefun(Clip* clip, const std::string& counter, const std::string& label, const std::string& sound,
                        int64_t value);
@@ -76,7 +83,13 @@ private:
     void refresh();
     // The level's message for a lock whose clue is still missing.
     void clueMessage();
-    GameMc& g_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelHooks& hooks_;
+    const LevelTables& tables_;
+    HintEngine& hints_;
+    InventoryStrip& strip_;
+    ItemBag& bag_;
     Owner owner;
 };
 

@@ -1,12 +1,13 @@
 #include "engine/sequence_lock.h"
 
 #include "engine/arming.h"
-#include "engine/game_mc.h"
+#include "engine/hint_engine.h"
+#include "engine/scene_actions.h"
 
 namespace vella {
 
 int SequenceLock::presses() const {
-    return settings.counter.empty() ? entry_ : static_cast<int>(g_.state.num(settings.counter));
+    return settings.counter.empty() ? entry_ : static_cast<int>(fields_.num(settings.counter));
 }
 
 void SequenceLock::setPresses(int n) {
@@ -14,11 +15,11 @@ void SequenceLock::setPresses(int n) {
         entry_ = n;
         return;
     }
-    g_.state.set(settings.counter, n);
-    g_.state.markSaved();
+    fields_.setField(settings.counter, n);
+    fields_.markSaved();
 }
 
-bool SequenceLock::solved() const { return g_.state.num(settings.solvedCounter) >= settings.solvedValue; }
+bool SequenceLock::solved() const { return fields_.num(settings.solvedCounter) >= settings.solvedValue; }
 
 void SequenceLock::showLamps(Clip* clip, int on) {
     for (size_t k = 1; k <= settings.order.size(); ++k)
@@ -49,13 +50,13 @@ void SequenceLock::setUp(Clip* clip) {
 void SequenceLock::press(int button) {
     Clip* clip = lock();
     if (!clip || solved()) return;
-    g_.playsound(settings.pressSound);
-    g_.GlowVisFalseFun();
+    scene_.playsound(settings.pressSound);
+    hints_.GlowVisFalseFun();
     if (Clip* b = clip->find(settings.buttonPrefix + std::to_string(button))) {
         b->gotoAndStop(2);
         if (!settings.keepPressed) {
             std::weak_ptr<Clip> w = b->weak_from_this();
-            arm::delay(g_.runtime(), owner_, settings.litMs, [w] {
+            arm::delay(scene_.runtime(), owner_, settings.litMs, [w] {
                 if (ClipPtr c = w.lock()) c->gotoAndStop(1);
             });
         }
@@ -68,29 +69,29 @@ void SequenceLock::press(int button) {
         if (settings.keepPressed)
             for (int k = 1; k <= n; ++k)
                 if (Clip* b = clip->find(settings.buttonPrefix + std::to_string(k))) b->gotoAndStop(1);
-        g_.playsound(settings.wrongSound);
-        if (settings.wrongMessage > 0) g_.actions.Mcfun(settings.wrongMessage);
+        scene_.playsound(settings.wrongSound);
+        if (settings.wrongMessage > 0) actions_.Mcfun(settings.wrongMessage);
         if (settings.progress) settings.progress(0);
         return;
     }
     setPresses(done + 1);
     showLamps(clip, done + 1);
     if (settings.progress) settings.progress(done + 1);
-    if (done + 1 < n) return g_.playsound(settings.rightSound);
+    if (done + 1 < n) return scene_.playsound(settings.rightSound);
     for (int k = 1; k <= n; ++k)
         arm::unlisten(clip->find(settings.buttonPrefix + std::to_string(k)), PointerType::Click, "sequencePress");
-    g_.enablefalse();
+    scene_.enablefalse();
     if (settings.openDelayMs <= 0) return open(clip);
     std::weak_ptr<Clip> w = clip->weak_from_this();
-    arm::delay(g_.runtime(), owner_, settings.openDelayMs, [this, w] {
+    arm::delay(scene_.runtime(), owner_, settings.openDelayMs, [this, w] {
         if (ClipPtr c = w.lock()) open(c.get());
     });
 }
 
 void SequenceLock::open(Clip* clip) {
-    g_.state.set(settings.solvedCounter, settings.solvedValue);
-    g_.state.markSaved();
-    g_.playsound(settings.openSound);
+    fields_.setField(settings.solvedCounter, settings.solvedValue);
+    fields_.markSaved();
+    scene_.playsound(settings.openSound);
     if (settings.playOnOpen) clip->gotoAndPlay(clip->currentFrame() + 1);
     if (settings.opened) settings.opened();
 }

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/level_host.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
 
-class GameMc;
+class HintEngine;
+class SceneActions;
 
 struct SequenceLockSettings {
     std::vector<int> order;           // the buttons (1-based) in the order to press
@@ -41,7 +43,10 @@ struct SequenceLockSettings {
 
 class SequenceLock {
 public:
-    explicit SequenceLock(GameMc& g) : g_(g) {}
+    SequenceLock(LevelScene& scene, LevelFields& fields, HintEngine& hints, SceneActions& actions)
+        : scene_(scene), fields_(fields), hints_(hints), actions_(actions) {}
+    template <HostOf<LevelScene, LevelFields> Host>
+    SequenceLock(Host& h, HintEngine& hints, SceneActions& actions) : SequenceLock(h, h, hints, actions) {}
 
     // Arms the buttons of `lock` and lights as many lamps as presses saved.
     void setUp(Clip* lock);
@@ -57,7 +62,10 @@ private:
     void open(Clip* lock);
     Clip* lock() const { return lock_.lock().get(); }
     int entry_ = 0;  // right presses when no counter keeps them
-    GameMc& g_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    HintEngine& hints_;
+    SceneActions& actions_;
     Owner owner_;
     std::weak_ptr<Clip> lock_;
 };

@@ -1,8 +1,10 @@
 #include "engine/tutorial.h"
 
 #include "engine/arming.h"
-#include "engine/game_mc.h"
-#include "shell/shell_api.h"
+#include "engine/hint_engine.h"
+#include "engine/inventory_strip.h"
+#include "engine/item_bag.h"
+#include "engine/level_state.h"
 
 namespace vella {
 
@@ -15,8 +17,10 @@ bool onScreen(const Clip* c) {
 }
 }  // namespace
 
-Tutorial::Tutorial(GameMc& g) : g_(g) {
-    g_.state.addField({kField, kField, LevelState::Kind::Int, Value(0)});
+Tutorial::Tutorial(LevelScene& scene, LevelFields& fields, LevelTourRecord& record, LevelState& state, HintEngine& hints,
+                   InventoryStrip& strip, ItemBag& bag)
+    : scene_(scene), fields_(fields), record_(record), hints_(hints), strip_(strip), bag_(bag) {
+    state.addField({kField, kField, LevelState::Kind::Int, Value(0)});
 }
 
 std::vector<std::string> Tutorial::needs() {
@@ -27,11 +31,11 @@ std::vector<std::string> Tutorial::needs() {
     return n;
 }
 
-Clip* Tutorial::part(const std::string& name) const { return g_.mc(name); }
+Clip* Tutorial::part(const std::string& name) const { return scene_.mc(name); }
 
-int Tutorial::step() const { return static_cast<int>(g_.state.num(kField)); }
+int Tutorial::step() const { return static_cast<int>(fields_.num(kField)); }
 
-bool Tutorial::over() const { return g_.shell && g_.shell->levelOpen1(); }
+bool Tutorial::over() const { return record_.levelOpen1(); }
 
 bool Tutorial::offered() const {
     Clip* o = part(s_.offer);
@@ -49,8 +53,8 @@ bool Tutorial::handShown() const {
 }
 
 void Tutorial::watch() {
-    if (arm::active(g_.runtime(), frame_)) return;
-    frame_ = arm::everyFrame(g_.runtime(), owner_, [this] { tick(); });
+    if (arm::active(scene_.runtime(), frame_)) return;
+    frame_ = arm::everyFrame(scene_.runtime(), owner_, [this] { tick(); });
     tick();
 }
 
@@ -61,7 +65,7 @@ void Tutorial::hideAll() {
 }
 
 void Tutorial::tick() {
-    Clip* game = g_.gameMc;
+    Clip* game = scene_.gameClip();
     if (!game) return;
     const std::string here = game->currentLabel();
     if (over() || !s_.playScreens.count(here) || step() > static_cast<int>(s_.steps.size())) return hideAll();
@@ -73,33 +77,33 @@ void Tutorial::tick() {
     int k = step();
     while (k <= static_cast<int>(s_.steps.size()) && done(s_.steps[static_cast<size_t>(k - 1)])) ++k;
     if (k != step()) {
-        g_.state.set(kField, k);
-        g_.state.markSaved();
+        fields_.setField(kField, k);
+        fields_.markSaved();
     }
     if (k > static_cast<int>(s_.steps.size())) return close(k);
     showStep(k);
 }
 
 bool Tutorial::done(const TutorialStep& st) const {
-    const std::string here = g_.gameMc ? g_.gameMc->currentLabel() : std::string();
-    if (st.doneAt.count(here) || g_.holds(st.done)) return true;
-    if (st.endsOnBag && g_.bag.panel()) return true;
+    const std::string here = scene_.gameClip() ? scene_.gameClip()->currentLabel() : std::string();
+    if (st.doneAt.count(here) || fields_.holds(st.done)) return true;
+    if (st.endsOnBag && bag_.panel()) return true;
     // Counted from when the step was first shown in this visit.
-    return st.endsOnHint && begun_ == &st - s_.steps.data() + 1 && g_.hints.requestsMade() > hintsAt_;
+    return st.endsOnHint && begun_ == &st - s_.steps.data() + 1 && hints_.requestsMade() > hintsAt_;
 }
 
 Clip* Tutorial::target(const TutorialStep& st) const {
-    if (Clip* bag = g_.bag.panel()) return bag->find("close_btn");
-    const std::string here = g_.gameMc ? g_.gameMc->currentLabel() : std::string();
+    if (Clip* bag = bag_.panel()) return bag->find("close_btn");
+    const std::string here = scene_.gameClip() ? scene_.gameClip()->currentLabel() : std::string();
     if (st.slotOf > 0 && (st.slotOn.empty() || st.slotOn.count(here)))
         for (int k = 1; k <= InventoryStrip::kSlots; ++k)
-            if (g_.strip.itemIn(k) == st.slotOf) return g_.mc("mcContent.mcContainer.i" + std::to_string(k));
+            if (strip_.itemIn(k) == st.slotOf) return scene_.mc("mcContent.mcContainer.i" + std::to_string(k));
     auto it = st.pointAt.find(here);
     if (it == st.pointAt.end()) it = st.pointAt.find("");
     if (it == st.pointAt.end()) return nullptr;
-    if (it->second != TutorialSettings::kBack) return g_.mc(it->second);
-    if (here.rfind("iner", 0) == 0) return g_.mc("closeBtn");
-    return here == s_.hub ? nullptr : g_.mc("downbtn");
+    if (it->second != TutorialSettings::kBack) return scene_.mc(it->second);
+    if (here.rfind("iner", 0) == 0) return scene_.mc("closeBtn");
+    return here == s_.hub ? nullptr : scene_.mc("downbtn");
 }
 
 void Tutorial::showOffer() {
@@ -109,7 +113,7 @@ void Tutorial::showOffer() {
     if (Clip* h = part(s_.hand)) h->visible = false;
     if (o->visible) return;
     o->visible = true;
-    const std::string lang = g_.language();
+    const std::string lang = scene_.language();
     for (const char* t : {"txt", "tourYes.txt", "tourNo.txt"})
         if (Clip* c = o->find(t)) c->localise(lang);
     arm::listen(o->find("tourYes"), PointerType::Click, "tutorialTake", owner_, [this](PointerEvent&) { take(); });
@@ -120,14 +124,14 @@ void Tutorial::showStep(int k) {
     const TutorialStep& st = s_.steps[static_cast<size_t>(k - 1)];
     if (begun_ != k) {
         begun_ = k;
-        hintsAt_ = g_.hints.requestsMade();
+        hintsAt_ = hints_.requestsMade();
     }
     if (Clip* o = part(s_.offer)) o->visible = false;
     if (Clip* m = part(s_.message)) {
         if (!m->visible || m->currentFrame() != st.frame) {
             m->visible = true;
             m->gotoAndStop(st.frame);
-            const std::string lang = g_.language();
+            const std::string lang = scene_.language();
             if (Clip* t = m->find("txt")) t->localise(lang);
             if (Clip* t = m->find("skipTour.txt")) t->localise(lang);
             arm::listen(m->find("skipTour"), PointerType::Click, "tutorialSkip", owner_, [this](PointerEvent&) { skip(); });
@@ -154,19 +158,19 @@ void Tutorial::showStep(int k) {
 }
 
 void Tutorial::take() {
-    g_.playsound(s_.sound);
-    g_.state.set(kField, 1);
-    g_.state.markSaved();
+    scene_.playsound(s_.sound);
+    fields_.setField(kField, 1);
+    fields_.markSaved();
     tick();
 }
 
 void Tutorial::decline() {
-    g_.playsound(s_.sound);
+    scene_.playsound(s_.sound);
     close(0);
 }
 
 void Tutorial::skip() {
-    g_.playsound(s_.sound);
+    scene_.playsound(s_.sound);
     close(static_cast<int>(s_.steps.size()) + 1);
 }
 
@@ -176,13 +180,13 @@ void Tutorial::finish() {
 }
 
 void Tutorial::close(int savedStep) {
-    if (g_.state.num(kField) != savedStep) {
-        g_.state.set(kField, savedStep);
-        g_.state.markSaved();
+    if (fields_.num(kField) != savedStep) {
+        fields_.setField(kField, savedStep);
+        fields_.markSaved();
     }
     hideAll();
-    arm::stopEveryFrame(g_.runtime(), frame_);
-    if (g_.shell) g_.shell->setLevelOpen1();
+    arm::stopEveryFrame(scene_.runtime(), frame_);
+    record_.setLevelOpen1();
 }
 
 }  // namespace vella

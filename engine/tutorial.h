@@ -16,13 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/level_host.h"
 #include "engine/level_tables.h"
 #include "platform/core/clock.h"
 #include "platform/scene/clip.h"
 
 namespace vella {
 
-class GameMc;
+class HintEngine;
+class InventoryStrip;
+class ItemBag;
+class LevelState;
 
 // What the hand points at: the strip slot that holds `slotOf` when it is
 // there (on the views of `slotOn`, or on any when it is empty), else the path `pointAt` gives for the view the level stands on
@@ -58,7 +62,12 @@ public:
     // The saved step: 0 not begun, 1..N the current step, N + 1 over.
     static constexpr const char* kField = "tutorialStep";
 
-    explicit Tutorial(GameMc& g);
+    // Adds its saved step to the level's fields.
+    Tutorial(LevelScene& scene, LevelFields& fields, LevelTourRecord& record, LevelState& state, HintEngine& hints,
+             InventoryStrip& strip, ItemBag& bag);
+    template <HostOf<LevelScene, LevelFields, LevelTourRecord> Host>
+    Tutorial(Host& h, LevelState& state, HintEngine& hints, InventoryStrip& strip, ItemBag& bag)
+        : Tutorial(h, h, h, state, hints, strip, bag) {}
 
     TutorialSettings settings;
 
@@ -93,7 +102,12 @@ private:
     void showStep(int k);
     void close(int savedStep);
     Clip* part(const std::string& name) const;
-    GameMc& g_;
+    LevelScene& scene_;
+    LevelFields& fields_;
+    LevelTourRecord& record_;
+    HintEngine& hints_;
+    InventoryStrip& strip_;
+    ItemBag& bag_;
     TutorialSettings& s_ = settings;
     Owner owner_;
     TimerId frame_ = 0;

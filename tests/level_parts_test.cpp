@@ -56,6 +56,7 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
     std::string currentlabel() const override { return current; }
     void setCurrentLabel(const std::string& l) override { current = l; }
     void writeResumeLabel() override { save.set("labelname", current); }
+    void markSaved() override { save.set("saved", "saved"); }
     void go(const std::string& l) override { game->gotoAndStop(l); }
     void setBackFrame(const std::string& l) override { back = l; }
     void backStep() override { go(back); }
@@ -82,6 +83,7 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
         auto it = lists.find(list);
         return it != lists.end() && it->second.count(key);
     }
+    void addShownSceneHint(const std::string& key) override { lists["SarrShownHint"].insert(key); }
     int coinBalance() const override { return pay.coins; }
     bool paused() const override { return false; }
     void setPaused(bool) override {}

@@ -81,8 +81,9 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
     void setCurrentLabel(const std::string& l) override { current = l; }
     void writeResumeLabel() override {
         save.set("labelname", current);
-        save.set("saved", "saved");
+        markSaved();
     }
+    void markSaved() override { save.set("saved", "saved"); }
     void go(const std::string& l) override { game->gotoAndStop(l); }
     void setBackFrame(const std::string& l) override { back = l; }
     void backStep() override { go(back); }
@@ -119,6 +120,7 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
     Charging* charging() override { return &pay; }
     ChargeClient& chargeClient() override { return *this; }
     bool keyListed(const std::string&, const std::string&) const override { return false; }
+    void addShownSceneHint(const std::string&) override {}
     int coinBalance() const override { return pay.coins; }
     bool effectsOn() const override { return effects; }
     bool musicOn() const override { return music; }

@@ -28,7 +28,7 @@ std::vector<std::string> needs() {
 
 VELLA_CLASS(GameMc_1, (needs()));
 
-GameMc_1::GameMc_1() : door(*this), tutorial(*this) {
+GameMc_1::GameMc_1() : door(*this, hints, actions), tutorial(*this, state, hints, strip, bag) {
     tables = l1::tables();
     door.settings = l1::doorLock();
     tutorial.settings = l1::tour();

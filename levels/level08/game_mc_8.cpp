@@ -30,7 +30,7 @@ constexpr int kPanelOpenFrame = 36;  // loadMc's last frame: the lock open
 
 VELLA_CLASS(GameMc_8, (needs()));
 
-GameMc_8::GameMc_8() : panelLock(*this) {
+GameMc_8::GameMc_8() : panelLock(*this, hints, actions) {
     tables = level08::tables({[this] { return firstSymbolInStrip(); },
                               [this] { return nav.lastFrame == "zoom6"; }});
     for (DropRule& r : tables.dropRules)
