@@ -62,14 +62,11 @@ struct FullRecord {
         for (int level = 1; level <= 50; ++level) {
             rec.ssst = level;
             rec.arrWaitingRemove.push(level);
-            rec.sharedobj3.set("arrWaitingRemove", rec.arrWaitingRemove);
             rec.storeData1(levelInProgress(level));
             for (int hint = 1; hint <= 4; ++hint) rec.SarrShownHint.push(std::to_string(level) + std::to_string(hint));
             rec.CompletionMap().set(gameKey(level), true);  // after the link, as a finished level would
             rec.sharedobj3.set(gameKey(level), Value::newMap());
         }
-        rec.sharedobj3.set("SarrShownHint", rec.SarrShownHint);
-        rec.sharedobj3.set("completed", rec.CompletionMap());
         rec.MainStorage();
     }
 };

@@ -78,7 +78,7 @@ void CoinsAndCharges::updateCoins() {
             if (Clip* shown = panel(p)) setText(shown->find("txtCoins"), coins);
         if (frame() == kAchieve) setText(shellFind("AchieveM.achieve_mc.txtCoins"), coins);
     }
-    rec().sharedobj3.set("tcoin", rec().totalCoins);
+    rec().tcoin = rec().totalCoins;
     save();
 }
 

@@ -160,7 +160,7 @@ void PlayHud::pauseGame() {
     g->addChild(pauseMc);
     pauseMc->visible = true;
     pauseMc->gotoAndStop(2);
-    clock_.setPaused(true);
+    pause_.setPaused(true);
     scene_.soundoff();
     pauseMc->addEventListener(PointerType::Press, "HideGame", scene_.levelOwner(), [this](PointerEvent&) { HideGame(); });
 }
@@ -168,7 +168,7 @@ void PlayHud::pauseGame() {
 void PlayHud::HideGame() {
     if (!pauseMc) return;
     pauseMc->removeEventListener(PointerType::Press, "HideGame");
-    clock_.setPaused(false);
+    pause_.setPaused(false);
     sound_.levelMusic(scene_);
     pauseMc->gotoAndStop(1);
     pauseMc->visible = false;

@@ -16,10 +16,10 @@ class PuzzleSkip;
 
 class PlayHud {
 public:
-    PlayHud(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelCharges& charges, LevelSound& sound,
+    PlayHud(LevelScene& scene, LevelFields& fields, LevelPause& pause, LevelCharges& charges, LevelSound& sound,
             LevelHud& play, HintEngine& hints)
-        : scene_(scene), fields_(fields), clock_(clock), charges_(charges), sound_(sound), play_(play), hints_(hints) {}
-    template <HostOf<LevelScene, LevelFields, LevelClock, LevelCharges, LevelSound, LevelHud> Host>
+        : scene_(scene), fields_(fields), pause_(pause), charges_(charges), sound_(sound), play_(play), hints_(hints) {}
+    template <HostOf<LevelScene, LevelFields, LevelPause, LevelCharges, LevelSound, LevelHud> Host>
     PlayHud(Host& h, HintEngine& hints) : PlayHud(h, h, h, h, h, h, hints) {}
 
     PuzzleSkip* skip = nullptr;  // its coin text follows updateCoins
@@ -50,7 +50,7 @@ private:
 
     LevelScene& scene_;
     LevelFields& fields_;
-    LevelClock& clock_;
+    LevelPause& pause_;
     LevelCharges& charges_;
     LevelSound& sound_;
     LevelHud& play_;

@@ -98,25 +98,20 @@ Value AppShell::levelGame(int level) {
 
 void AppShell::setBagTakenOut(Value list) {
     UseBagobj_Arr = std::move(list);
-    sharedobj3.set("UseBagobj_Arr", UseBagobj_Arr);
 }
 
-void AppShell::BagSaveFun() {
-    sharedobj3.set("Bagobj_Arr", Bagobj_Arr);
-    sharedobj3.set("UseBagobj_Arr", UseBagobj_Arr);
-}
+// The record takes the bag's lists now; the file follows at its next write.
+void AppShell::BagSaveFun() { fillRecord(); }
 
 void AppShell::setLevelOpen1() {
     if (level_open1) return;
     level_open1 = true;
-    sharedobj3.set("level_open1", true);
     MainStorage();
 }
 
 void AppShell::addShownSceneHint(const std::string& hintKey) {
     if (!SarrShownHint.isList()) SarrShownHint = Value::newList();
     SarrShownHint.push(hintKey);
-    sharedobj3.set("SarrShownHint", SarrShownHint);
 }
 
 bool AppShell::hintKeyListed(const std::string& list, const std::string& key) const {
@@ -136,32 +131,26 @@ bool AppShell::countSlidingPuzzle(const std::string& key) {
     if (puzzCountArr.contains(Value(key))) return false;
     puzzCountArr.push(key);
     ++puzzAllCount;
-    sharedobj3.set("puzzCountArr", puzzCountArr);
-    sharedobj3.set("puzzAllCount", puzzAllCount);
     return true;
 }
 
 void AppShell::awardCube() {
     totalCube = 1;
-    sharedobj3.set("totalCube", totalCube);
 }
 
 void AppShell::addSigil(int sigil) {
     if (!sigil_count.isList()) sigil_count = newPaddedIdList();
     sigil_count.push(sigil);
-    sharedobj3.set("sigil_count", sigil_count);
     MainStorage();
 }
 
 void AppShell::setEffectsOn(bool on) {
     effctsound = on;
-    sharedobj3.set("effctsound", on);
     MainStorage();
 }
 
 void AppShell::setMusicOn(bool on) {
     bgsoundon = on;
-    sharedobj3.set("bgsoundon", on);
     MainStorage();
 }
 
@@ -240,7 +229,6 @@ void AppShell::declaration() {
 void AppShell::purchase() {
     hidePromoWidgets();
     ReadPrivacy = true;
-    sharedobj3.set("ReadPrivacy", true);
     MainStorage();
     stageDelay(kPurchase);
     hide(find("askpanel"));
@@ -259,7 +247,6 @@ void AppShell::admob() { stageDelay(kAdmob); }
 void AppShell::promote() {
     if (SessionNumber != 5) {
         SessionNumber += 1;
-        sharedobj3.set("SessionNumber", SessionNumber);
         MainStorage();
     }
     stageDelay(kPromote);

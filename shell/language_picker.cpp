@@ -61,8 +61,6 @@ void LanguagePicker::selectLanguageFun(Clip* tapped) {
     ShellRecord& r = rec();
     r.Langstr = number;
     r.Language = LanguageArray[k];
-    r.sharedobj3.set("Language", r.Language);
-    r.sharedobj3.set("Langstr", r.Langstr);
     r.MainStorage();
     resetFrames();
     tapped->gotoAndStop(2);
@@ -80,8 +78,6 @@ void LanguagePicker::resetFrames() {
 void LanguagePicker::LangChangeFor_DefaultPanel() {
     AppShell& s = shell();
     if (auto* mail = s.findPart<SupportLinks>()) mail->ContactDetails();
-    s.sharedobj3.set("Language", s.Language);
-    s.sharedobj3.set("Langstr", s.Langstr);
     s.MainStorage();
     // New clips show the language from now on...
     s.languageChanged();
@@ -102,7 +98,6 @@ void LanguagePicker::closeFun22() {
     s.btnSoundFun();
     if (!s.LangPanelSaw) {
         s.LangPanelSaw = true;
-        s.sharedobj3.set("LangPanelSaw", true);
         s.MainStorage();
         s.gotoAndStop("Title");
     } else {

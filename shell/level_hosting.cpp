@@ -79,12 +79,8 @@ void LevelHosting::GameLoaded() {
         if (Clip* m = map->TGame1()) m->gotoAndStop(1);
     }
     s.currarr = s.ssst;
-    Value data = s.sharedobj3.get("data");
-    if (!data.isMap()) {
-        data = Value::newMap();
-        s.sharedobj3.set("data", data);
-    }
-    data.set("currarr", s.ssst);
+    if (!s.recordData.isMap()) s.recordData = Value::newMap();
+    s.recordData.set("currarr", s.ssst);
     urlstr = packageAddress(s.ssst);
     s.soundOff();
     s.gotoAndStop("game page");
@@ -304,7 +300,6 @@ void LevelHosting::handOver(const LoadReport& /*report*/) {
     // The level counts as reached from here on.
     s.soundOff();
     if (!s.arrWaitingRemove.contains(Value(str))) s.arrWaitingRemove.push(str);
-    s.sharedobj3.set("arrWaitingRemove", s.arrWaitingRemove);
     s.MainStorage();
 }
 
@@ -385,10 +380,7 @@ void LevelHosting::shared_object(int i, int /*score*/) {
     // fresh save its results screen files next.
     if (lv) lv->dropSave();
     const bool first = !s.CompletionMap().has(gameKey(i));
-    if (first && !s.levelComplete) {
-        s.SstarCount += s.starCount;
-        s.sharedobj3.set("SstarCount", s.SstarCount);
-    }
+    if (first && !s.levelComplete) s.SstarCount += s.starCount;
     if (auto* rating = s.findPart<RatingPrompt>()) rating->RateStrategy(i);
     if (lv && panel) More_object();
     Value done = s.CompletionMap();
@@ -397,29 +389,22 @@ void LevelHosting::shared_object(int i, int /*score*/) {
         s.sharedobj.set("data", done);
     }
     done.set(gameKey(i), true);
-    s.sharedobj3.set("completed", done);
     Calc_total_levels();
-    s.sharedobj3.set("tcoin", s.totalCoins);
-    if (Charging* c = s.charging()) s.sharedobj3.set("StarBox_Count", c->starBoxCount());
+    s.tcoin = s.totalCoins;
     if (!s.levelComplete && !s.lskipvar && i >= 1 && i <= kLastLevel) {
         if (!s.StarArray.isList()) s.StarArray = Value::newList();
         s.StarArray.setAt(static_cast<size_t>(i), s.starCount + 1);
-        s.sharedobj3.set("StarArray", s.StarArray.deepCopy());
     }
     s.lskipvar = false;
-    s.sharedobj3.set("lskipvar", false);
     if (panel) {
         if (Clip* t = panel->find("txtCoins")) t->setText(std::to_string(s.totalCoins));
         if (Clip* t = panel->find("timeText")) t->setText(lv->clockTime());
         onClick(panel->find("next_btn"), "mcNextagnfn", [this] { mcNextagnfn(); });
     }
     s.levelComplete = false;
-    s.sharedobj3.set("levelComplete", false);
     if (auto* score = s.findPart<LeaderboardScore>()) score->submitScore(completedLevels);
     if (i + 1 <= kLastLevel && !s.arrWaitingRemove.contains(Value(i + 1))) s.arrWaitingRemove.push(i + 1);
-    s.sharedobj3.set("arrWaitingRemove", s.arrWaitingRemove);
     if (s.arrcurrentLevel.isList() && s.arrcurrentLevel.size() > 1) s.arrcurrentLevel.pop();
-    s.sharedobj3.set("arrcurrentLevel", s.arrcurrentLevel);
     s.MainStorage();
     s.logLevelEndEvent(std::to_string(s.ssst));
     Runtime::current().scheduler().delay(owner, kAutoSaveDelayMs, [this] { autoSave(); });
@@ -428,7 +413,6 @@ void LevelHosting::shared_object(int i, int /*score*/) {
 void LevelHosting::More_object() {
     AppShell& s = shell();
     if (str + 1 <= kLastLevel && !s.arrWaitingRemove.contains(Value(str + 1))) s.arrWaitingRemove.push(str + 1);
-    s.sharedobj3.set("arrWaitingRemove", s.arrWaitingRemove);
     s.MainStorage();
 }
 
@@ -440,7 +424,6 @@ void LevelHosting::Calc_total_levels() {
         if (done.get(gameKey(n)).truthy()) ++completedLevels;
     // A number, also where an older record held the value as text.
     if (auto* score = s.findPart<LeaderboardScore>()) score->setLeaderValue(completedLevels);
-    else s.sharedobj3.set("LearderValue", completedLevels);
 }
 
 void LevelHosting::mcNextagnfn() {
@@ -453,10 +436,7 @@ void LevelHosting::mcNextagnfn() {
         // waits for a cube; after the last level there is no next one.
         s.MenuVar = false;
         leaveLevel();
-        if (gate) {
-            s.ssst = done + 1;
-            s.sharedobj3.set("ssst", s.ssst);
-        }
+        if (gate) s.ssst = done + 1;
         s.LevelVar = true;
         returnFromLevel();
         return;
@@ -464,9 +444,7 @@ void LevelHosting::mcNextagnfn() {
     s.MenuVar = false;
     MainMenu();
     s.ssst = done + 1;
-    s.sharedobj3.set("ssst", s.ssst);
     s.arrcurrentLevel = Value::newList({"", s.ssst});
-    s.sharedobj3.set("arrcurrentLevel", s.arrcurrentLevel);
     // The map's script runs first (a step back and forth inside one handler
     // would run neither frame's script); then the next level's page.
     Runtime::current().scheduler().post(owner, [this] { GameLoaded(); });

@@ -214,9 +214,7 @@ void LevelMap::popupcube_need_yes() {
     ShellRecord& r = rec();
     if (cb < 1 || cb > kChapters) return;
     r.totalCube = 0;
-    r.sharedobj3.set("totalCube", 0);
     if (!r.chapterArr.contains(Value(cb))) r.chapterArr.push(cb);
-    r.sharedobj3.set("chapterArr", r.chapterArr);
     r.MainStorage();
     if (Clip* lk = locker(cb)) {
         lk->gotoAndStop(2);
@@ -242,9 +240,7 @@ void LevelMap::onSlideChange(Clip* tapped) {
     if (st >= 1 && st <= kLastLevel) {
         ShellRecord& r = rec();
         r.ssst = st;
-        r.sharedobj3.set("ssst", st);
         r.arrcurrentLevel = Value::newList({"", st});
-        r.sharedobj3.set("arrcurrentLevel", r.arrcurrentLevel);
         r.MainStorage();
     }
     LoadCheck();
@@ -284,7 +280,6 @@ void LevelMap::check_chapterlock() {
     const int next = level / 5 + 1;
     if (r.chapterArr_lock.contains(Value(next))) return;
     r.chapterArr_lock.push(next);
-    r.sharedobj3.set("chapterArr_lock", r.chapterArr_lock);
     r.MainStorage();
 }
 

@@ -38,8 +38,6 @@ void PauseControl::deActivate() {
         if (Clip* pop = find("popupMc")) pop->visible = true;
         if (LevelApi* lv = core().loadedLevel()) {
             core().setLevelPaused(true);
-            rec.sharedobj3.set("effctsound", rec.effctsound);
-            rec.sharedobj3.set("bgsoundon", rec.bgsoundon);
             lv->stopLevelMusic();
             rec.storeData1(lv->levelSave());
             if (!notInPlay(lv->screenLabel())) {
@@ -47,9 +45,6 @@ void PauseControl::deActivate() {
                 lv->removel();
             }
         }
-        rec.sharedobj3.set("currarr", rec.currarr);
-        rec.sharedobj3.set("bgsoundon", rec.bgsoundon);
-        rec.sharedobj3.set("effctsound", rec.effctsound);
         rec.MainStorage();
         core().api().soundOff();
         for (const auto& p : core().parts()) p->paused();

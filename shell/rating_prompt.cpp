@@ -41,7 +41,6 @@ void RatingPrompt::RateStrategy(int level) {
     show(find("FeedPanel"));
     askFeed();
     rec().starRating = 0;
-    rec().sharedobj3.set("starRating", 0);
     rec().MainStorage();
 }
 
@@ -75,8 +74,7 @@ void RatingPrompt::feedContact() {
 void RatingPrompt::rateNow() {
     shell().btnSoundFun();
     hide(find("RatePanel"));
-    rec().Rate_Now = true;
-    rec().sharedobj3.set("Rate_Now", true);  // reaches the file with the next write
+    rec().Rate_Now = true;  // reaches the file with the next write
     Ratingfun1();
 }
 

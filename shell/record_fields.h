@@ -1,7 +1,9 @@
 // A saved field of the shell: its record key, the field that holds it, its
 // default, and what a restore accepts for it. The record keeps one table of
-// them; the shell registers its own fields and each part registers the
-// fields it owns, from its own file, so a new screen adds its keys there.
+// them and is written from it: code changes a field and writes the record,
+// and never names the key. The shell registers its own fields and each part
+// registers the fields it owns, from its own file, so a new screen adds its
+// keys there.
 #pragma once
 
 #include <cstdint>
@@ -45,14 +47,25 @@ struct RecordField {
         Value* field;
         std::function<Value()> def;
     };
-    using Rule = std::variant<Int, Real, Bool, Text, List>;
+    // A map kept by its holder (the completion map lives in sharedobj): read
+    // and put back through it, shared like a list. It defaults to empty.
+    struct Map {
+        std::function<Value()> get;
+        std::function<void(const Value&)> put;
+    };
+    using Rule = std::variant<Int, Real, Bool, Text, List, Map>;
 
     std::string key;
     Rule rule;
+    // When set, the record carries the key only while this is true (a key
+    // whose absence a stored record relies on until some moment).
+    const bool* carriedWhile = nullptr;
 
     void reset() const;
     // Copies v into the field when it fits; false leaves the field alone.
     bool restore(const Value& v) const;
+    // What the record stores under the key now.
+    Value value() const;
 };
 
 bool anyText(const std::string&);

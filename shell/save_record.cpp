@@ -78,6 +78,7 @@ void RecordField::reset() const {
         [](const auto& r) {
             using T = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<T, List>) *r.field = r.def();
+            else if constexpr (std::is_same_v<T, Map>) r.put(Value::newMap());
             else *r.field = r.def;
         },
         rule);
@@ -103,11 +104,24 @@ bool RecordField::restore(const Value& v) const {
                 const std::string* s = v.getText();
                 if (!s || !r.ok(*s)) return false;
                 *r.field = *s;
-            } else {
+            } else if constexpr (std::is_same_v<T, List>) {
                 if (!v.isList()) return false;
                 *r.field = v;  // the record's own list: shared from now on
+            } else {
+                if (!v.isMap()) return false;
+                r.put(v);
             }
             return true;
+        },
+        rule);
+}
+
+Value RecordField::value() const {
+    return std::visit(
+        [](const auto& r) -> Value {
+            using T = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<T, Map>) return r.get();
+            else return Value(*r.field);
         },
         rule);
 }
@@ -115,6 +129,13 @@ bool RecordField::restore(const Value& v) const {
 namespace {
 
 bool present(const Value& v) { return !v.isUndefined() && !v.isNull(); }
+
+// Lists and maps by reference, the rest by kind and value: a 7.0 the file
+// held becomes the field's 7 at the next write.
+bool sameStored(const Value& a, const Value& b) {
+    if (a.isList() || a.isMap()) return a.sameRef(b);
+    return a.isInt() == b.isInt() && a == b;
+}
 
 }  // namespace
 
@@ -128,9 +149,9 @@ ShellRecord::ShellRecord(ObjectStore& store) : store_(&store) {
     setRecordDefaults();
 }
 
-// The keys the shell itself restores (the parts add their own). "completed"
-// and the shard keys are handled on their own; "tcoin", "data" and the
-// "Game<n>" keys are never restored.
+// The shell's own keys (the parts add theirs). Not fields: the linked shard
+// keys, which WriteGameData links, and a finished level's "Game<n>", which
+// its completion files once.
 void ShellRecord::registerOwnFields() {
     addFields({
         {"totalCoins", F::Int{&totalCoins, 0, kMaxCount, 30}},
@@ -166,6 +187,11 @@ void ShellRecord::registerOwnFields() {
         {"Rate_Now", F::Bool{&Rate_Now, false}},
         {"starRating", F::Int{&starRating, 0, kMaxCount, 0}},
         {"level_open1", F::Bool{&level_open1, false}},
+        // The balance as of the title's first entry and each level finished
+        // (a cloud copy is known by it); a record has none before that entry.
+        {"tcoin", F::Int{&tcoin, 0, kMaxCount, 30}, &IEntered},
+        {"completed", F::Map{[this] { return CompletionMap(); }, [this](const Value& v) { sharedobj.set("data", v); }}},
+        {"data", F::Map{[this] { return recordData; }, [this](const Value& v) { recordData = v; }}},
     });
 }
 
@@ -183,26 +209,33 @@ Value ShellRecord::newPaddedIdList() {
 }
 
 void ShellRecord::setRecordDefaults() {
-    for (const auto& f : fields_) f.reset();
     sharedobj = Value::newMap({{"data", Value::newMap()}});
-    sharedobj3 = Value::newMap({{"data", Value::newMap()}});
+    sharedobj3 = Value::newMap();
+    for (const auto& f : fields_) f.reset();
+    fillRecord();
+}
+
+void ShellRecord::fillRecord() {
+    for (const auto& f : fields_) {
+        if (f.carriedWhile && !*f.carriedWhile) continue;
+        Value v = f.value();
+        if (!sameStored(sharedobj3.get(f.key), v)) sharedobj3.set(f.key, std::move(v));
+    }
 }
 
 std::vector<std::string> ShellRecord::restoreFrom(const Value& record) {
     std::vector<std::string> refused;
+    // Every record the game writes has its "data" (a refusal below erases it).
+    const bool hasData = present(record.get("data"));
     auto refuse = [&](const std::string& key) {
         refused.push_back(key);
-        // Gone from the record, as if never written: the field's default is
-        // what the next write stores, until the key's writer assigns it.
+        // Gone from the record, as if never written: what the field holds
+        // takes its place at the next write.
         sharedobj3.erase(key);
     };
     for (const auto& field : fields_) {
         Value v = record.get(field.key);
         if (present(v) && !field.restore(v)) refuse(field.key);
-    }
-    if (Value done = record.get("completed"); present(done)) {
-        if (done.isMap()) sharedobj.set("data", done);
-        else refuse("completed");
     }
     // A shard the record carries takes the place of the one read from its file.
     for (size_t i = 0; i < kShardRanges.size(); ++i) {
@@ -212,10 +245,10 @@ std::vector<std::string> ShellRecord::restoreFrom(const Value& record) {
         if (shard.isMap()) *shardFor(kShardRanges[i].first) = shard;
         else refuse(kShardRanges[i].field);
     }
-    if (!record.get("data").isMap()) {
-        sharedobj3.set("data", Value::newMap());
-        refused.push_back("data");
-    }
+    if (!hasData) refused.push_back("data");
+    // The level entry writes into the record's data map at once, not only
+    // after the next write.
+    if (!sharedobj3.get("data").isMap()) sharedobj3.set("data", recordData);
     return refused;
 }
 
@@ -270,7 +303,7 @@ void ShellRecord::loadRecord() {
 }
 
 void ShellRecord::MainStorage() {
-    sharedobj3.set("totalCoins", totalCoins);
+    fillRecord();
     if (leftAlone(kRecordFile)) return saveFailed(SaveProblem::Unreadable);
     if (!store_ || !store_->write(kRecordFile, sharedobj3)) {
         trace("writing the record failed; the next save writes it whole");
@@ -306,8 +339,7 @@ bool ShellRecord::leftAlone(const std::string& file) const {
 bool ShellRecord::firstTitleEntry() {
     if (IEntered) return false;
     IEntered = true;
-    sharedobj3.set("IEntered", true);
-    sharedobj3.set("tcoin", totalCoins);
+    tcoin = totalCoins;
     MainStorage();
     return true;
 }

@@ -1,11 +1,11 @@
 // The shell's saved state: the save record `sharedobj3` in "vellamora.conf"
 // and the ten level shards "File1to10.conf" ... "File91to101.conf".
 //
-// Every saved shell field is a public field named as its record key. The
-// convention of the whole shell: change the field, assign the record key of
-// the same name, call MainStorage(). Lists and maps in the record are the
-// fields' own instances (Value shares them), so in-place changes reach the
-// file with the next write of any kind. A level's save is the very map that
+// Every saved field is registered once with its key (RecordField): the shell
+// registers its own, named as their keys, and each part its own. Every write
+// of the record fills it from that table first, so code changes a field and
+// calls MainStorage(), and never names a key. Lists and maps in the record
+// are the fields' own instances (Value shares them). A level's save is the very map that
 // its shard holds, that Game[n] refers to and, once its shard is linked, that
 // the record carries too.
 //
@@ -80,6 +80,10 @@ public:
     // Adds saved fields to the restore table (each set to its default now).
     // A part registers the fields it owns when it is made.
     void addFields(std::vector<RecordField> fields);
+    const std::vector<RecordField>& fields() const { return fields_; }
+    // Copies every field into sharedobj3 under its key (MainStorage does it
+    // first; so must any other path that hands the record on).
+    void fillRecord();
 
     // A save of the record or of a shard failed: called the first time in a
     // run that a save meets each problem (the display shows it). Every later
@@ -163,6 +167,8 @@ public:
     bool Rate_Now = false;
     int starRating = 0;
     bool level_open1 = false;
+    int tcoin = 30;       // totalCoins as of the last level finished
+    Value recordData;     // the record's "data": {"currarr": the level last entered}
 
     // ---- the ten shards (fields named as in the shard table)
     Value Object1to10, Object11to20, Object21to30, Object31to40, Object41to50;

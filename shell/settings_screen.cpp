@@ -78,14 +78,12 @@ void SettingsScreen::privacyfun() {
 void SettingsScreen::sonundfun() {
     ShellRecord& r = rec();
     if (Clip* b = settingPanels ? settingPanels->find("btnMute") : nullptr) b->gotoAndStop(r.effctsound ? 1 : 2);
-    r.sharedobj3.set("effctsound", r.effctsound);
     r.MainStorage();
 }
 
 void SettingsScreen::bgSonund() {
     ShellRecord& r = rec();
     if (Clip* b = settingPanels ? settingPanels->find("bgsnd_btn") : nullptr) b->gotoAndStop(r.bgsoundon ? 1 : 2);
-    r.sharedobj3.set("bgsoundon", r.bgsoundon);
     r.MainStorage();
 }
 
@@ -96,7 +94,6 @@ void SettingsScreen::effectfun() {
     const bool on = b->currentFrame() == 2;
     b->gotoAndStop(on ? 1 : 2);
     r.effctsound = on;
-    r.sharedobj3.set("effctsound", on);
     r.MainStorage();
 }
 
@@ -107,7 +104,6 @@ void SettingsScreen::bgSoundfun() {
     const bool on = b->currentFrame() == 2;
     b->gotoAndStop(on ? 1 : 2);
     s.bgsoundon = on;
-    s.sharedobj3.set("bgsoundon", on);
     if (on) s.mainplaysound();
     s.MainStorage();
     if (!on) s.soundOff();

@@ -67,7 +67,7 @@ public:
     virtual bool effectsOn() const { return true; }                  // effctsound
     virtual bool musicOn() const { return false; }                   // bgsoundon
     // The bag: Bagobj_Arr (tools owned) and UseBagobj_Arr (taken out), the
-    // record's own lists; setting one also sets its record key.
+    // record's own lists.
     virtual Value bagOwned() { return Value::newList(); }
     virtual Value bagTakenOut() { return Value::newList(); }
     virtual void setBagTakenOut(Value /*list*/) {}
@@ -76,29 +76,29 @@ public:
     // record.
     virtual bool levelOpen1() const { return false; }
     virtual void setLevelOpen1() {}
-    // A scene hint made free: the HintKey joins SarrShownHint and the record
-    // key is set to that list (it reaches the file with the next write).
+    // A scene hint made free: the HintKey joins SarrShownHint (it reaches the
+    // file with the next write).
     virtual void addShownSceneHint(const std::string& /*hintKey*/) {}
     // Is the HintKey in the record list "SarrShownHint", "ZSarrShownHint" or
     // "SSKarrShownHint"?
     virtual bool hintKeyListed(const std::string& /*list*/, const std::string& /*key*/) const { return false; }
     // A sliding block puzzle solved in a level for the first time: the key
-    // joins puzzCountArr and puzzAllCount rises, both with their record keys;
-    // false when the key was counted already.
+    // joins puzzCountArr and puzzAllCount rises; false when the key was
+    // counted already.
     virtual bool countSlidingPuzzle(const std::string& /*key*/) { return false; }
     // lskipvar and levelComplete: both set by a paid level skip.
     virtual bool levelSkipFlag() const { return false; }
     virtual bool levelCompleteFlag() const { return false; }
-    // totalCube := 1 and its record key (a cube already held is lost).
+    // totalCube := 1 (a cube already held is lost).
     virtual void awardCube() {}
     // chapterArr_lock holds the chapter: a cube may open it on the map.
     virtual bool chapterOpenable(int /*chapter*/) const { return false; }
     // sigil_count: the sigils found, kept by the record, not by a level.
     virtual bool sigilHeld(int /*sigil*/) const { return false; }
-    virtual void addSigil(int /*sigil*/) {}  // appended, its record key set, MainStorage
+    virtual void addSigil(int /*sigil*/) {}  // appended, then MainStorage
     // MainStorage: the record rewritten whole.
     virtual void storeRecord() {}
-    // effctsound and bgsoundon with their record keys.
+    // effctsound and bgsoundon, saved.
     virtual void setEffectsOn(bool /*on*/) {}
     virtual void setMusicOn(bool /*on*/) {}
 

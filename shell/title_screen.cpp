@@ -22,7 +22,6 @@ void TitleScreen::Title() {
 
     // Chapter 1 is open from the first entry on, and listed once.
     if (!s.chapterArr.contains(1)) s.chapterArr.push(1);
-    s.sharedobj3.set("chapterArr", s.chapterArr);
     s.MainStorage();
 
     // No promotion and no question over the title; the version shows.
@@ -39,7 +38,6 @@ void TitleScreen::Title() {
     Titlepanel = build("title_panel_mc", "titlemc", "Titlepanel");
     s.MenuVar = false;
     s.GameOpened = true;
-    s.sharedobj3.set("GameOpened", true);
     s.MainStorage();
 
     // The title panel's buttons.

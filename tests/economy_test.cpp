@@ -559,7 +559,6 @@ TEST_F(Economy, EverythingSurvivesARestart) {
     achievements()->unlockAchievement(3);
     achievements()->claimAchievement(3);
     achievements()->StarBox_Count = 4;
-    shell().sharedobj3.set("StarBox_Count", 4);
     for (int s = 1; s <= 5; ++s) shell().sigil_count.push(s);
     sigils()->claimSigilSet(1);
     const double giftStart = gift()->GsaveTime;

@@ -88,9 +88,8 @@ struct Online : GameTest {
     // Progress as a level completion leaves it: levels done, coins, the count.
     void play(int levels, int coins) {
         for (int n = 1; n <= levels; ++n) shell().CompletionMap().set(gameKey(n), true);
-        shell().sharedobj3.set("completed", shell().CompletionMap());
         shell().totalCoins = coins;
-        shell().sharedobj3.set("tcoin", coins);
+        shell().tcoin = coins;
         part<GamesAndLeaderboard>().setLeaderValue(levels);
         shell().MainStorage();
     }
@@ -181,7 +180,6 @@ TEST_F(Online, SignInPlayAutoSaveAndASecondDataFolderAdoptsTheCloudCopy) {
 TEST_F(Online, ADamagedCloudCopyIsRefusedAndTheLocalProgressStays) {
     startOnTitle();
     shell().Language = "french";
-    shell().sharedobj3.set("Language", "french");
     play(2, 55);
     const std::string before = onDisk().dump();
     for (const char* damaged : {"{\"tcoin\": 40,", "[1, 2]", "{\"totalCoins\": 999}", "{\"tcoin\": \"lots\"}",

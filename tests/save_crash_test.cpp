@@ -100,7 +100,6 @@ TEST(SaveCrash, KilledWhileSavingAlwaysLeavesTheStateBeforeOrAfterTheLastWrite) 
         for (int level : {kLinkedLevel, kUnlinkedLevel}) {
             rec.ssst = level;
             rec.arrWaitingRemove.push(level);
-            rec.sharedobj3.set("arrWaitingRemove", rec.arrWaitingRemove);
             rec.storeData1(Value::newMap({{"step", 0}}));
         }
         rec.MainStorage();

@@ -48,7 +48,6 @@ protected:
     static void enterLevel(ShellRecord& rec, int level) {
         rec.ssst = level;
         if (!rec.arrWaitingRemove.contains(level)) rec.arrWaitingRemove.push(level);
-        rec.sharedobj3.set("arrWaitingRemove", rec.arrWaitingRemove);
     }
 
 private:
@@ -85,7 +84,6 @@ TEST_F(SaveFolder, FirstTitleEntryWritesAValidRecordWithThirtyCoins) {
     auto rec = start();
     // "purchase" saves before the title: still no "tcoin".
     rec->ReadPrivacy = true;
-    rec->sharedobj3.set("ReadPrivacy", true);
     rec->MainStorage();
     EXPECT_FALSE(onDisk(kRecord).has("tcoin"));
 
@@ -125,13 +123,10 @@ TEST_F(SaveFolder, AKillAnywhereInTheFirstWritesLeavesARecordTheNextStartTakes) 
     auto firstStart = [](ShellRecord& rec) {
         rec.startUp();
         rec.ReadPrivacy = true;
-        rec.sharedobj3.set("ReadPrivacy", true);
         rec.MainStorage();
         rec.SessionNumber = 2;
-        rec.sharedobj3.set("SessionNumber", 2);
         rec.MainStorage();
         rec.chapterArr.push(1);
-        rec.sharedobj3.set("chapterArr", rec.chapterArr);
         rec.MainStorage();
         rec.firstTitleEntry();
     };
@@ -221,13 +216,9 @@ TEST_F(SaveFolder, SecondStartRestoresEveryField) {
         {"level_open1", true, [](auto& r) { return r.level_open1; }},
         {"completed", Value::newMap({{"Game3", true}}), [](auto& r) { return r.levelCompleted(3) && !r.levelCompleted(4); }},
     };
-    {
-        auto first = startPastTitle();
-        for (const auto& c : cases) first->sharedobj3.set(c.key, c.stored);
-        first->sharedobj3.set("tcoin", 99);  // a stale copy: never restored
-        first->totalCoins = 57;
-        first->MainStorage();
-    }
+    Value stored = Value::newMap({{"data", Value::newMap()}, {"tcoin", 99}});  // a stale "tcoin": not the balance
+    for (const auto& c : cases) stored.set(c.key, c.stored);
+    putRecord(stored);
     auto rec = start();
     for (const auto& c : cases) EXPECT_TRUE(c.restored(*rec)) << c.key;
     EXPECT_TRUE(rec->refusedKeys().empty());
@@ -246,7 +237,6 @@ TEST_F(SaveFolder, CoinChangeWithoutItsOwnWriteReachesTheFileWithTheNextWrite) {
     auto rec = startPastTitle();
     rec->totalCoins = 12;
     rec->Rate_Now = true;
-    rec->sharedobj3.set("Rate_Now", true);
     rec->MainStorage();
     EXPECT_EQ(onDisk(kRecord).get("totalCoins"), Value(12));
     EXPECT_EQ(onDisk(kRecord).get("tcoin"), Value(30)) << "tcoin is only refreshed by its writers";
@@ -446,7 +436,6 @@ TEST_F(SaveFolder, FailedWriteKeepsTheOldFileAndTheNextWriteIsWhole) {
     fs.failPathsContaining(kRecord);
     rec->totalCoins = 10;
     rec->SarrShownHint.push("11");
-    rec->sharedobj3.set("SarrShownHint", rec->SarrShownHint);
     rec->MainStorage();
     EXPECT_EQ(onDisk(kRecord).get("totalCoins"), Value(40));
     fs.reset();

@@ -375,6 +375,23 @@ SDL_Rect inkBox(SDL_Surface* s) {
 
 // --- drawing straight into the offscreen surface
 
+// With plain stores: SDL's fill streams past the cache, so the drawings
+// over a fill then read it back from memory.
+void fillOpaque(SDL_Surface* s, const SDL_Rect& r, uint32_t v) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        uint32_t* p = row(s, y) + r.x;
+        int i = 0;
+#ifdef __SSE2__
+        const __m128i four = _mm_set1_epi32(int(v));
+        for (; i + 8 <= r.w; i += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), four);
+        }
+#endif
+        for (; i < r.w; ++i) p[i] = v;
+    }
+}
+
 // One source pixel over one output pixel, exactly as SDL's own blender
 // rounds (colour times alpha and output times the rest, each shifted down),
 // so a frame looks the same whichever way its parts were drawn.
@@ -1109,7 +1126,6 @@ SDL_Rect Renderer::pixelBox(double l, double t, double r, double b) const {
 // band between the parts' top and bottom edges, the gaps along each band.
 void Renderer::clearAround(const std::vector<SDL_Rect>& all, const SDL_Rect& area) {
     const uint32_t v = SDL_MapRGBA(surface_->format, background_.r, background_.g, background_.b, background_.a);
-    SDL_SetClipRect(surface_, nullptr);  // a window the renderer left on it does not bound the clear
     std::vector<SDL_Rect> parts;
     for (const SDL_Rect& p : all)
         if (SDL_Rect in = meet(p, area); !emptyRect(in)) parts.push_back(in);
@@ -1130,8 +1146,7 @@ void Renderer::clearAround(const std::vector<SDL_Rect>& all, const SDL_Rect& are
         int x = area.x;
         auto gap = [&](int to) {
             if (to <= x) return;
-            SDL_Rect r{x, top, to - x, bottom - top};
-            SDL_FillRect(surface_, &r, v);
+            fillOpaque(surface_, {x, top, to - x, bottom - top}, v);
         };
         for (auto [l, r] : runs) {
             gap(l);
@@ -1153,8 +1168,7 @@ void Renderer::fillRect(double l, double t, double r, double b, Color c) {
         SDL_RenderFlush(renderer_);
         const uint32_t v = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
         if (c.a == 255) {
-            SDL_SetClipRect(surface_, nullptr);  // the box is kept to the window already
-            SDL_FillRect(surface_, &box, v);
+            fillOpaque(surface_, box, v);  // the box is kept to the window already
             return;
         }
         uint32_t run[64];
