@@ -111,7 +111,7 @@ void PlayHud::gameHandler() {
 
 void PlayHud::updateCoins() {
     if (Clip* t = hud("coinT.txtCoins")) t->setText(std::to_string(charges_.coinBalance()));
-    if (skip && isPuzzleView(scene_.gameClip() ? scene_.gameClip()->currentLabel() : "")) skip->updateCoins();
+    if (skip_ && isPuzzleView(scene_.gameClip() ? scene_.gameClip()->currentLabel() : "")) skip_->updateCoins();
 }
 
 void PlayHud::Star_Visiblefun() {
