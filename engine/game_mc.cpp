@@ -66,7 +66,7 @@ GameMc::GameMc()
       drag(*this, tables, hints, strip, nav),
       bag(*this, tables, hints, strip, actions),
       hints(*this, bag, &tables.hints),
-      hud(*this, hints),
+      hud(*this, hints, &skip),
       settings(*this, hints),
       story(*this, &tables.story),
       puzzles(*this, skip, &tables.puzzles),
@@ -75,7 +75,6 @@ GameMc::GameMc()
       sigilFind(*this, hints, 0) {
     sharedobj.state = &state;
     sharedobj.clear = [this] { clean(); };
-    hud.skip = &skip;
 }
 
 GameMc::~GameMc() = default;

@@ -264,7 +264,7 @@ void InventoryStrip::OncompleteFunction() {
     fields_.levelSave().set("inven" + std::to_string(f.target), slotEntry(f.item));
     fields_.raise(f.counter);
     if (Clip* tw = scene_.mc("_tween")) tw->visible = false;
-    fields_.markSaved();
+    resume_.markSaved();
     flight_ = {};
     hooks_.OncompleteFunction1();
     SetFrame();

@@ -26,12 +26,19 @@ public:
     static constexpr int kSlots = 30;
     static constexpr int LastFNo = 30;  // the empty slot frame
 
-    InventoryStrip(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelHooks& hooks, const LevelTables& tables,
-                   HintEngine& hints, ItemDrag& drag)
-        : scene_(scene), fields_(fields), clock_(clock), hooks_(hooks), tables_(tables), hints_(hints), drag_(drag) {}
-    template <HostOf<LevelScene, LevelFields, LevelClock, LevelHooks> Host>
+    InventoryStrip(LevelScene& scene, LevelFields& fields, LevelResume& resume, LevelClock& clock, LevelHooks& hooks,
+                   const LevelTables& tables, HintEngine& hints, ItemDrag& drag)
+        : scene_(scene),
+          fields_(fields),
+          resume_(resume),
+          clock_(clock),
+          hooks_(hooks),
+          tables_(tables),
+          hints_(hints),
+          drag_(drag) {}
+    template <HostOf<LevelScene, LevelFields, LevelResume, LevelClock, LevelHooks> Host>
     InventoryStrip(Host& h, const LevelTables& tables, HintEngine& hints, ItemDrag& drag)
-        : InventoryStrip(h, h, h, h, tables, hints, drag) {}
+        : InventoryStrip(h, h, h, h, h, tables, hints, drag) {}
 
     // Start of play, in this order.
     void ScrollbarContentExampleView();
@@ -87,6 +94,7 @@ private:
 
     LevelScene& scene_;
     LevelFields& fields_;
+    LevelResume& resume_;
     LevelClock& clock_;
     LevelHooks& hooks_;
     const LevelTables& tables_;

@@ -4,8 +4,11 @@
 // all (LevelHost); tests implement what their parts use over a small level
 // of their own.
 //   LevelScene    the level clip, its owner, its screens, input lock, sound
-//   LevelFields   the saved fields, the resume label, the save's life
-//   LevelClock    the level clock and the level's input listeners, the pause
+//   LevelFields   the saved fields, the save's life
+//   LevelResume   the resume label and the "saved" mark
+//   LevelStop     the level stopping: sound, clock and input
+//   LevelClock    the level clock and the level's input listeners
+//   LevelPause    the pause
 //   LevelStrip    the inventory strip, as other parts see it
 //   LevelCharges  the economy's charges, coins and paid-hint lists
 //   LevelSound    the shell's sound switches, the music, the bridge's forwards
@@ -17,6 +20,7 @@
 //   LevelBagRecord the shell's record of the bag's tools
 //   LevelTourRecord whether the guided tour is over (level_open1)
 //   LevelHandlers the label table: what arriving at a screen label runs
+//   LevelSceneHints the scene hints seen for nothing
 //   BagHintTarget the bag, told which tool a bag hint names
 //   PuzzleGrants  who finishes a puzzle whose skip was paid for
 #pragma once
@@ -91,26 +95,40 @@ public:
     bool holds(const AnyOf& any) const { return vella::holds(any, fields()); }
     // currentlabel := label, written as "labelname" with "saved".
     virtual void recordLabel(const std::string& label) = 0;
-    virtual std::string currentlabel() const = 0;
-    virtual void setCurrentLabel(const std::string& label) = 0;  // the field alone
-    // "labelname" := currentlabel and "saved" := "saved".
-    virtual void writeResumeLabel() = 0;
-    // "saved" := "saved": a game in progress.
-    virtual void markSaved() = 0;
     bool hasSave() const { return levelSave().has("saved"); }
     virtual void resets() = 0;
     virtual void clean() = 0;  // sharedobj.clear: a new empty LevelSave, stored
     virtual Value levelSave() const = 0;
 };
 
-class LevelClock {
+class LevelResume {
 public:
-    virtual ~LevelClock() = default;
+    virtual ~LevelResume() = default;
+    virtual std::string currentlabel() const = 0;
+    virtual void setCurrentLabel(const std::string& label) = 0;  // the field alone
+    // "labelname" := currentlabel and "saved" := "saved".
+    virtual void writeResumeLabel() = 0;
+    // "saved" := "saved": a game in progress.
+    virtual void markSaved() = 0;
+};
+
+class LevelStop {
+public:
+    virtual ~LevelStop() = default;
     virtual void removel() = 0;  // sound off, clock cleared, input detached
+};
+
+class LevelClock : public LevelStop {
+public:
     virtual void startClock() = 0;
     virtual void clearClock() = 0;
     virtual bool clockRunning() const = 0;
     virtual void attachInput() = 0;  // gameMc: release -> upFun, tap -> zoomFun
+};
+
+class LevelPause {
+public:
+    virtual ~LevelPause() = default;
     virtual bool paused() const = 0;      // pausevar
     virtual void setPaused(bool on) = 0;  // Menupausegame / funpausegame
 };
@@ -129,8 +147,6 @@ public:
     // Is the HintKey in the record list ("SarrShownHint", "ZSarrShownHint",
     // "SSKarrShownHint")?
     virtual bool keyListed(const std::string& list, const std::string& key) const = 0;
-    // A scene hint the player saw for nothing: its HintKey joins "SarrShownHint".
-    virtual void addShownSceneHint(const std::string& key) = 0;
     virtual int coinBalance() const = 0;
 };
 
@@ -245,6 +261,13 @@ public:
     virtual void handle(const std::string& label, std::function<void()> fn) = 0;
 };
 
+class LevelSceneHints {
+public:
+    virtual ~LevelSceneHints() = default;
+    // A scene hint the player saw for nothing: its HintKey joins "SarrShownHint".
+    virtual void addShownSceneHint(const std::string& key) = 0;
+};
+
 // A host that is each of the interfaces a part is built on (the level, a
 // test's double), so the part can be made from it alone.
 template <class H, class... I>
@@ -253,7 +276,9 @@ concept HostOf = (std::derived_from<H, I> && ...);
 // All of them: what GameMc is to its parts.
 class LevelHost : public LevelScene,
                   public LevelFields,
+                  public LevelResume,
                   public LevelClock,
+                  public LevelPause,
                   public LevelStrip,
                   public LevelCharges,
                   public LevelSound,
@@ -263,6 +288,7 @@ class LevelHost : public LevelScene,
                   public LevelHooks,
                   public LevelBagRecord,
                   public LevelTourRecord,
-                  public LevelHandlers {};
+                  public LevelHandlers,
+                  public LevelSceneHints {};
 
 }  // namespace vella

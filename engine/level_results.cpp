@@ -125,7 +125,7 @@ void LevelResults::congHandler() {
         mcGameCong->name = "mcGameCong";
         (holder ? holder : g)->addChild(mcGameCong);
     }
-    clock_.removel();
+    stop_.removel();
     if (completion.cubeUnlessChapter > 0 && !record_.chapterOpenable(completion.cubeUnlessChapter))
         record_.awardCube();
     record_.check_chapter();
@@ -175,7 +175,7 @@ void LevelResults::finishCong() {
     fields_.resets();
     resetProgress();
     fields_.clean();
-    clock_.removel();
+    stop_.removel();
     record_.storeData1(fields_.levelSave());
 }
 
@@ -190,7 +190,7 @@ void LevelResults::Cong_playagnfn() {
     scene_.playsound("clicknew1");
     record_.playAgainFun();
     scene_.soundoff();
-    clock_.removel();
+    stop_.removel();
     fields_.resets();
     resetProgress();
     fields_.clean();

@@ -21,15 +21,15 @@ class LevelResults {
 
 public:
     // Reads the level's settings when given them, else settings of its own.
-    LevelResults(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelRecord& record,
+    LevelResults(LevelScene& scene, LevelFields& fields, LevelStop& stop, LevelRecord& record,
                  ProgressSettings* levelProgress = nullptr, CompletionSettings* levelCompletion = nullptr)
         : progress(levelProgress ? *levelProgress : ownProgress_),
           completion(levelCompletion ? *levelCompletion : ownCompletion_),
           scene_(scene),
           fields_(fields),
-          clock_(clock),
+          stop_(stop),
           record_(record) {}
-    template <HostOf<LevelScene, LevelFields, LevelClock, LevelRecord> Host>
+    template <HostOf<LevelScene, LevelFields, LevelStop, LevelRecord> Host>
     explicit LevelResults(Host& h, ProgressSettings* levelProgress = nullptr,
                           CompletionSettings* levelCompletion = nullptr)
         : LevelResults(h, h, h, h, levelProgress, levelCompletion) {}
@@ -67,7 +67,7 @@ private:
     void finishCong();
     LevelScene& scene_;
     LevelFields& fields_;
-    LevelClock& clock_;
+    LevelStop& stop_;
     LevelRecord& record_;
     ClipPtr Levelfinish, cubeLevel, mcGameCong;
     TimerId congDelay_ = 0;

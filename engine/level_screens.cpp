@@ -122,7 +122,7 @@ void LevelScreens::startgame() {
         card->visible = false;
     }
     frame(scene_.mc("_tween"), 1);
-    clock_.setPaused(false);
+    pause_.setPaused(false);
     strip_.inventaryitemcount = InventoryStrip::kSlots;
     interaction();
     settings_.gamesound();
@@ -140,7 +140,7 @@ void LevelScreens::startgame() {
 void LevelScreens::showFirstScreen() {
     for (const auto& [flag, label] : tables_.firstScreens)
         if (!fields_.flag(flag)) return nav_.go(label);
-    std::string resume = fields_.currentlabel();
+    std::string resume = resume_.currentlabel();
     nav_.go(resume.empty() ? "main1" : resume);
 }
 
@@ -167,10 +167,10 @@ bool LevelScreens::clockRunning() const { return arm::active(scene_.runtime(), i
 
 void LevelScreens::timerfun() {
     if (!scene_.gameClip() || scene_.gameClip()->currentLabel() == "cong") return;
-    if (clock_.paused()) return;
+    if (pause_.paused()) return;
     int64_t t = fields_.num("timeCount") + 1;
     fields_.setField("timeCount", t);
-    fields_.markSaved();
+    resume_.markSaved();
     sec = twoDigits(t % 60);
     min = twoDigits(t / 60);
     if (Clip* text = scene_.mc("mcGamePlayUiContainer.mcGamePlayUI.timeText")) text->setText(min + ":" + sec);

@@ -21,12 +21,15 @@ class SceneNavigation;
 class LevelScreens {
 public:
     // The state restores the saved fields when a game is continued.
-    LevelScreens(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelCharges& charges, LevelHooks& hooks,
+    LevelScreens(LevelScene& scene, LevelFields& fields, LevelResume& resume, LevelClock& clock, LevelPause& pause,
+                 LevelCharges& charges, LevelHooks& hooks,
                  LevelState& state, const LevelTables& tables, HintEngine& hints, SceneNavigation& nav,
                  InventoryStrip& strip, ItemDrag& drag, LevelSettings& settings)
         : scene_(scene),
           fields_(fields),
+          resume_(resume),
           clock_(clock),
+          pause_(pause),
           charges_(charges),
           hooks_(hooks),
           state_(state),
@@ -36,10 +39,10 @@ public:
           strip_(strip),
           drag_(drag),
           settings_(settings) {}
-    template <HostOf<LevelScene, LevelFields, LevelClock, LevelCharges, LevelHooks> Host>
+    template <HostOf<LevelScene, LevelFields, LevelResume, LevelClock, LevelPause, LevelCharges, LevelHooks> Host>
     LevelScreens(Host& h, LevelState& state, const LevelTables& tables, HintEngine& hints, SceneNavigation& nav,
                  InventoryStrip& strip, ItemDrag& drag, LevelSettings& settings)
-        : LevelScreens(h, h, h, h, h, state, tables, hints, nav, strip, drag, settings) {}
+        : LevelScreens(h, h, h, h, h, h, h, state, tables, hints, nav, strip, drag, settings) {}
 
     // --- title card
     void addHandler() {}
@@ -79,7 +82,9 @@ public:
 private:
     LevelScene& scene_;
     LevelFields& fields_;
+    LevelResume& resume_;
     LevelClock& clock_;
+    LevelPause& pause_;
     LevelCharges& charges_;
     LevelHooks& hooks_;
     LevelState& state_;

@@ -16,7 +16,7 @@ void LevelSettings::settings_fun() {
     if (!isOpen()) holder->addChild(mcSettings);
     mcSettings->visible = true;
     scene_.playsound("clicknew1");
-    clock_.setPaused(true);  // Menupausegame: the clock stops counting
+    pause_.setPaused(true);  // Menupausegame: the clock stops counting
     showToggles();
     // Keyed listeners: opening again adds no second handler.
     const Owner& o = scene_.levelOwner();
@@ -59,7 +59,7 @@ void LevelSettings::wirePanel() {
 
 void LevelSettings::close_setting() {
     if (!isOpen() || !mcSettings->visible) return;
-    clock_.setPaused(false);  // funpausegame
+    pause_.setPaused(false);  // funpausegame
     mcSettings->removeFromParent();
     // The shell left the level paused for the panel (it went to the
     // background meanwhile): the close restarts the clock and the input.
@@ -101,7 +101,7 @@ void LevelSettings::Bgsoundfun() {
 
 void LevelSettings::gamesound() { sound_.levelMusic(scene_); }
 
-void LevelSettings::soundreset() { clock_.setPaused(false); }
+void LevelSettings::soundreset() { pause_.setPaused(false); }
 
 void LevelSettings::skiplevelAction() {
     Charging* pay = charges_.charging();
@@ -115,7 +115,7 @@ void LevelSettings::level_skipfun(bool granted) {
     if (granted) {
         // The panel goes before the results it would cover; the results stop the clock.
         if (isOpen()) {
-            clock_.setPaused(false);
+            pause_.setPaused(false);
             mcSettings->removeFromParent();
         }
         if (marksSkip) fields_.setField("level_skip_check", true);

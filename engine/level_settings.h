@@ -18,11 +18,18 @@ class HintEngine;
 
 class LevelSettings {
 public:
-    LevelSettings(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelStrip& strip, LevelCharges& charges,
-                  LevelSound& sound, HintEngine& hints)
-        : scene_(scene), fields_(fields), clock_(clock), strip_(strip), charges_(charges), sound_(sound), hints_(hints) {}
-    template <HostOf<LevelScene, LevelFields, LevelClock, LevelStrip, LevelCharges, LevelSound> Host>
-    LevelSettings(Host& h, HintEngine& hints) : LevelSettings(h, h, h, h, h, h, hints) {}
+    LevelSettings(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelPause& pause, LevelStrip& strip,
+                  LevelCharges& charges, LevelSound& sound, HintEngine& hints)
+        : scene_(scene),
+          fields_(fields),
+          clock_(clock),
+          pause_(pause),
+          strip_(strip),
+          charges_(charges),
+          sound_(sound),
+          hints_(hints) {}
+    template <HostOf<LevelScene, LevelFields, LevelClock, LevelPause, LevelStrip, LevelCharges, LevelSound> Host>
+    LevelSettings(Host& h, HintEngine& hints) : LevelSettings(h, h, h, h, h, h, h, hints) {}
 
     // The panel to open (PlayHud makes one at every arrival at "game").
     ClipPtr mcSettings;
@@ -52,6 +59,7 @@ private:
     LevelScene& scene_;
     LevelFields& fields_;
     LevelClock& clock_;
+    LevelPause& pause_;
     LevelStrip& strip_;
     LevelCharges& charges_;
     LevelSound& sound_;

@@ -50,7 +50,7 @@ void SceneNavigation::zoomFun(PointerEvent& e) {
         for (size_t k = 1; k < hubs.size(); ++k) {
             if (hubs[k] != name) continue;
             HID = static_cast<int>(k);
-            charges_.addShownSceneHint(std::to_string(scene_.levelNo()) + std::to_string(k));
+            sceneHints_.addShownSceneHint(std::to_string(scene_.levelNo()) + std::to_string(k));
         }
     }
 }
@@ -85,7 +85,7 @@ void SceneNavigation::closeUp() {
 
 void SceneNavigation::recordResume() {
     fields_.setField("currentlabel", scene_.gameClip()->currentLabel());
-    fields_.markSaved();
+    resume_.markSaved();
 }
 
 void SceneNavigation::bindStates(Clip* clip, std::map<std::string, std::function<void()>> scripts) {

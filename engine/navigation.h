@@ -19,21 +19,22 @@ class SceneActions;
 
 class SceneNavigation {
 public:
-    SceneNavigation(LevelScene& scene, LevelFields& fields, LevelCharges& charges, LevelHooks& hooks,
-                    LevelHandlers& handlers, const LevelTables& tables, HintEngine& hints, SceneActions& actions,
+    SceneNavigation(LevelScene& scene, LevelFields& fields, LevelResume& resume, LevelSceneHints& sceneHints,
+                    LevelHooks& hooks, LevelHandlers& handlers, const LevelTables& tables, HintEngine& hints, SceneActions& actions,
                     InventoryStrip& strip)
         : scene_(scene),
           fields_(fields),
-          charges_(charges),
+          resume_(resume),
+          sceneHints_(sceneHints),
           hooks_(hooks),
           handlers_(handlers),
           tables_(tables),
           hints_(hints),
           actions_(actions),
           strip_(strip) {}
-    template <HostOf<LevelScene, LevelFields, LevelCharges, LevelHooks, LevelHandlers> Host>
+    template <HostOf<LevelScene, LevelFields, LevelResume, LevelSceneHints, LevelHooks, LevelHandlers> Host>
     SceneNavigation(Host& h, const LevelTables& tables, HintEngine& hints, SceneActions& actions, InventoryStrip& strip)
-        : SceneNavigation(h, h, h, h, h, tables, hints, actions, strip) {}
+        : SceneNavigation(h, h, h, h, h, h, tables, hints, actions, strip) {}
 
     void zoomFun(PointerEvent& e);
     void go(const std::string& label);
@@ -60,7 +61,8 @@ private:
     void showFade(Clip* fade);
     LevelScene& scene_;
     LevelFields& fields_;
-    LevelCharges& charges_;
+    LevelResume& resume_;
+    LevelSceneHints& sceneHints_;
     LevelHooks& hooks_;
     LevelHandlers& handlers_;
     const LevelTables& tables_;

@@ -111,7 +111,7 @@ void PlayHud::gameHandler() {
 
 void PlayHud::updateCoins() {
     if (Clip* t = hud("coinT.txtCoins")) t->setText(std::to_string(charges_.coinBalance()));
-    if (skip && isPuzzleView(scene_.gameClip() ? scene_.gameClip()->currentLabel() : "")) skip->updateCoins();
+    if (skip_ && isPuzzleView(scene_.gameClip() ? scene_.gameClip()->currentLabel() : "")) skip_->updateCoins();
 }
 
 void PlayHud::Star_Visiblefun() {
@@ -160,7 +160,7 @@ void PlayHud::pauseGame() {
     g->addChild(pauseMc);
     pauseMc->visible = true;
     pauseMc->gotoAndStop(2);
-    clock_.setPaused(true);
+    pause_.setPaused(true);
     scene_.soundoff();
     pauseMc->addEventListener(PointerType::Press, "HideGame", scene_.levelOwner(), [this](PointerEvent&) { HideGame(); });
 }
@@ -168,7 +168,7 @@ void PlayHud::pauseGame() {
 void PlayHud::HideGame() {
     if (!pauseMc) return;
     pauseMc->removeEventListener(PointerType::Press, "HideGame");
-    clock_.setPaused(false);
+    pause_.setPaused(false);
     sound_.levelMusic(scene_);
     pauseMc->gotoAndStop(1);
     pauseMc->visible = false;

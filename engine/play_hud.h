@@ -16,13 +16,19 @@ class PuzzleSkip;
 
 class PlayHud {
 public:
-    PlayHud(LevelScene& scene, LevelFields& fields, LevelClock& clock, LevelCharges& charges, LevelSound& sound,
-            LevelHud& play, HintEngine& hints)
-        : scene_(scene), fields_(fields), clock_(clock), charges_(charges), sound_(sound), play_(play), hints_(hints) {}
-    template <HostOf<LevelScene, LevelFields, LevelClock, LevelCharges, LevelSound, LevelHud> Host>
-    PlayHud(Host& h, HintEngine& hints) : PlayHud(h, h, h, h, h, h, hints) {}
-
-    PuzzleSkip* skip = nullptr;  // its coin text follows updateCoins
+    PlayHud(LevelScene& scene, LevelFields& fields, LevelPause& pause, LevelCharges& charges, LevelSound& sound,
+            LevelHud& play, HintEngine& hints, PuzzleSkip* skip = nullptr)
+        : scene_(scene),
+          fields_(fields),
+          pause_(pause),
+          charges_(charges),
+          sound_(sound),
+          play_(play),
+          hints_(hints),
+          skip_(skip) {}
+    // The skip panel, where the level has one, shows the coins too.
+    template <HostOf<LevelScene, LevelFields, LevelPause, LevelCharges, LevelSound, LevelHud> Host>
+    PlayHud(Host& h, HintEngine& hints, PuzzleSkip* skip = nullptr) : PlayHud(h, h, h, h, h, h, hints, skip) {}
 
     // Builds the HUD in its fixed order, then starts play.
     void gameHandler();
@@ -50,11 +56,12 @@ private:
 
     LevelScene& scene_;
     LevelFields& fields_;
-    LevelClock& clock_;
+    LevelPause& pause_;
     LevelCharges& charges_;
     LevelSound& sound_;
     LevelHud& play_;
     HintEngine& hints_;
+    PuzzleSkip* skip_;
     ClipPtr hud_, fade_;
     TimerId starDelay_ = 0;
 };

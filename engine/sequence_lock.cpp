@@ -16,7 +16,7 @@ void SequenceLock::setPresses(int n) {
         return;
     }
     fields_.setField(settings.counter, n);
-    fields_.markSaved();
+    resume_.markSaved();
 }
 
 bool SequenceLock::solved() const { return fields_.num(settings.solvedCounter) >= settings.solvedValue; }
@@ -90,7 +90,7 @@ void SequenceLock::press(int button) {
 
 void SequenceLock::open(Clip* clip) {
     fields_.setField(settings.solvedCounter, settings.solvedValue);
-    fields_.markSaved();
+    resume_.markSaved();
     scene_.playsound(settings.openSound);
     if (settings.playOnOpen) clip->gotoAndPlay(clip->currentFrame() + 1);
     if (settings.opened) settings.opened();

@@ -43,10 +43,10 @@ struct SequenceLockSettings {
 
 class SequenceLock {
 public:
-    SequenceLock(LevelScene& scene, LevelFields& fields, HintEngine& hints, SceneActions& actions)
-        : scene_(scene), fields_(fields), hints_(hints), actions_(actions) {}
-    template <HostOf<LevelScene, LevelFields> Host>
-    SequenceLock(Host& h, HintEngine& hints, SceneActions& actions) : SequenceLock(h, h, hints, actions) {}
+    SequenceLock(LevelScene& scene, LevelFields& fields, LevelResume& resume, HintEngine& hints, SceneActions& actions)
+        : scene_(scene), fields_(fields), resume_(resume), hints_(hints), actions_(actions) {}
+    template <HostOf<LevelScene, LevelFields, LevelResume> Host>
+    SequenceLock(Host& h, HintEngine& hints, SceneActions& actions) : SequenceLock(h, h, h, hints, actions) {}
 
     // Arms the buttons of `lock` and lights as many lamps as presses saved.
     void setUp(Clip* lock);
@@ -64,6 +64,7 @@ private:
     int entry_ = 0;  // right presses when no counter keeps them
     LevelScene& scene_;
     LevelFields& fields_;
+    LevelResume& resume_;
     HintEngine& hints_;
     SceneActions& actions_;
     Owner owner_;

@@ -107,7 +107,7 @@ void StoryScreens::skipFun() {
         t->removeEventListener(PointerType::Press, "storyPager");
     }
     // Stored as labelname by the objectives screen that follows.
-    fields_.setCurrentLabel("main1");
+    resume_.setCurrentLabel("main1");
     scene_.go("zoom45");
 }
 
@@ -270,7 +270,7 @@ void StoryScreens::mytfun(int k) {
 
 void StoryScreens::zoom45Handler() {
     // The screen never becomes the resume label: the one before it stays.
-    fields_.writeResumeLabel();
+    resume_.writeResumeLabel();
     if (Clip* bg = game("bg")) bg->gotoAndStop(1);
     if (!story.shownFlag.empty()) fields_.setField(story.shownFlag, true);
     scene_.enabletrue();

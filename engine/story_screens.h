@@ -22,10 +22,10 @@ class StoryScreens {
 
 public:
     // Reads the level's story settings when given them, else its own.
-    StoryScreens(LevelScene& scene, LevelFields& fields, StorySettings* levelStory = nullptr)
-        : story(levelStory ? *levelStory : ownStory_), scene_(scene), fields_(fields) {}
-    template <HostOf<LevelScene, LevelFields> Host>
-    explicit StoryScreens(Host& h, StorySettings* levelStory = nullptr) : StoryScreens(h, h, levelStory) {}
+    StoryScreens(LevelScene& scene, LevelFields& fields, LevelResume& resume, StorySettings* levelStory = nullptr)
+        : story(levelStory ? *levelStory : ownStory_), scene_(scene), fields_(fields), resume_(resume) {}
+    template <HostOf<LevelScene, LevelFields, LevelResume> Host>
+    explicit StoryScreens(Host& h, StorySettings* levelStory = nullptr) : StoryScreens(h, h, h, levelStory) {}
 
     StorySettings& story;
 
@@ -68,6 +68,7 @@ private:
     void leave(int delayMs, const std::string& label);
     LevelScene& scene_;
     LevelFields& fields_;
+    LevelResume& resume_;
 };
 
 }  // namespace vella

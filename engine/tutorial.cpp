@@ -17,9 +17,9 @@ bool onScreen(const Clip* c) {
 }
 }  // namespace
 
-Tutorial::Tutorial(LevelScene& scene, LevelFields& fields, LevelTourRecord& record, LevelState& state, HintEngine& hints,
-                   InventoryStrip& strip, ItemBag& bag)
-    : scene_(scene), fields_(fields), record_(record), hints_(hints), strip_(strip), bag_(bag) {
+Tutorial::Tutorial(LevelScene& scene, LevelFields& fields, LevelResume& resume, LevelTourRecord& record,
+                   LevelState& state, HintEngine& hints, InventoryStrip& strip, ItemBag& bag)
+    : scene_(scene), fields_(fields), resume_(resume), record_(record), hints_(hints), strip_(strip), bag_(bag) {
     state.addField({kField, kField, LevelState::Kind::Int, Value(0)});
 }
 
@@ -78,7 +78,7 @@ void Tutorial::tick() {
     while (k <= static_cast<int>(s_.steps.size()) && done(s_.steps[static_cast<size_t>(k - 1)])) ++k;
     if (k != step()) {
         fields_.setField(kField, k);
-        fields_.markSaved();
+        resume_.markSaved();
     }
     if (k > static_cast<int>(s_.steps.size())) return close(k);
     showStep(k);
@@ -160,7 +160,7 @@ void Tutorial::showStep(int k) {
 void Tutorial::take() {
     scene_.playsound(s_.sound);
     fields_.setField(kField, 1);
-    fields_.markSaved();
+    resume_.markSaved();
     tick();
 }
 
@@ -182,7 +182,7 @@ void Tutorial::finish() {
 void Tutorial::close(int savedStep) {
     if (fields_.num(kField) != savedStep) {
         fields_.setField(kField, savedStep);
-        fields_.markSaved();
+        resume_.markSaved();
     }
     hideAll();
     arm::stopEveryFrame(scene_.runtime(), frame_);

@@ -63,11 +63,11 @@ public:
     static constexpr const char* kField = "tutorialStep";
 
     // Adds its saved step to the level's fields.
-    Tutorial(LevelScene& scene, LevelFields& fields, LevelTourRecord& record, LevelState& state, HintEngine& hints,
-             InventoryStrip& strip, ItemBag& bag);
-    template <HostOf<LevelScene, LevelFields, LevelTourRecord> Host>
+    Tutorial(LevelScene& scene, LevelFields& fields, LevelResume& resume, LevelTourRecord& record, LevelState& state,
+             HintEngine& hints, InventoryStrip& strip, ItemBag& bag);
+    template <HostOf<LevelScene, LevelFields, LevelResume, LevelTourRecord> Host>
     Tutorial(Host& h, LevelState& state, HintEngine& hints, InventoryStrip& strip, ItemBag& bag)
-        : Tutorial(h, h, h, state, hints, strip, bag) {}
+        : Tutorial(h, h, h, h, state, hints, strip, bag) {}
 
     TutorialSettings settings;
 
@@ -104,6 +104,7 @@ private:
     Clip* part(const std::string& name) const;
     LevelScene& scene_;
     LevelFields& fields_;
+    LevelResume& resume_;
     LevelTourRecord& record_;
     HintEngine& hints_;
     InventoryStrip& strip_;

@@ -25,7 +25,7 @@ namespace {
 
 // The level around the parts: fields in a map mirrored into a LevelSave,
 // the shell's key lists, and a trace of the shell calls.
-struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecord, ChargeClient {
+struct TestLevel : LevelScene, LevelFields, LevelStop, LevelCharges, LevelRecord, ChargeClient {
     TestLevel(Runtime& runtime, ClipPtr made) : rt(runtime), root(std::move(made)) { game = root->find("gameMc"); }
     Runtime& rt;
     ClipPtr root;
@@ -35,7 +35,7 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
     Value save = Value::newMap();
     std::map<std::string, std::set<std::string>> lists;
     std::vector<std::string> calls;
-    std::string current = "main1", back;
+    std::string back;
     std::vector<std::string> puzzCountArr;
     bool skipped = false;
     int stars = -1;
@@ -49,14 +49,9 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
     Value field(const std::string& n) const override { return save.get(n); }
     void setField(const std::string& n, Value v) override { save.set(n, v); }
     void recordLabel(const std::string& l) override {
-        current = l;
         save.set("labelname", l);
         save.set("saved", "saved");
     }
-    std::string currentlabel() const override { return current; }
-    void setCurrentLabel(const std::string& l) override { current = l; }
-    void writeResumeLabel() override { save.set("labelname", current); }
-    void markSaved() override { save.set("saved", "saved"); }
     void go(const std::string& l) override { game->gotoAndStop(l); }
     void setBackFrame(const std::string& l) override { back = l; }
     void backStep() override { go(back); }
@@ -72,10 +67,6 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
         storeData1(save);
     }
     void removel() override { calls.push_back("removel"); }
-    void startClock() override {}
-    void clearClock() override {}
-    bool clockRunning() const override { return false; }
-    void attachInput() override {}
     void hideMessage() override {}
     Charging* charging() override { return &pay; }
     ChargeClient& chargeClient() override { return *this; }
@@ -83,10 +74,7 @@ struct TestLevel : LevelScene, LevelFields, LevelClock, LevelCharges, LevelRecor
         auto it = lists.find(list);
         return it != lists.end() && it->second.count(key);
     }
-    void addShownSceneHint(const std::string& key) override { lists["SarrShownHint"].insert(key); }
     int coinBalance() const override { return pay.coins; }
-    bool paused() const override { return false; }
-    void setPaused(bool) override {}
     bool countSlidingPuzzle(const std::string& key) override {
         for (const auto& k : puzzCountArr)
             if (k == key) return false;

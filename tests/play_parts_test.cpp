@@ -31,8 +31,8 @@ namespace {
 // The level around the parts: fields in its LevelSave, a clock of one
 // 1000 ms interval that counts while not paused, the input a tap trace, and
 // a trace of the shell calls.
-struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelCharges, LevelSound, LevelSigils, LevelHud,
-                   BagHintTarget, LevelApi, ChargeClient {
+struct PlayLevel : Clip, LevelScene, LevelFields, LevelResume, LevelClock, LevelPause, LevelStrip, LevelCharges,
+                   LevelSound, LevelSigils, LevelHud, BagHintTarget, LevelApi, ChargeClient {
     PlayLevel(Runtime& runtime, std::shared_ptr<ClassSpace> levelSpace, bool* pause)
         : rt(runtime), space_(std::move(levelSpace)), pausevar(pause) {
         root = space_->create("pl_root", rt);
@@ -120,7 +120,6 @@ struct PlayLevel : Clip, LevelScene, LevelFields, LevelClock, LevelStrip, LevelC
     Charging* charging() override { return &pay; }
     ChargeClient& chargeClient() override { return *this; }
     bool keyListed(const std::string&, const std::string&) const override { return false; }
-    void addShownSceneHint(const std::string&) override {}
     int coinBalance() const override { return pay.coins; }
     bool effectsOn() const override { return effects; }
     bool musicOn() const override { return music; }
