@@ -108,6 +108,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     analytics_ = std::make_unique<DesktopAnalytics>(clock, config_.dataDir, modeFor(config_, "analytics"));
 
     space_ = std::make_shared<ClassSpace>("shell");
+    ctx.runtime = rt_.get();
     ctx.storage = store_.get();
     ctx.space = space_;
     ctx.packagesDir = config_.packagesDir;

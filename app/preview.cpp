@@ -102,7 +102,6 @@ std::string labelList(const SymbolDef& def) {
 
 int showSymbol(const PreviewOptions& o) {
     CommonCode::resetInstance();
-    CommonCode::getInstance()->Language = o.language;
     VirtualClock clock;
     Runtime rt(clock);
     rt.setSound(std::make_unique<SoundSystem>(std::make_unique<RecordingSoundBackend>()));

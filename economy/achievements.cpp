@@ -80,15 +80,14 @@ void Achievements::StarCheckFun() {
     if (StarBox_Count <= 5) show(shellFind("Starpopup"));
 }
 
+// The puzzle just counted (puzzCountArr) reaches the file either way.
 void Achievements::AchievementFun11() {
-    rec().sharedobj3.set("puzzCountArr", rec().puzzCountArr);
-    if (rec().puzzAllCount >= 25) unlockAchievement(11);
+    if (rec().puzzAllCount >= 25 && !achieved(11)) unlockAchievement(11);
     else save();
 }
 
 void Achievements::AchievementFun14() {
-    rec().sharedobj3.set("puzzCountArr", rec().puzzCountArr);
-    if (rec().puzzAllCount >= 50) unlockAchievement(14);
+    if (rec().puzzAllCount >= 50 && !achieved(14)) unlockAchievement(14);
     else save();
 }
 
@@ -96,8 +95,6 @@ void Achievements::unlockAchievement(int id) {
     if (id < 1 || id > kAchievements || Arr_achieveFin.contains(id)) return;
     AchieveCount += 1;
     Arr_achieveFin.push(id);
-    rec().sharedobj3.set("AchieveCount", AchieveCount);
-    rec().sharedobj3.set("Arr_achieveFin", Arr_achieveFin);
     Achieve_id = id;
     if (Clip* msg = shellFind("achieveMsg1")) {
         msg->gotoAndStop(1);
@@ -116,7 +113,6 @@ void Achievements::unlockAchievement(int id) {
 void Achievements::claimAchievement(int id) {
     if (!Arr_achieveFin.contains(id) || Arr_isAchieveGet.contains(id)) return;
     Arr_isAchieveGet.push(id);
-    rec().sharedobj3.set("Arr_isAchieveGet", Arr_isAchieveGet);
     Clip* shownIn = frame() == kAchieve ? shellFind("AchieveM.achieve_mc.txtCoins") : nullptr;
     if (auto* purse = part<CoinPurse>()) purse->addCoins(static_cast<int>(coArra.at(static_cast<size_t>(id)).toInt(0)), shownIn);
     else save();
@@ -177,7 +173,6 @@ void Achievements::buildAchieveScreen() {
             setText(shellFind("AchieveM.achieve_mc.txtCoins"), std::to_string(rec().totalCoins));
         });
     }
-    rec().sharedobj3.set("Arr_isAchieve", Arr_isAchieve);
     save();
     if (Clip* close = screen->find("close_btn"))
         close->addEventListener(PointerType::Click, "close", owner, [this](PointerEvent&) {

@@ -135,8 +135,6 @@ void CoinsAndCharges::claimUpdateReward() {
     hide(reward);
     RewardShown = true;
     rec().IsUpdateClicked = false;
-    rec().sharedobj3.set("RewardShown", true);
-    rec().sharedobj3.set("IsUpdateClicked", false);
     addCoins(kUpdateReward, nullptr);
 }
 
@@ -169,7 +167,6 @@ void CoinsAndCharges::noteHintUse() {
     auto* book = part<AchievementBook>();
     if ((book && book->achieved(9)) || Arr_hintUse.contains(rec().ssst)) return;
     Arr_hintUse.push(rec().ssst);
-    rec().sharedobj3.set("Arr_hintUse", Arr_hintUse);
 }
 
 // ---------------------------------------------------------------- hints
@@ -215,7 +212,6 @@ void CoinsAndCharges::HintdeductCoins() {
     Value& list = scene ? rec().SarrShownHint : rec().ZSarrShownHint;
     const std::string key = keyFor(p.number);
     if (!list.contains(key)) list.push(key);
-    rec().sharedobj3.set(scene ? "SarrShownHint" : "ZSarrShownHint", list);
     save();
     hide(panel(Panel::Hint));
     if (!quietLabel(p.from->screenLabel())) p.from->playCoinCounter("-1");
@@ -234,7 +230,6 @@ void CoinsAndCharges::hintVideo() {
     Clip* hint = panel(Panel::Hint);
     if (pending_.what != Waiting::Hint || !hint || !hint->visible) return;
     claimstr = 104;
-    rec().sharedobj3.set("claimstr", claimstr);
     save();
     if (!playVideo()) {
         // No video now: the earn-coins panel says so, the hint still waits.
@@ -287,7 +282,6 @@ void CoinsAndCharges::skipConfirm() {
     pending_.from->updateCoins();
     const std::string key = keyFor(pending_.number);
     if (!rec().SSKarrShownHint.contains(key)) rec().SSKarrShownHint.push(key);
-    rec().sharedobj3.set("SSKarrShownHint", rec().SSKarrShownHint);
     save();
     answer(true);
 }
@@ -320,10 +314,8 @@ void CoinsAndCharges::levelSkipConfirm() {
         return;
     }
     rec().levelComplete = true;
-    rec().sharedobj3.set("levelComplete", true);
     takeCoins(kLevelSkipPrice);
     rec().lskipvar = true;
-    rec().sharedobj3.set("lskipvar", true);
     save();
     answer(true);
 }

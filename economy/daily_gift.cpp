@@ -24,6 +24,9 @@ DailyGift::DailyGift(ShellCore& core, Runtime& rt) : CoinPart(core), rt_(rt) {
         {"GsaveTime", F::Real{&GsaveTime, 0, kLatestWallMs, 0}},
         {"GofferTimeFinish", F::Bool{&GofferTimeFinish, true}},
         {"isGiftBoxAvaiable", F::Bool{&isGiftBoxAvaiable, false}},
+        // Reset at every start and worked out from GsaveTime at each tick,
+        // so a restored value never shows.
+        {"GtaotalRtime", F::Real{&GtaotalRtime, 0, kGiftSeconds, kGiftSeconds}},
     });
 }
 
@@ -40,7 +43,6 @@ int DailyGift::giftSecondsLeft() {
         // Not started, or the clock was set back: the countdown starts from
         // now, so no gift comes early.
         GsaveTime = static_cast<double>(now);
-        rec().sharedobj3.set("GsaveTime", GsaveTime);
         save();
     }
     const int64_t elapsed = (now - static_cast<int64_t>(GsaveTime)) / 1000;
@@ -72,8 +74,7 @@ void DailyGift::InitDailyBonus() {
 
 void DailyGift::giftTick() {
     const int left = giftSecondsLeft();
-    GtaotalRtime = left;
-    rec().sharedobj3.set("GtaotalRtime", GtaotalRtime);
+    GtaotalRtime = left;  // reaches the file with the next write
     if (Clip* timer = shellFind("GiftTimer")) {
         setText(timer->find("Ttxt1"), twoDigits(left / 3600));
         setText(timer->find("Ttxt2"), twoDigits(left / 60 % 60));
@@ -88,8 +89,6 @@ void DailyGift::giftReady() {
     if (!isGiftBoxAvaiable || GofferTimeFinish) {
         isGiftBoxAvaiable = true;
         GofferTimeFinish = false;
-        rec().sharedobj3.set("isGiftBoxAvaiable", true);
-        rec().sharedobj3.set("GofferTimeFinish", false);
         save();
     }
     hide(shellFind("GiftTimer"));
@@ -170,9 +169,6 @@ void DailyGift::collectMini() {
     isGiftBoxAvaiable = false;
     GofferTimeFinish = true;
     GsaveTime = static_cast<double>(wallMs());
-    rec().sharedobj3.set("isGiftBoxAvaiable", false);
-    rec().sharedobj3.set("GofferTimeFinish", true);
-    rec().sharedobj3.set("GsaveTime", GsaveTime);
     // The coins and the end of the gift reach the file in one write.
     if (auto* purse = part<CoinPurse>()) purse->addCoins(coins_mini, nullptr);
     else save();

@@ -36,7 +36,7 @@ public:
     double GsaveTime = 0;  // wall-clock ms the countdown started; 0 = not started
     bool GofferTimeFinish = true;
     bool isGiftBoxAvaiable = false;
-    double GtaotalRtime = kGiftSeconds;  // saved, never restored
+    double GtaotalRtime = kGiftSeconds;  // seconds left: saved, but set afresh at every start
 
     // --- the round
     Value arr_mini = Value::newList();

@@ -24,8 +24,6 @@ void Sigils::claimSigilSet(int set, Clip* shownIn) {
         if (!rec().sigil_count.contains(s) || sigil_collect.contains(s)) return;
     for (int s = (set - 1) * kSigilSetSize + 1; s <= set * kSigilSetSize; ++s) sigil_collect.push(s);
     sigil_cliam.push(set);
-    rec().sharedobj3.set("sigil_collect", sigil_collect);
-    rec().sharedobj3.set("sigil_cliam", sigil_cliam);
     if (auto* purse = part<CoinPurse>()) purse->addCoins(kSigilSetCoins, shownIn);
     else save();
     if (auto* book = part<AchievementBook>()) book->checkAchievements();

@@ -11,13 +11,10 @@
 #include "shell/charging.h"
 #include "shell/common_code.h"
 #include "shell/level_api.h"
-#include "shell/level_hosting.h"
-#include "shell/level_map.h"
 #include "shell/online_api.h"
-#include "shell/pause_control.h"
+#include "shell/pause_api.h"
 #include "shell/screen_calls.h"
 #include "shell/shell_events.h"
-#include "shell/title_screen.h"
 
 namespace vella {
 
@@ -167,7 +164,7 @@ void AppShell::savingFailed(SaveProblem problem) {
 
 void AppShell::notify(const std::string& line) { std::fprintf(stderr, "[shell] %s\n", line.c_str()); }
 
-Scheduler& AppShell::scheduler() { return Runtime::current().scheduler(); }
+Scheduler& AppShell::scheduler() { return ctx.runtime->scheduler(); }
 
 void AppShell::setLevelPaused(bool paused) {
     if (commonObj) commonObj->pausevar = paused;
@@ -184,7 +181,7 @@ void AppShell::hidePromoWidgets() {
     for (const char* n : {"newReleaseButton", "PromoFrame", "NewDummy", "OutMc"}) hide(find(n));
 }
 
-void AppShell::languageChanged() { Runtime::current().language = Language; }
+void AppShell::languageChanged() { ctx.runtime->language = Language; }
 
 // --- frame 1: shards, handlers, intro
 
@@ -330,7 +327,7 @@ ClipPtr AppShell::getClass(const std::string& linkage) {
 
 void AppShell::Playsound1(const std::string& sound) {
     if (!effctsound || !ctx.space) return;
-    Runtime::current().sound().play(owner, *ctx.space, sound, 1, 0);
+    ctx.runtime->sound().play(owner, *ctx.space, sound, 1, 0);
 }
 
 void AppShell::btnSoundFun() { Playsound1("clicknew1"); }
@@ -339,10 +336,10 @@ void AppShell::mainplaysound() {
     if (!bgsoundon || !ctx.space) return;
     // One music channel: a second start replaces the first instead of
     // playing over it (a pause during the loads, then continue).
-    Runtime::current().sound().playMusic(owner, *ctx.space, "Mainsound", mySoundTransform1);
+    ctx.runtime->sound().playMusic(owner, *ctx.space, "Mainsound", mySoundTransform1);
 }
 
-void AppShell::soundOff() { Runtime::current().sound().stopAll(); }
+void AppShell::soundOff() { ctx.runtime->sound().stopAll(); }
 
 void AppShell::soundreset() {
     if (commonObj) commonObj->pausevar = false;
@@ -355,16 +352,19 @@ void AppShell::soundreset() {
 // --- forwards
 
 void AppShell::exitFun() {
-    if (auto* pause = findPart<PauseControl>()) pause->exitFun();
+    if (auto* pause = findPart<PauseApi>()) pause->exitFun();
 }
 
 void AppShell::askToOpen(const std::string& url) {
-    UrlSGet1 = url;
-    askFun1();
+    if (auto* confirm = findPart<LinkConfirmation>()) confirm->confirmOpen(url);
 }
 
 void AppShell::askFun1() {
-    if (auto* title = findPart<TitleScreen>()) title->askFun1();
+    if (auto* confirm = findPart<LinkConfirmation>()) confirm->askFun1();
+}
+
+std::shared_ptr<ShellApi> AppShell::shellForBridge() {
+    return std::dynamic_pointer_cast<ShellApi>(shared_from_this());
 }
 
 void AppShell::rateusFun() {
@@ -398,17 +398,17 @@ void AppShell::store_reset() {
 // --- leaving and completing a level: the level host's
 
 void AppShell::MainMenu() {
-    if (auto* host = findPart<LevelHosting>()) host->MainMenu();
+    if (auto* host = findPart<LevelHostCalls>()) host->MainMenu();
 }
 
 void AppShell::shared_object(int level, int score) {
-    if (auto* host = findPart<LevelHosting>()) host->shared_object(level, score);
+    if (auto* completion = findPart<LevelCompletion>()) completion->shared_object(level, score);
 }
 
 void AppShell::playAgainFun() { soundOff(); }
 
 void AppShell::check_chapter() {
-    if (auto* map = findPart<LevelMap>()) map->check_chapter();
+    if (auto* map = findPart<MapCalls>()) map->check_chapter();
 }
 
 // --- analytics

@@ -22,13 +22,19 @@
 #include "shell/shell_context.h"
 #include "shell/shell_frames.h"
 #include "shell/shell_part.h"
+#include "shell/shell_services.h"
 
 namespace vella {
 
 class CommonCode;
 class LevelApi;
 
-class AppShell : public Clip, public ShellRecord, public ShellApi, public ShellCore {
+class AppShell : public Clip,
+                 public ShellRecord,
+                 public ShellApi,
+                 public ShellCore,
+                 public Navigation,
+                 public LevelSlot {
 public:
     AppShell();
     ~AppShell() override;
@@ -58,6 +64,19 @@ public:
     void askToOpen(const std::string& url) override;
     const std::vector<std::unique_ptr<ShellPart>>& parts() const override { return parts_; }
 
+    // --- Navigation
+    void goToScreen(const std::string& label) override { gotoAndStop(label); }
+    int screenFrame() const override { return currentFrame(); }
+    const std::string& versionText() const override { return ver_bit; }
+
+    // --- LevelSlot
+    const std::string& remoteLevelFolder() const override { return srcUrl; }
+    std::shared_ptr<ClassSpace> levelParentSpace() const override { return sndAD ? sndAD : ctx.space; }
+    std::shared_ptr<CommonCode> bridge() const override { return commonObj; }
+    std::shared_ptr<ShellApi> shellForBridge() override;
+    ClipPtr levelRoot() const override { return MainRefMc.lock(); }
+    void setLevelRoot(const ClipPtr& root) override { MainRefMc = root; }
+
     // --- start-up fields
     std::string version, CurrentVer, bit = "-(32)", ver_bit, MyAirID;
     std::string srcUrl;
@@ -69,8 +88,6 @@ public:
     ClipPtr cuiRoot;  // the common UI package's root; never shown
     std::vector<std::string> loadFailures;  // shipped packages that would not load
 
-    // The outside link the confirmation `askpanel` opens on "yes".
-    std::string UrlSGet1;
     std::string _appId, _urlStr;
 
     // --- sound
@@ -91,7 +108,7 @@ public:
     void promote();
     void coremob();
     void preloader();
-    void hidePromoWidgets();
+    void hidePromoWidgets() override;
     int shellFrame() const override { return currentFrame(); }
     // The notice `saveNotice`, at the problem's frame, over whatever is shown.
     void savingFailed(SaveProblem problem) override;
@@ -172,7 +189,7 @@ public:
     void setEffectsOn(bool on) override;
     void setMusicOn(bool on) override;
     // The shell's language changed: localised clips created from now show it.
-    void languageChanged();
+    void languageChanged() override;
 
 private:
     // Registers the shell's script for `frame`, followed by the parts' hooks.

@@ -13,6 +13,23 @@ std::shared_ptr<CommonCode> CommonCode::getInstance() {
 
 void CommonCode::resetInstance() { objInstance.reset(); }
 
+std::string CommonCode::Language() const {
+    auto shell = rootAccess();
+    return shell ? shell->currentLanguage() : "english";
+}
+std::string CommonCode::Langstr() const {
+    auto shell = rootAccess();
+    return shell ? shell->languageNumber() : "";
+}
+bool CommonCode::effctsound() const {
+    auto shell = rootAccess();
+    return !shell || shell->effectsOn();
+}
+bool CommonCode::bgsoundon() const {
+    auto shell = rootAccess();
+    return !shell || shell->musicOn();
+}
+
 // The forwards are wired only inside a loaded level, after a hand-over has set
 // rootAccess; a stray call before that, or after the shell is gone, does
 // nothing.

@@ -1,6 +1,6 @@
 // The one bridge shared by the shell, the common UI package and every level:
-// the running level's pause flag, the language of the last level load, and the
-// forwards of the in-level panels' buttons to the shell.
+// the running level's pause flag, the shell's settings as the levels read them,
+// and the forwards of the in-level panels' buttons to the shell.
 #pragma once
 
 #include <memory>
@@ -22,11 +22,12 @@ public:
     void setRootAccess(const std::shared_ptr<ShellApi>& shell) { rootAccess_ = shell; }
     std::shared_ptr<ShellApi> rootAccess() const { return rootAccess_.lock(); }
     bool pausevar = false;
-    std::string Language = "english";
-    std::string Langstr;
-    bool effctsound = true;
-    bool bgsoundon = true;
     bool isMobilePlatform = true;
+    // The shell's own settings, never a copy; their defaults without a shell.
+    std::string Language() const;
+    std::string Langstr() const;
+    bool effctsound() const;
+    bool bgsoundon() const;
 
     void Menupausegame() { pausevar = true; }
     void funpausegame() { pausevar = false; }

@@ -4,7 +4,7 @@
 
 #include "platform/scene/library.h"
 #include "shell/online_api.h"
-#include "shell/pause_control.h"
+#include "shell/pause_api.h"
 #include "shell/screen_calls.h"
 
 namespace vella {
@@ -32,7 +32,7 @@ Clip* LanguagePicker::languageButton(int k) const {
 }
 
 void LanguagePicker::LangBg() {
-    shell().hidePromoWidgets();
+    nav().hidePromoWidgets();
     LanguagePanel = build("languagepanel_mc1", "Langmc1", "LanguagePanel");
     if (!LanguagePanel) return;
     LanguageSelect();
@@ -76,32 +76,30 @@ void LanguagePicker::resetFrames() {
 }
 
 void LanguagePicker::LangChangeFor_DefaultPanel() {
-    AppShell& s = shell();
-    if (auto* mail = s.findPart<SupportLinks>()) mail->ContactDetails();
-    s.MainStorage();
+    if (auto* mail = core().findPart<SupportLinks>()) mail->ContactDetails();
+    rec().MainStorage();
     // New clips show the language from now on...
-    s.languageChanged();
+    nav().languageChanged();
     // ...and so does every localised clip already on the screen.
-    localiseAll(&s, s.Language);
+    localiseAll(&core().timeline(), rec().Language);
     // The panels that live across screens go to the frame that readies them.
-    auto* pause = core().findPart<PauseControl>();
-    Clip* exitPanel = pause ? pause->exit_panel.get() : nullptr;
+    auto* pause = core().findPart<PauseApi>();
+    Clip* exitPanel = pause ? pause->exitPanel() : nullptr;
     if (exitPanel) exitPanel->gotoAndStop(3);
     for (const char* n : {"loginpopup", "askpanel", "achieveMsg1", "mcGiftNotFound"})
         if (Clip* c = find(n)) c->gotoAndStop(2);
     if (exitPanel) exitPanel->gotoAndStop(3);
-    s.GAnalytics_Langage_Select(s.Language);
 }
 
 void LanguagePicker::closeFun22() {
-    AppShell& s = shell();
-    s.btnSoundFun();
-    if (!s.LangPanelSaw) {
-        s.LangPanelSaw = true;
-        s.MainStorage();
-        s.gotoAndStop("Title");
+    ShellRecord& r = rec();
+    api().btnSoundFun();
+    if (!r.LangPanelSaw) {
+        r.LangPanelSaw = true;
+        r.MainStorage();
+        nav().goToScreen("Title");
     } else {
-        s.gotoAndStop("settingpanel");
+        nav().goToScreen("settingpanel");
     }
 }
 

@@ -7,9 +7,8 @@
 #include "platform/scene/library.h"
 #include "platform/scene/runtime.h"
 #include "shell/common_code.h"
-#include "shell/level_map.h"
 #include "shell/online_api.h"
-#include "shell/rating_prompt.h"
+#include "shell/shell_events.h"
 
 namespace vella {
 
@@ -37,34 +36,39 @@ void LevelHosting::arrived(int frame) {
     if (frame == kGamePage) gamePage();
 }
 
+LevelSlot& LevelHosting::slot() const {
+    if (auto* sl = core().service<LevelSlot>()) return *sl;
+    throw std::logic_error("hosting a level needs a shell with a level slot");
+}
+
 void LevelHosting::paused() {
-    if (shell().levelLoaded()) return;
+    if (core().loadedLevel()) return;
     if (stage_ == Stage::FakeBar || stage_ == Stage::Loading) {
         abandonLoad();
-        shell().gotoAndStop("gameselection");
+        nav().goToScreen("gameselection");
     }
 }
 
-LevelApi* LevelHosting::level() const { return shell().levelLoaded() ? shell().runningLevel() : nullptr; }
+LevelApi* LevelHosting::level() const { return core().loadedLevel(); }
 
 bool LevelHosting::networkDown() const {
-    auto* network = shell().findPart<NetworkStatus>();
+    auto* network = core().findPart<NetworkStatus>();
     return network && network->networkFailed();
 }
 
 std::string LevelHosting::packageAddress(int n) const {
     const std::string file = packageName(n) + kPackageExtension;
     if (!isRemote(n)) {
-        const ShellContext& ctx = shell().ctx;
+        const ShellContext& ctx = core().context();
         return (ctx.levelsDir.empty() ? ctx.packagesDir : ctx.levelsDir) + "/" + file;
     }
-    return shell().srcUrl + file;
+    return slot().remoteLevelFolder() + file;
 }
 
 // --- entering
 
 void LevelHosting::GameLoaded() {
-    AppShell& s = shell();
+    ShellRecord& s = rec();
     if (networkDown() && isRemote(s.ssst)) {
         if (Clip* pop = find("internetPopup")) {
             pop->gotoAndStop(1);
@@ -74,28 +78,25 @@ void LevelHosting::GameLoaded() {
         return;
     }
     str = s.ssst;
-    if (auto* map = s.findPart<LevelMap>()) {
-        map->allMcFalsefun();
-        if (Clip* m = map->TGame1()) m->gotoAndStop(1);
-    }
+    if (auto* map = core().findPart<MapCalls>()) map->leaveForLevel();
     s.currarr = s.ssst;
     if (!s.recordData.isMap()) s.recordData = Value::newMap();
     s.recordData.set("currarr", s.ssst);
     urlstr = packageAddress(s.ssst);
-    s.soundOff();
-    s.gotoAndStop("game page");
+    api().soundOff();
+    nav().goToScreen("game page");
     s.MainStorage();
 }
 
 void LevelHosting::gamePage() {
-    AppShell& s = shell();
-    s.hidePromoWidgets();
+    ShellRecord& s = rec();
+    nav().hidePromoWidgets();
     strUrl = urlstr;
     abandonLoad();
     for (const char* n : {"refresBtn", "homebtn", "weak", "txtInfo1", "txtInfo2", "txtInfo3", "txtInfo4"}) hide(find(n));
     show(find("loadtxt"));
-    Runtime::current().scheduler().delay(loadOwner_, kHomeButtonMs, [this] {
-        if (shell().currentFrame() == kGamePage) show(find("homebtn"));
+    core().scheduler().delay(loadOwner_, kHomeButtonMs, [this] {
+        if (nav().screenFrame() == kGamePage) show(find("homebtn"));
     });
     onClick(find("homebtn"), "homefun", [this] { homefun(); });
     if (Clip* area = find("MC")) area->y = 0;
@@ -106,7 +107,7 @@ void LevelHosting::gamePage() {
         bar->addFrameScript(1, owner, [bar] { bar->stop(); });
         bar->addFrameScript(100, owner, [this, bar] {
             bar->stop();
-            if (stage_ == Stage::FakeBar && shell().ssst <= OfflineFileCount) gameload();
+            if (stage_ == Stage::FakeBar && rec().ssst <= OfflineFileCount) gameload();
         });
     }
     if (bar1) bar1->gotoAndStop(1);
@@ -125,15 +126,15 @@ void LevelHosting::gamePage() {
 }
 
 void LevelHosting::gameload() {
-    shell().soundOff();
+    api().soundOff();
     startLoad();
 }
 
 void LevelHosting::startLoad() {
-    AppShell& s = shell();
+    const ShellContext& ctx = core().context();
     stage_ = Stage::Loading;
     loadError.clear();
-    space_ = std::make_shared<ClassSpace>(packageName(str), s.sndAD ? s.sndAD : s.ctx.space);
+    space_ = std::make_shared<ClassSpace>(packageName(str), slot().levelParentSpace());
     loader = std::make_shared<PackageLoader>(space_);
     // Every handler checks the load it belongs to: home, a retry or leaving
     // starts a new one, and a late answer of the old one does nothing.
@@ -151,11 +152,11 @@ void LevelHosting::startLoad() {
         loader->load(strUrl);
         return;
     }
-    if (!s.ctx.http) {
+    if (!ctx.http) {
         ErrorOnLoading("no network client in this run");
         return;
     }
-    fetcher_ = std::make_unique<PackageFetcher>(*s.ctx.http, s.ctx.settings.packagePublicKey);
+    fetcher_ = std::make_unique<PackageFetcher>(*ctx.http, ctx.settings.packagePublicKey);
     PackageFetcher::Handlers h;
     h.progress = [this](uint64_t received, uint64_t total) { progressListener(received, total); };
     h.failed = [this](const std::string& why) { ErrorOnLoading(why); };
@@ -185,7 +186,7 @@ void LevelHosting::showLoadError(const std::string& why, bool connection) {
     stage_ = Stage::LoadError;
     loadError = why;
     space_.reset();
-    shell().notify("level " + std::to_string(str) + " could not be loaded: " + why);
+    core().notify("level " + std::to_string(str) + " could not be loaded: " + why);
     show(find("refresBtn"));
     // The network is blamed only when the level never came.
     if (connection) show(find("weak"));
@@ -207,7 +208,7 @@ void LevelHosting::hideLoadError() {
 
 void LevelHosting::refFun() {
     if (stage_ != Stage::LoadError) return;
-    shell().btnSoundFun();
+    api().btnSoundFun();
     hideLoadError();
     startLoad();
 }
@@ -224,16 +225,16 @@ void LevelHosting::abandonLoad() {
 }
 
 void LevelHosting::homefun() {
-    shell().btnSoundFun();
+    api().btnSoundFun();
     abandonLoad();
     for (const char* n : {"LoaderBar", "LoaderBar1"})
         if (Clip* b = find(n)) b->gotoAndStop(1);
     if (Clip* h = find("homebtn")) h->removeEventListener(PointerType::Click, "homefun");
-    shell().gotoAndStop("gameselection");
+    nav().goToScreen("gameselection");
 }
 
 void LevelHosting::loadComple(const LoadReport& report) {
-    AppShell& s = shell();
+    LevelSlot& sl = slot();
     // What arrived must be the level asked for and a level this program can
     // run; anything else is a load error and nothing of it runs.
     const std::string name = packageName(str);
@@ -250,7 +251,7 @@ void LevelHosting::loadComple(const LoadReport& report) {
         showLoadError("level " + std::to_string(str) + " needs a newer version of the game", false);
         return;
     }
-    auto sc = s.scene();
+    auto sc = core().timeline().scene();
     ClipPtr root = sc ? space_->create(name, *sc, false) : nullptr;
     auto* levelRoot = dynamic_cast<LevelRootApi*>(root.get());
     if (!levelRoot || !levelRoot->levelClass()) {
@@ -265,7 +266,7 @@ void LevelHosting::loadComple(const LoadReport& report) {
     loader.reset();
     fetcher_.reset();
     stage_ = Stage::Shown;
-    s.MainRefMc = root;
+    sl.setLevelRoot(root);
     root->name = name;
     if (Clip* area = find("MC")) {
         area->removeChildren();
@@ -275,35 +276,31 @@ void LevelHosting::loadComple(const LoadReport& report) {
     }
     sc->noteArrival(root.get(), 0);
     LevelApi* lv = levelRoot->levelClass();
-    if (s.commonObj) {
-        CommonCode& c = *s.commonObj;
-        lv->setObjCommon(s.commonObj);
-        c.pausevar = false;
-        c.effctsound = s.effctsound;
-        c.bgsoundon = s.bgsoundon;
-        c.Language = s.Language;
-        c.Langstr = s.Langstr;
-        c.setRootAccess(std::dynamic_pointer_cast<ShellApi>(s.shared_from_this()));
-        c.isMobilePlatform = true;
+    if (auto bridge = sl.bridge()) {
+        lv->setObjCommon(bridge);
+        bridge->pausevar = false;
+        // The bridge reads the shell's settings (sound, language) through this.
+        bridge->setRootAccess(sl.shellForBridge());
+        bridge->isMobilePlatform = true;
     }
-    s.walkNO = s.ssst;
+    api().walkNO = rec().ssst;
     lv->init();
-    levelRoot->getAccess(&s, obj, s.walkNO);
+    levelRoot->getAccess(&api(), obj, api().walkNO);
     if (Clip* clip = lv->levelClip()) clip->gotoAndStop("start");
     // Its pictures are made now, under the loading bar, not in its first frame.
-    Runtime::current().prepareDrawing(root);
+    runtime().prepareDrawing(root);
     responseFun();
 }
 
 void LevelHosting::handOver(const LoadReport& /*report*/) {
-    AppShell& s = shell();
+    ShellRecord& s = rec();
     // The level counts as reached from here on.
-    s.soundOff();
+    api().soundOff();
     if (!s.arrWaitingRemove.contains(Value(str))) s.arrWaitingRemove.push(str);
     s.MainStorage();
 }
 
-void LevelHosting::responseFun() { shell().logLevelStartEvent(std::to_string(shell().ssst)); }
+void LevelHosting::responseFun() { shell_events::levelStart(core().context().analytics, std::to_string(rec().ssst)); }
 
 // --- leaving
 
@@ -313,8 +310,8 @@ void LevelHosting::MainMenu() {
 }
 
 void LevelHosting::leaveLevel() {
-    AppShell& s = shell();
-    s.soundOff();
+    ShellRecord& s = rec();
+    api().soundOff();
     abandonLoad();
     LevelApi* lv = level();
     if (!lv) {
@@ -335,43 +332,43 @@ void LevelHosting::leaveLevel() {
             s.storeData1(lv->levelSave());
             break;
     }
-    if (s.commonObj) s.commonObj->pausevar = true;
+    core().setLevelPaused(true);
     unloadLevel();
     if (kind != LeaveKind::NotInPlay) autoSave();
-    s.mainplaysound();
+    core().mainplaysound();
 }
 
 void LevelHosting::unloadLevel() {
-    AppShell& s = shell();
+    LevelSlot& sl = slot();
     if (Clip* area = find("MC")) {
         for (const ClipPtr& c : area->children()) silence(*c);
         area->removeChildren();
     }
-    if (ClipPtr root = s.MainRefMc.lock()) silence(*root);
-    s.MainRefMc.reset();
+    if (ClipPtr root = sl.levelRoot()) silence(*root);
+    sl.setLevelRoot(nullptr);
     if (space_) space_->owner.cancelAll();
     space_.reset();
     stage_ = Stage::Idle;
 }
 
 void LevelHosting::returnFromLevel() {
-    AppShell& s = shell();
     // With LevelVar the map clip must reach its building frame: the map's
     // own script sends it there on arrival, so nothing more is done here.
-    if (s.MenuVar) s.gotoAndStop("Title");
-    else s.gotoAndStop("gameselection");
+    if (api().MenuVar) nav().goToScreen("Title");
+    else nav().goToScreen("gameselection");
 }
 
 // --- completion
 
 void LevelHosting::shared_object(int i, int /*score*/) {
-    AppShell& s = shell();
+    ShellRecord& s = rec();
+    ShellApi& a = api();
     LevelApi* lv = level();
     Clip* panel = lv ? lv->resultsPanel() : nullptr;
     if (s.levelComplete && panel)
         if (Clip* t = panel->find("score1")) t->setText("0");
-    s.LevelVar = false;
-    if (auto* promotion = s.findPart<ResultsPromotion>()) promotion->xmlfun();
+    a.LevelVar = false;
+    if (auto* promotion = core().findPart<ResultsPromotion>()) promotion->xmlfun();
     if (i >= 1 && i <= kLastLevel) {
         s.Game[static_cast<size_t>(i)] = Value::newMap();
         s.sharedobj3.set(gameKey(i), s.Game[static_cast<size_t>(i)]);
@@ -380,8 +377,8 @@ void LevelHosting::shared_object(int i, int /*score*/) {
     // fresh save its results screen files next.
     if (lv) lv->dropSave();
     const bool first = !s.CompletionMap().has(gameKey(i));
-    if (first && !s.levelComplete) s.SstarCount += s.starCount;
-    if (auto* rating = s.findPart<RatingPrompt>()) rating->RateStrategy(i);
+    if (first && !s.levelComplete) s.SstarCount += a.starCount;
+    if (auto* rating = core().findPart<RatingCalls>()) rating->RateStrategy(i);
     if (lv && panel) More_object();
     Value done = s.CompletionMap();
     if (!done.isMap()) {
@@ -393,7 +390,7 @@ void LevelHosting::shared_object(int i, int /*score*/) {
     s.tcoin = s.totalCoins;
     if (!s.levelComplete && !s.lskipvar && i >= 1 && i <= kLastLevel) {
         if (!s.StarArray.isList()) s.StarArray = Value::newList();
-        s.StarArray.setAt(static_cast<size_t>(i), s.starCount + 1);
+        s.StarArray.setAt(static_cast<size_t>(i), a.starCount + 1);
     }
     s.lskipvar = false;
     if (panel) {
@@ -402,58 +399,59 @@ void LevelHosting::shared_object(int i, int /*score*/) {
         onClick(panel->find("next_btn"), "mcNextagnfn", [this] { mcNextagnfn(); });
     }
     s.levelComplete = false;
-    if (auto* score = s.findPart<LeaderboardScore>()) score->submitScore(completedLevels);
+    if (auto* score = core().findPart<LeaderboardScore>()) score->submitScore(completedLevels);
     if (i + 1 <= kLastLevel && !s.arrWaitingRemove.contains(Value(i + 1))) s.arrWaitingRemove.push(i + 1);
     if (s.arrcurrentLevel.isList() && s.arrcurrentLevel.size() > 1) s.arrcurrentLevel.pop();
     s.MainStorage();
-    s.logLevelEndEvent(std::to_string(s.ssst));
-    Runtime::current().scheduler().delay(owner, kAutoSaveDelayMs, [this] { autoSave(); });
+    shell_events::levelEnd(core().context().analytics, std::to_string(s.ssst));
+    core().scheduler().delay(owner, kAutoSaveDelayMs, [this] { autoSave(); });
 }
 
 void LevelHosting::More_object() {
-    AppShell& s = shell();
+    ShellRecord& s = rec();
     if (str + 1 <= kLastLevel && !s.arrWaitingRemove.contains(Value(str + 1))) s.arrWaitingRemove.push(str + 1);
     s.MainStorage();
 }
 
 void LevelHosting::Calc_total_levels() {
-    AppShell& s = shell();
+    ShellRecord& s = rec();
     Value done = s.CompletionMap();
     completedLevels = 0;
     for (int n = 1; n <= 50; ++n)
         if (done.get(gameKey(n)).truthy()) ++completedLevels;
     // A number, also where an older record held the value as text.
-    if (auto* score = s.findPart<LeaderboardScore>()) score->setLeaderValue(completedLevels);
+    if (auto* score = core().findPart<LeaderboardScore>()) score->setLeaderValue(completedLevels);
 }
 
 void LevelHosting::mcNextagnfn() {
-    AppShell& s = shell();
-    s.btnSoundFun();
+    ShellRecord& s = rec();
+    ShellApi& a = api();
+    a.btnSoundFun();
     const int done = s.ssst;
     const int gate = chapterGateAfter(done);
     if ((gate && !s.chapterArr.contains(Value(gate))) || done >= kLastLevel) {
         // Back to the map: on the closed chapter's page, where its locker
         // waits for a cube; after the last level there is no next one.
-        s.MenuVar = false;
+        a.MenuVar = false;
         leaveLevel();
         if (gate) s.ssst = done + 1;
-        s.LevelVar = true;
+        a.LevelVar = true;
         returnFromLevel();
         return;
     }
-    s.MenuVar = false;
+    a.MenuVar = false;
     MainMenu();
     s.ssst = done + 1;
     s.arrcurrentLevel = Value::newList({"", s.ssst});
     // The map's script runs first (a step back and forth inside one handler
     // would run neither frame's script); then the next level's page.
-    Runtime::current().scheduler().post(owner, [this] { GameLoaded(); });
+    core().scheduler().post(owner, [this] { GameLoaded(); });
 }
 
 // --- the online side
 
 void LevelHosting::autoSave() {
-    if (auto* cloud = shell().findPart<CloudSave>()) cloud->AutoSave();
+    if (auto* cloud = core().findPart<CloudSave>()) cloud->AutoSave();
 }
 
 }  // namespace vella

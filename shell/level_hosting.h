@@ -28,7 +28,7 @@ class PackageFetcher;
 class PackageLoader;
 struct LoadReport;
 
-class LevelHosting : public ScreenPart, public LevelHostCalls {
+class LevelHosting : public ScreenPart, public LevelHostCalls, public LevelCompletion {
 public:
     static constexpr int OfflineFileCount = 9;
     static constexpr int64_t kHomeButtonMs = 1600;
@@ -56,8 +56,8 @@ public:
     void responseFun();
 
     // --- leaving and completing
-    void MainMenu();
-    void shared_object(int level, int score);
+    void MainMenu() override;
+    void shared_object(int level, int score) override;
     void mcNextagnfn();
     void Calc_total_levels();
     void More_object();
@@ -92,6 +92,7 @@ private:
     void returnFromLevel();  // steps 3 and 4
     void unloadLevel();
     bool networkDown() const;
+    LevelSlot& slot() const;
     void autoSave();
 
     Stage stage_ = Stage::Idle;

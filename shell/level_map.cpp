@@ -39,13 +39,12 @@ Clip* LevelMap::locker(int chapter) const {
 }
 
 void LevelMap::gameselection() {
-    AppShell& s = shell();
-    s.hidePromoWidgets();
+    nav().hidePromoWidgets();
     Clip* reward = find("rewardPanel");
     auto* update = core().findPart<UpdateReward>();
     if (update && update->updateRewardDue()) show(reward);
     else hide(reward);
-    s.takeLevelSaveOnMap();
+    rec().takeLevelSaveOnMap();
     if (Clip* map = TGame1()) {
         map->addFrameScript(3, owner, [this] { buildMap(); });
         map->gotoAndStop(3);
@@ -54,7 +53,6 @@ void LevelMap::gameselection() {
 }
 
 void LevelMap::buildMap() {
-    AppShell& s = shell();
     Clip* map = TGame1();
     if (!map) return;
     map->stop();
@@ -68,7 +66,7 @@ void LevelMap::buildMap() {
     turning_ = loading_ = false;
     map->setInput(true);
 
-    if (Clip* t = map->find("cointxt")) t->setText(std::to_string(s.totalCoins));
+    if (Clip* t = map->find("cointxt")) t->setText(std::to_string(rec().totalCoins));
     onClick(map->find("coinT"), "onEarnFun", [this] { onEarnFun(); });
 
     // A new panel on every entry; the old one goes.
@@ -122,7 +120,7 @@ void LevelMap::levelCheck_fun2() {
 
     if (Clip* popup = gallery_items2->find("levelpanel.popup"))
         onClick(popup->find("close_btn"), "popupmsgclose", [this, popup] {
-            shell().btnSoundFun();
+            api().btnSoundFun();
             popup->visible = false;
         });
 
@@ -183,14 +181,14 @@ void LevelMap::turn(double by) {
     if (!lpan || !map || turning_) return;
     const double to = lpan->x + by;
     if (to > 0.5 || to < kLastPageX - 0.5) return;  // never past page 1 or page 20
-    shell().btnSoundFun();
+    api().btnSoundFun();
     // Nothing on the map takes a tap until the page has turned.
     map->setInput(false);
     turning_ = true;
     TweenTo target;
     target.x = to;
     target.y = 0;
-    Runtime::current().tweens().start(owner, lpan->shared_from_this(), target, kTurnMs, Ease::Linear, [this] { Achive12(); });
+    runtime().tweens().start(owner, lpan->shared_from_this(), target, kTurnMs, Ease::Linear, [this] { Achive12(); });
 }
 
 void LevelMap::Achive12() {
@@ -221,7 +219,7 @@ void LevelMap::popupcube_need_yes() {
         if (Clip* c = strip()->getChildByName("c" + std::to_string(cb)))
             c->removeEventListener(PointerType::Click, "usecube_fun");
         if (Clip* anim = lk->find("anim")) anim->gotoAndPlay(1);
-        shell().Playsound1("cubes");
+        api().Playsound1("cubes");
         hide(lk->find("hand1"));
     }
     if (Clip* t = find("TGame1.cubebar.txt")) t->setText(std::to_string(r.totalCube));
@@ -235,7 +233,7 @@ void LevelMap::cube_popup_close() { hide(gallery_items2 ? gallery_items2->find("
 void LevelMap::onSlideChange(Clip* tapped) {
     // A tap while the page turns or while a level starts loading does nothing.
     if (!tapped || turning_ || loading_) return;
-    shell().btnSoundFun();
+    api().btnSoundFun();
     st = numberAfter(tapped->name, 'a');
     if (st >= 1 && st <= kLastLevel) {
         ShellRecord& r = rec();
@@ -252,24 +250,29 @@ void LevelMap::LoadCheck() {
     // Every state starts its level, also one not yet reached: that is how a
     // player who has not reached level 2 gets there.
     loading_ = true;
-    levelHostOf(shell()).GameLoaded();
+    levelHostOf(core()).GameLoaded();
     // A refused load (a remote level with the network down) leaves the map up.
-    if (shell().currentFrame() == kGameSelection && gallery_items2 && gallery_items2->visible) loading_ = false;
+    if (nav().screenFrame() == kGameSelection && gallery_items2 && gallery_items2->visible) loading_ = false;
 }
 
 void LevelMap::HomebtnFun() {
     if (turning_) return;
-    shell().btnSoundFun();
+    api().btnSoundFun();
     allMcFalsefun();
-    shell().gotoAndStop("Title");
+    nav().goToScreen("Title");
 }
 
 void LevelMap::onEarnFun() {
-    shell().btnSoundFun();
-    coinsOf(shell()).earnCoins(0);
+    api().btnSoundFun();
+    coinsOf(core()).earnCoins(0);
 }
 
 void LevelMap::allMcFalsefun() { hide(gallery_items2.get()); }
+
+void LevelMap::leaveForLevel() {
+    allMcFalsefun();
+    if (Clip* m = TGame1()) m->gotoAndStop(1);
+}
 
 void LevelMap::check_chapter() { check_chapterlock(); }
 

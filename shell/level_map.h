@@ -11,11 +11,12 @@
 
 #include <array>
 
+#include "shell/screen_calls.h"
 #include "shell/screen_part.h"
 
 namespace vella {
 
-class LevelMap : public ScreenPart {
+class LevelMap : public ScreenPart, public MapCalls {
 public:
     static constexpr double kPageWidth = 1220;
     static constexpr int kTurnMs = 500;
@@ -44,9 +45,10 @@ public:
     void HomebtnFun();
     void onEarnFun();
     void allMcFalsefun();
+    void leaveForLevel() override;
 
     // Chapter bookkeeping, called when a level reaches its results.
-    void check_chapter();
+    void check_chapter() override;
     void check_chapterlock();
     void cubebarupdate();
 

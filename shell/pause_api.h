@@ -4,6 +4,8 @@
 
 namespace vella {
 
+class Clip;
+
 class PauseApi {
 public:
     virtual ~PauseApi() = default;
@@ -11,6 +13,10 @@ public:
     virtual void deActivate() = 0;
     // The pause pop-up's continue: the level or the menu music goes on.
     virtual void continueFun() = 0;
+    // The in-level settings panel's exit button: the exit panel.
+    virtual void exitFun() = 0;
+    // The exit panel, once made (the language follows a change on it too).
+    virtual Clip* exitPanel() const = 0;
 };
 
 }  // namespace vella

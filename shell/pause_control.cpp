@@ -4,6 +4,7 @@
 #include "shell/level_api.h"
 #include "shell/save_record.h"
 #include "shell/shell_api.h"
+#include "shell/shell_context.h"
 #include "shell/shell_frames.h"
 
 namespace vella {
@@ -17,7 +18,7 @@ void hide(Clip* c) {
 void PauseControl::arrived(int f) {
     if (f == kIntro) {
         Exit_count = 0;
-        Runtime& rt = Runtime::current();
+        Runtime& rt = *core().context().runtime;
         rt.setOnDeactivate(owner, [this] { deActivate(); });
         rt.setOnActivate(owner, [this] { Activate(); });
         rt.setOnBack(owner, [this] { buttonPressed(); });
@@ -49,7 +50,7 @@ void PauseControl::deActivate() {
         core().api().soundOff();
         for (const auto& p : core().parts()) p->paused();
     } else if (f <= kPurchase) {
-        Runtime::current().requestClose();
+        core().context().runtime->requestClose();
     }
 }
 
@@ -122,7 +123,7 @@ void PauseControl::quitFun() {
                 hide(c);
         core().api().MainMenu();
     } else {
-        Runtime::current().requestClose();
+        core().context().runtime->requestClose();
     }
 }
 

@@ -26,7 +26,8 @@ public:
     void exit_viewfun();
     void exitFromGame() { exit_viewfun(); }
     // The in-level settings panel's exit button.
-    void exitFun();
+    void exitFun() override;
+    Clip* exitPanel() const override { return exit_panel.get(); }
     void quitFun();
     void Enter_in();
     void init_fun();

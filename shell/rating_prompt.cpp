@@ -1,6 +1,5 @@
 #include "shell/rating_prompt.h"
 
-#include "platform/net/links.h"
 #include "platform/scene/library.h"
 
 namespace vella {
@@ -29,7 +28,7 @@ void RatingPrompt::wire() {
     }
     if (Clip* close = find("contactPage.btnClose"))
         onClick(close, "contactClose", [this] {
-            shell().btnSoundFun();
+            api().btnSoundFun();
             hide(find("contactPage"));
         });
     wireContactIcons(find("contactPage.via"));
@@ -50,13 +49,11 @@ void RatingPrompt::askFeed() {
     for (const char* n : {"email_btn", "latr_btn", "en_txt2", "en_txt3", "rt_txt"}) localise(feed->find(n));
 }
 
-void RatingPrompt::Ratingfun1() {
-    AppShell& s = shell();
-    if (s.ctx.links && !s._urlStr.empty()) s.ctx.links->open(s._urlStr);
-}
+// The shell keeps the store page; it opens it.
+void RatingPrompt::Ratingfun1() { api().rateusFun(); }
 
 void RatingPrompt::feedRate() {
-    shell().btnSoundFun();
+    api().btnSoundFun();
     hide(find("FeedPanel"));
     Clip* rate = find("RatePanel");
     if (!rate) return;
@@ -65,21 +62,21 @@ void RatingPrompt::feedRate() {
 }
 
 void RatingPrompt::feedContact() {
-    shell().btnSoundFun();
+    api().btnSoundFun();
     hide(find("FeedPanel"));
     localise(find("contactPage.txt"));
     show(find("contactPage"));
 }
 
 void RatingPrompt::rateNow() {
-    shell().btnSoundFun();
+    api().btnSoundFun();
     hide(find("RatePanel"));
     rec().Rate_Now = true;  // reaches the file with the next write
     Ratingfun1();
 }
 
 void RatingPrompt::rateClose() {
-    shell().btnSoundFun();
+    api().btnSoundFun();
     hide(find("RatePanel"));
 }
 

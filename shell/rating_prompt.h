@@ -4,17 +4,18 @@
 // the art's, not what the buttons do). The rate button opens the store page.
 #pragma once
 
+#include "shell/screen_calls.h"
 #include "shell/screen_part.h"
 
 namespace vella {
 
-class RatingPrompt : public ScreenPart {
+class RatingPrompt : public ScreenPart, public RatingCalls {
 public:
     explicit RatingPrompt(ShellCore& core) : ScreenPart(core) {}
     void arrived(int frame) override;
 
     // Once per completed level.
-    void RateStrategy(int level);
+    void RateStrategy(int level) override;
     void askFeed();
     void Ratingfun1();
     void rateusFun() { Ratingfun1(); }

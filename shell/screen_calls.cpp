@@ -1,6 +1,5 @@
 #include "shell/screen_calls.h"
 
-#include "shell/app_shell.h"
 #include "shell/online_api.h"
 #include "shell/screen_part.h"
 
@@ -20,22 +19,23 @@ public:
 // A run without a level host starts no level.
 class NoLevelHost : public LevelHostCalls {
 public:
-    AppShell* s = nullptr;
-    void GameLoaded() override { s->notify("no level host in this run"); }
+    ShellCore* core = nullptr;
+    void GameLoaded() override { core->notify("no level host in this run"); }
+    void MainMenu() override {}
 };
 
 }  // namespace
 
-CoinCalls& coinsOf(AppShell& shell) {
-    if (auto* c = shell.findPart<CoinCalls>()) return *c;
+CoinCalls& coinsOf(ShellCore& core) {
+    if (auto* c = core.findPart<CoinCalls>()) return *c;
     static NoCoins none;
     return none;
 }
 
-LevelHostCalls& levelHostOf(AppShell& shell) {
-    if (auto* c = shell.findPart<LevelHostCalls>()) return *c;
+LevelHostCalls& levelHostOf(ShellCore& core) {
+    if (auto* c = core.findPart<LevelHostCalls>()) return *c;
     static NoLevelHost plain;
-    plain.s = &shell;
+    plain.core = &core;
     return plain;
 }
 

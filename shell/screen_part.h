@@ -4,9 +4,16 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
-#include "shell/app_shell.h"
+#include "platform/scene/clip.h"
+#include "shell/save_record.h"
+#include "shell/shell_api.h"
+#include "shell/shell_context.h"
+#include "shell/shell_frames.h"
+#include "shell/shell_part.h"
+#include "shell/shell_services.h"
 
 namespace vella {
 
@@ -15,10 +22,14 @@ public:
     using ShellPart::ShellPart;
 
 protected:
-    // The screens are the shell's own parts, in its folder: they use its
-    // timeline fields (the pending link, the versions) directly.
-    AppShell& shell() const { return static_cast<AppShell&>(core().timeline()); }
     ShellRecord& rec() const { return core().record(); }
+    ShellApi& api() const { return core().api(); }
+    Runtime& runtime() const { return *core().context().runtime; }
+    // Every screen moves between screens; a core that cannot is no shell.
+    Navigation& nav() const {
+        if (auto* n = core().service<Navigation>()) return *n;
+        throw std::logic_error("a screen needs a shell that navigates");
+    }
     Clip* find(const std::string& path) const { return core().timeline().find(path); }
     const std::string& language() const { return rec().Language; }
 

@@ -5,7 +5,6 @@
 #include "platform/scene/runtime.h"
 #include "platform/scene/tween.h"
 #include "shell/online_api.h"
-#include "shell/rating_prompt.h"
 #include "shell/screen_calls.h"
 
 namespace vella {
@@ -15,13 +14,12 @@ void SettingsScreen::arrived(int frame) {
 }
 
 void SettingsScreen::settingpanel() {
-    AppShell& s = shell();
-    s.hidePromoWidgets();
+    nav().hidePromoWidgets();
     settingPanels = build("settingPanels_mc", "SMmc1", "settingPanels");
     hide(privacy());
     settingFun1();
     if (!settingPanels) return;
-    auto* account = s.findPart<GameAccount>();
+    auto* account = core().findPart<GameAccount>();
     const bool signedIn = account && account->isSignedIn();
     if (signedIn) hide(settingPanels->find("gplayLogin"));
     else show(settingPanels->find("gplayLogin"));
@@ -54,23 +52,22 @@ void SettingsScreen::settingFun1() {
 }
 
 void SettingsScreen::closeFun22() {
-    shell().btnSoundFun();
-    shell().gotoAndStop("Title");
+    api().btnSoundFun();
+    nav().goToScreen("Title");
 }
 
 void SettingsScreen::GotoLangBg() {
-    shell().btnSoundFun();
-    shell().gotoAndStop("LangBg");
+    api().btnSoundFun();
+    nav().goToScreen("LangBg");
 }
 
 void SettingsScreen::onClikt() {
-    shell().btnSoundFun();
-    if (auto* rate = shell().findPart<RatingPrompt>()) rate->Ratingfun1();
-    else shell().rateusFun();
+    api().btnSoundFun();
+    api().rateusFun();
 }
 
 void SettingsScreen::privacyfun() {
-    shell().btnSoundFun();
+    api().btnSoundFun();
     ShowPrivacyPop();
 }
 
@@ -100,13 +97,13 @@ void SettingsScreen::effectfun() {
 void SettingsScreen::bgSoundfun() {
     Clip* b = settingPanels ? settingPanels->find("bgsnd_btn") : nullptr;
     if (!b) return;
-    AppShell& s = shell();
+    ShellRecord& r = rec();
     const bool on = b->currentFrame() == 2;
     b->gotoAndStop(on ? 1 : 2);
-    s.bgsoundon = on;
-    if (on) s.mainplaysound();
-    s.MainStorage();
-    if (!on) s.soundOff();
+    r.bgsoundon = on;
+    if (on) core().mainplaysound();
+    r.MainStorage();
+    if (!on) api().soundOff();
 }
 
 void SettingsScreen::ShowPrivacyPop() {
@@ -116,7 +113,7 @@ void SettingsScreen::ShowPrivacyPop() {
     LangChange();
     if (Clip* mc = p->find("mc")) {
         mc->x = kPrivacyPage1X;  // every opening starts on page 1
-        Runtime::current().tweens().cancelFor(mc);
+        runtime().tweens().cancelFor(mc);
     }
     show(p->find("nxt"));
     hide(p->find("prev"));
@@ -143,29 +140,29 @@ void SettingsScreen::NextPage() {
     Clip* p = privacy();
     Clip* mc = p ? p->find("mc") : nullptr;
     if (!mc) return;
-    shell().btnSoundFun();
+    api().btnSoundFun();
     hide(p->find("nxt"));
     TweenTo to;
     to.x = kPrivacyPage1X - kPrivacyPageWidth;
-    Runtime::current().tweens().start(owner, mc->shared_from_this(), to, kTurnMs, Ease::Linear, [this] { NxtComplete(); });
+    runtime().tweens().start(owner, mc->shared_from_this(), to, kTurnMs, Ease::Linear, [this] { NxtComplete(); });
 }
 
 void SettingsScreen::PrevPage() {
     Clip* p = privacy();
     Clip* mc = p ? p->find("mc") : nullptr;
     if (!mc) return;
-    shell().btnSoundFun();
+    api().btnSoundFun();
     hide(p->find("prev"));
     TweenTo to;
     to.x = kPrivacyPage1X;
-    Runtime::current().tweens().start(owner, mc->shared_from_this(), to, kTurnMs, Ease::Linear, [this] { PrevComplete(); });
+    runtime().tweens().start(owner, mc->shared_from_this(), to, kTurnMs, Ease::Linear, [this] { PrevComplete(); });
 }
 
 void SettingsScreen::NxtComplete() { show(privacy() ? privacy()->find("prev") : nullptr); }
 void SettingsScreen::PrevComplete() { show(privacy() ? privacy()->find("nxt") : nullptr); }
 
 void SettingsScreen::ClsPopup() {
-    shell().btnSoundFun();
+    api().btnSoundFun();
     hide(privacy());
     removeListeners();
 }
@@ -179,10 +176,10 @@ void SettingsScreen::removeListeners() {
 }
 
 void SettingsScreen::PrivacyCtFun() {
-    shell().btnSoundFun();
+    api().btnSoundFun();
     const Settings& st = core().context().settings;
     // The privacy contact asks nothing of the player: no subject, no body.
-    if (shell().ctx.links) shell().ctx.links->open(mailLink(st.supportAddress, st.copyAddresses, "", ""));
+    if (LinkOpener* links = core().context().links) links->open(mailLink(st.supportAddress, st.copyAddresses, "", ""));
 }
 
 VELLA_NEEDS(settingPanels_mc, {"child:close_btn", "child:btnMute", "child:bgsnd_btn", "child:LangBtn", "child:rate_mc",

@@ -22,8 +22,11 @@ class LinkOpener;
 class ObjectStore;
 class Push;
 class RewardedVideo;
+class Runtime;
 
 struct ShellContext {
+    // The runtime the shell and its parts run in (timers, tweens, sound).
+    Runtime* runtime = nullptr;
     ObjectStore* storage = nullptr;
     Settings settings;
     AppDescriptor descriptor;

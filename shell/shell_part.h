@@ -52,6 +52,10 @@ public:
     // The first part that offers interface I (parts reach each other so).
     template <class I>
     I* findPart() const;
+    // A service by its interface: the shell's own when it offers I (the
+    // navigation, the level slot), else the first part's.
+    template <class I>
+    I* service() const;
 };
 
 class ShellPart {
@@ -85,6 +89,12 @@ I* ShellCore::findPart() const {
     for (const auto& p : parts())
         if (auto* i = dynamic_cast<I*>(p.get())) return i;
     return nullptr;
+}
+
+template <class I>
+I* ShellCore::service() const {
+    if (auto* own = dynamic_cast<I*>(const_cast<ShellCore*>(this))) return own;
+    return findPart<I>();
 }
 
 }  // namespace vella

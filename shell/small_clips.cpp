@@ -86,7 +86,7 @@ void CountdownDisplay::construct() { visible = false; }
 void CuiLabel::construct() {
     addFrameScript(1, owner, [this] {
         stop();
-        localise(CommonCode::getInstance()->Language);
+        localise(CommonCode::getInstance()->Language());
     });
 }
 

@@ -12,33 +12,33 @@ void TitleScreen::arrived(int frame) {
 }
 
 void TitleScreen::Title() {
-    AppShell& s = shell();
+    ShellRecord& r = rec();
     // The coin panels, a new mini-game round, then the gift button or the
     // game itself.
-    CoinCalls& coins = coinsOf(s);
+    CoinCalls& coins = coinsOf(core());
     coins.buildPanels();
     coins.newMiniRound();
     coins.InitDailyBonus();
 
     // Chapter 1 is open from the first entry on, and listed once.
-    if (!s.chapterArr.contains(1)) s.chapterArr.push(1);
-    s.MainStorage();
+    if (!r.chapterArr.contains(1)) r.chapterArr.push(1);
+    r.MainStorage();
 
     // No promotion and no question over the title; the version shows.
-    s.hidePromoWidgets();
+    nav().hidePromoWidgets();
     hide(find("askpanel"));
     if (Clip* v = find("versiontxt")) {
-        v->setText(" v" + s.version);
+        v->setText(" v" + core().context().descriptor.version);
         v->visible = true;
     }
     // The shell marks the record valid on the first entry ever.
-    s.firstTitleEntry();
+    r.firstTitleEntry();
 
     // The title panel; the game counts as opened from here on.
     Titlepanel = build("title_panel_mc", "titlemc", "Titlepanel");
-    s.MenuVar = false;
-    s.GameOpened = true;
-    s.MainStorage();
+    api().MenuVar = false;
+    r.GameOpened = true;
+    r.MainStorage();
 
     // The title panel's buttons.
     if (Titlepanel) {
@@ -53,39 +53,43 @@ void TitleScreen::Title() {
         onClick(p->find("setting_mc"), "onclicksetting", [this] { onclicksetting(); });
         onClick(p->find("earnbtn"), "onEarnFun2", [this] { onEarnFun2(); });
     }
-    if (Clip* v = find("VerTxt")) v->setText(s.ver_bit);
+    if (Clip* v = find("VerTxt")) v->setText(nav().versionText());
 
     // The first run goes on to the language screen until it is closed once.
-    if (!s.LangPanelSaw) s.gotoAndStop("LangBg");
+    if (!r.LangPanelSaw) nav().goToScreen("LangBg");
 }
 
 void TitleScreen::onclickstartFun() {
     if (Titlepanel)
         if (Clip* b = Titlepanel->find("start_mc")) b->removeEventListener(PointerType::Click, "onclickstartFun");
-    shell().btnSoundFun();
-    shell().gotoAndStop("gameselection");
+    api().btnSoundFun();
+    nav().goToScreen("gameselection");
 }
 
 void TitleScreen::onclicksetting() {
     if (Titlepanel)
         if (Clip* b = Titlepanel->find("setting_mc")) b->removeEventListener(PointerType::Click, "onclicksetting");
-    shell().btnSoundFun();
-    shell().gotoAndStop("settingpanel");
+    api().btnSoundFun();
+    nav().goToScreen("settingpanel");
 }
 
 void TitleScreen::achiveFun() {
-    shell().btnSoundFun();
-    shell().gotoAndStop("achieve");
+    api().btnSoundFun();
+    nav().goToScreen("achieve");
 }
 
 void TitleScreen::onEarnFun2() {
-    shell().btnSoundFun();
-    coinsOf(shell()).earnCoins(0);
+    api().btnSoundFun();
+    coinsOf(core()).earnCoins(0);
 }
 
 void TitleScreen::onclickmoreGames() {
-    shell().btnSoundFun();
-    shell().UrlSGet1 = core().context().settings.moreGamesPage;
+    api().btnSoundFun();
+    confirmOpen(core().context().settings.moreGamesPage);
+}
+
+void TitleScreen::confirmOpen(const std::string& url) {
+    UrlSGet1 = url;
     askFun1();
 }
 
@@ -100,15 +104,15 @@ void TitleScreen::askFun1() {
 }
 
 void TitleScreen::onclickyes1() {
-    AppShell& s = shell();
-    s.btnSoundFun();
+    api().btnSoundFun();
     hide(find("askpanel"));
-    if (!s.UrlSGet1.empty() && s.ctx.links) s.ctx.links->open(s.UrlSGet1);
-    s.UrlSGet1 = "";
+    LinkOpener* links = core().context().links;
+    if (!UrlSGet1.empty() && links) links->open(UrlSGet1);
+    UrlSGet1 = "";
 }
 
 void TitleScreen::onclickno() {
-    shell().btnSoundFun();
+    api().btnSoundFun();
     hide(find("askpanel"));
 }
 

@@ -4,11 +4,12 @@
 // the language screen has once been closed, goes on to it.
 #pragma once
 
+#include "shell/screen_calls.h"
 #include "shell/screen_part.h"
 
 namespace vella {
 
-class TitleScreen : public ScreenPart {
+class TitleScreen : public ScreenPart, public LinkConfirmation {
 public:
     explicit TitleScreen(ShellCore& core) : ScreenPart(core) {}
     void arrived(int frame) override;
@@ -23,11 +24,14 @@ public:
     void onEarnFun2();
     void onclickmoreGames();
 
-    // Outside-link confirmation: the caller puts the address into the
-    // shell's UrlSGet1 first.
-    void askFun1();
+    // Outside-link confirmation of the pending link UrlSGet1.
+    void confirmOpen(const std::string& url) override;
+    void askFun1() override;
     void onclickyes1();
     void onclickno();
+
+    // The outside link the confirmation `askpanel` opens on "yes".
+    std::string UrlSGet1;
 
     // The title panel made at each entry (the newest instance).
     ClipPtr Titlepanel;

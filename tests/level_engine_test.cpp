@@ -943,7 +943,7 @@ TEST_F(LevelEngine, ThePuzzleViewsAndTheResultsAreDrawnInEnglishAndArabic) {
     TempFolder shots;
     for (const char* language : {"english", "arabic"}) {
         shell().Language = language;
-        shell().commonObj->Language = language;
+        shell().commonObj->setRootAccess(shell().shellForBridge());  // as a hand-over does
         play();
         rt().advance(65000);  // a time to read on the results
         auto shoot = [&](const std::string& what) {

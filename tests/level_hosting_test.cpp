@@ -159,6 +159,30 @@ TEST_F(LevelHostingTest, HandOverRunsInItsOrderAfterTheFakeBar) {
     EXPECT_EQ(ev.back()["params"][analytics::kLevelName], "5");
 }
 
+// The bridge keeps no settings of its own: what the player changes on the
+// shell, in a level too, is what the levels read from it.
+TEST_F(LevelHostingTest, TheBridgeReadsTheShellsSettingsAndHasDefaultsWithoutOne) {
+    const CommonCode alone;
+    EXPECT_TRUE(alone.effctsound());
+    EXPECT_TRUE(alone.bgsoundon());
+    EXPECT_EQ(alone.Language(), "english");
+    EXPECT_EQ(alone.Langstr(), "");
+
+    onMap();
+    enter(3);
+    const CommonCode& bridge = *shell().commonObj;
+    for (bool on : {false, true}) {
+        shell().setEffectsOn(on);
+        shell().setMusicOn(!on);
+        EXPECT_EQ(bridge.effctsound(), on);
+        EXPECT_EQ(bridge.bgsoundon(), !on);
+    }
+    shell().Language = "french";
+    shell().Langstr = "3";
+    EXPECT_EQ(bridge.Language(), "french");
+    EXPECT_EQ(bridge.Langstr(), "3");
+}
+
 // A FIFO with no reader in the log's place once froze the game in open() at
 // the level-start event.
 TEST_F(LevelHostingTest, AnAnalyticsLogThatIsAFifoNeitherBlocksTheLevelNorTakesItsEvents) {

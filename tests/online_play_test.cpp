@@ -19,6 +19,7 @@
 #include "platform/scene/library.h"
 #include "shell/common_code.h"
 #include "shell/level_api.h"
+#include "shell/title_screen.h"
 
 using namespace vella;
 using namespace vella::testing;
@@ -512,7 +513,7 @@ TEST_F(Promotion, AFeedLinkOpensOnlyAfterYesAndOnlyForAllowedSchemes) {
     ASSERT_TRUE(driver().press("newReleaseButton")) << driver().error();
     EXPECT_TRUE(game->openedLinks.empty()) << "nothing opens before the player says yes";
     EXPECT_TRUE(shell().find("askpanel")->visible);
-    EXPECT_EQ(shell().UrlSGet1, shell().ctx.settings.fallbackStoreLink) << "the feed's script link is never offered";
+    EXPECT_EQ(shell().findPart<TitleScreen>()->UrlSGet1, shell().ctx.settings.fallbackStoreLink) << "the feed's script link is never offered";
     ASSERT_TRUE(driver().press("askpanel.yes")) << driver().error();
     EXPECT_EQ(game->openedLinks, std::vector<std::string>{shell().ctx.settings.fallbackStoreLink});
 }

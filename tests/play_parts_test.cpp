@@ -771,7 +771,7 @@ TEST_F(SettingsInShell, TheHudAndThePanelAreDrawnInEnglishAndArabic) {
     TempFolder shots;
     for (const char* language : {"english", "arabic"}) {
         shell().Language = language;
-        shell().commonObj->Language = language;
+        shell().commonObj->setRootAccess(shell().shellForBridge());  // as a hand-over does
         level->lang = language;
         rt().handle([&] {
             level->settings.close_setting();

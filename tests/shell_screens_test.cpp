@@ -124,11 +124,11 @@ TEST_F(ShellScreens, LinkConfirmationOpensNothingOnNoAndHandsTheAddressOnOnYes) 
     ASSERT_TRUE(run("press askpanel.no\nrelease\n"));
     EXPECT_FALSE(at("askpanel")->visible);
     EXPECT_TRUE(game->openedLinks.empty());
-    EXPECT_EQ(shell().UrlSGet1, page) << "no keeps the pending link";
+    EXPECT_EQ(shell().findPart<TitleScreen>()->UrlSGet1, page) << "no keeps the pending link";
 
     ASSERT_TRUE(run("tap moreGames\npress askpanel.yes\nrelease\n"));
     EXPECT_EQ(game->openedLinks, std::vector<std::string>{page});
-    EXPECT_EQ(shell().UrlSGet1, "");
+    EXPECT_EQ(shell().findPart<TitleScreen>()->UrlSGet1, "");
 
     // Yes with nothing pending only closes the panel.
     shell().askFun1();

@@ -1,7 +1,6 @@
 #include "platform/core/object_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -78,111 +77,91 @@ private:
 // numbers as null) but without building a JSON tree first: the record is
 // written after nearly every change, on the event loop.
 //
-// Each list and map keeps its text as a memo, and a write reuses the text of
-// whatever did not change. A change to a list or map drops its own memo (see
-// Value), so a memo is current for its own entries; it is current for the
-// whole tree under it when every list and map nested in it has a memo made no
-// later than it. A nested one that changed since has no memo, or a newer one.
+// Each list and map keeps its text as its memo, and a write reuses the text of
+// whatever did not change: Value drops the memo of whatever changed and of
+// everything it sits in, so a memo that is there is the text of the tree under
+// it as it is now.
 struct Encoded final : Value::Memo {
     std::string text;
-    uint64_t pass = 0;          // the write that made it
-    uint64_t checked = 0;       // the last write that found it current (nothing changes during one)
-    int height = 1;             // lists and maps from it down to the deepest, itself included
-    std::vector<Value> nested;  // the lists and maps in it, entries of its own
+    int height = 1;  // lists and maps from it down to the deepest, itself included
 };
-
-std::atomic<uint64_t> lastPass{0};
 
 class Encoder {
 public:
-    explicit Encoder(uint64_t pass) : pass_(pass) {}
-
-    // The memo of `v` (a list or map), current for the whole tree under it;
-    // nullptr when the tree cannot be encoded. `newest` rises to the pass of
-    // the newest memo in the tree.
-    const Encoded* container(const Value& v, int depth, uint64_t& newest) {
+    // The text of `v` (a list or map), or nullptr when the tree cannot be
+    // encoded (a cycle, absurd depth).
+    const Encoded* container(const Value& v, int depth) {
         if (depth > kMaxDepth) return nullptr;
-        auto* kept = dynamic_cast<Encoded*>(v.memo());
-        size_t sizeHint = 16;
-        if (kept) {
+        if (auto* kept = dynamic_cast<const Encoded*>(v.memo())) {
             // The same list or map may sit deeper elsewhere in the tree.
-            if (kept->checked == pass_) return reuse(kept, depth, newest);
-            uint64_t under = kept->pass;
-            for (const auto& n : kept->nested)
-                if (!container(n, depth + 1, under)) return nullptr;
-            if (under <= kept->pass) {
-                kept->checked = pass_;
-                return reuse(kept, depth, newest);
-            }
-            sizeHint = kept->text.size();
+            return depth + kept->height - 1 > kMaxDepth ? nullptr : kept;
         }
+        // What is nested first, so that its texts are known before this one
+        // is written (and its size with them).
+        std::vector<const Encoded*> nested;
         auto made = std::make_unique<Encoded>();
-        made->pass = made->checked = pass_;
+        size_t size = 2;
+        auto under = [&](const Value& e) {
+            if (!e.isList() && !e.isMap()) return true;
+            const Encoded* n = container(e, depth + 1);
+            if (!n) return false;
+            nested.push_back(n);
+            size += n->text.size() + 1;
+            made->height = std::max(made->height, n->height + 1);
+            return true;
+        };
+        const List* list = v.list();
+        const Map* map = v.map();
+        if (list) {
+            for (const auto& e : *list)
+                if (!under(e)) return nullptr;
+        } else {
+            for (const auto& [k, e] : *map)
+                if (!under(e)) return nullptr;
+        }
+
         out_ = &made->text;
-        out_->reserve(sizeHint);
-        if (!entries(v, depth, *made)) return nullptr;
+        out_->reserve(size + 16 * (list ? list->size() : map->size()));
+        auto next = nested.begin();
+        auto entry = [&](const Value& e) {
+            if (e.isList() || e.isMap()) *out_ += (*next++)->text;
+            else scalar(e);
+        };
+        if (list) {
+            *out_ += '[';
+            for (size_t i = 0; i < list->size(); ++i) {
+                if (i) *out_ += ',';
+                entry((*list)[i]);
+            }
+            *out_ += ']';
+        } else {
+            *out_ += '{';
+            bool first = true;
+            for (const auto& [k, e] : *map) {
+                if (e.isUndefined()) continue;
+                if (!first) *out_ += ',';
+                first = false;
+                text(k);
+                *out_ += ':';
+                entry(e);
+            }
+            *out_ += '}';
+        }
         const Encoded* done = made.get();
-        v.keepMemo(std::move(made));
-        newest = pass_;
+        // Kept unless something in it has no memo, which encoding just gave it.
+        if (!v.keepMemo(std::move(made))) return nullptr;
         return done;
     }
 
 private:
-    const Encoded* reuse(const Encoded* kept, int depth, uint64_t& newest) {
-        if (depth + kept->height - 1 > kMaxDepth) return nullptr;
-        newest = std::max(newest, kept->pass);
-        return kept;
-    }
-
-    bool entries(const Value& v, int depth, Encoded& made) {
-        std::string& out = *out_;
-        if (const List* list = v.list()) {
-            out += '[';
-            bool first = true;
-            for (const auto& e : *list) {
-                if (!first) out += ',';
-                first = false;
-                if (!entry(e, depth, made)) return false;
-            }
-            out += ']';
-            return true;
-        }
-        out += '{';
-        bool first = true;
-        for (const auto& [k, e] : *v.map()) {
-            if (e.isUndefined()) continue;
-            if (!first) out += ',';
-            first = false;
-            text(k);
-            out += ':';
-            if (!entry(e, depth, made)) return false;
-        }
-        out += '}';
-        return true;
-    }
-
-    bool entry(const Value& v, int depth, Encoded& made) {
+    void scalar(const Value& v) {
         switch (v.kind()) {
-            case Value::Kind::Undefined:
-            case Value::Kind::Null: *out_ += "null"; return true;
-            case Value::Kind::Bool: *out_ += *v.getBool() ? "true" : "false"; return true;
-            case Value::Kind::Int: integer(*v.getInt()); return true;
-            case Value::Kind::Number: real(*v.getNumber()); return true;
-            case Value::Kind::Text: text(*v.getText()); return true;
-            case Value::Kind::Array:
-            case Value::Kind::Object: {
-                std::string* mine = out_;
-                uint64_t ignored = 0;
-                const Encoded* e = container(v, depth + 1, ignored);
-                out_ = mine;
-                if (!e) return false;
-                *out_ += e->text;
-                made.nested.push_back(v);
-                made.height = std::max(made.height, e->height + 1);
-                return true;
-            }
+            case Value::Kind::Bool: *out_ += *v.getBool() ? "true" : "false"; return;
+            case Value::Kind::Int: integer(*v.getInt()); return;
+            case Value::Kind::Number: real(*v.getNumber()); return;
+            case Value::Kind::Text: text(*v.getText()); return;
+            default: *out_ += "null"; return;
         }
-        return false;
     }
 
     void integer(int64_t i) {
@@ -268,16 +247,14 @@ private:
         return n;
     }
 
-    uint64_t pass_;
     std::string* out_ = nullptr;
 };
 
 // The file's bytes: the memo of the top map, current for the whole tree.
 const std::string* encodeTop(const Value& v) {
     if (!v.isMap()) return nullptr;
-    Encoder e(lastPass.fetch_add(1, std::memory_order_relaxed) + 1);
-    uint64_t newest = 0;
-    const Encoded* top = e.container(v, 1, newest);
+    Encoder e;
+    const Encoded* top = e.container(v, 1);
     return top ? &top->text : nullptr;
 }
 }  // namespace

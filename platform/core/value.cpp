@@ -30,7 +30,9 @@ Value Value::newList() {
 
 Value Value::newList(std::initializer_list<Value> items) {
     Value v;
-    v.v_ = std::make_shared<Node<List>>(Node<List>{List(items), nullptr});
+    auto node = std::make_shared<Node<List>>();
+    node->items = List(items);
+    v.v_ = std::move(node);
     return v;
 }
 
@@ -42,7 +44,9 @@ Value Value::newMap() {
 
 Value Value::newMap(std::initializer_list<std::pair<const std::string, Value>> items) {
     Value v;
-    v.v_ = std::make_shared<Node<Map>>(Node<Map>{Map(items), nullptr});
+    auto node = std::make_shared<Node<Map>>();
+    node->items = Map(items);
+    v.v_ = std::move(node);
     return v;
 }
 
@@ -166,9 +170,49 @@ Value::Memo* Value::memo() const {
     return nullptr;
 }
 
-void Value::keepMemo(std::unique_ptr<Memo> memo) const {
-    if (auto* l = std::get_if<ListPtr>(&v_)) (*l)->memo = std::move(memo);
-    else if (auto* m = std::get_if<MapPtr>(&v_)) (*m)->memo = std::move(memo);
+std::shared_ptr<Value::Memoed> Value::memoed() const {
+    if (auto* l = std::get_if<ListPtr>(&v_)) return *l;
+    if (auto* m = std::get_if<MapPtr>(&v_)) return *m;
+    return nullptr;
+}
+
+// Without a memo nothing was kept over it either, so the climb stops there.
+void Value::Memoed::changed() {
+    if (!memo) return;
+    memo.reset();
+    auto up = std::move(over);
+    over.clear();
+    for (const auto& w : up)
+        if (auto above = w.lock()) above->changed();
+}
+
+bool Value::keepMemo(std::unique_ptr<Memo> memo) const {
+    auto self = memoed();
+    if (!self) return false;
+    std::vector<std::shared_ptr<Memoed>> under;
+    auto take = [&](const Value& e) {
+        if (!e.isList() && !e.isMap()) return true;
+        auto n = e.memoed();
+        if (!n->memo) return false;
+        under.push_back(std::move(n));
+        return true;
+    };
+    if (const List* l = list()) {
+        for (const auto& e : *l)
+            if (!take(e)) return false;
+    } else {
+        for (const auto& [k, e] : *map())
+            if (!take(e)) return false;
+    }
+    for (const auto& n : under) {
+        auto& list = n->over;
+        std::erase_if(list, [](const std::weak_ptr<Memoed>& w) { return w.expired(); });
+        bool known = false;
+        for (const auto& w : list) known = known || (!w.owner_before(self) && !self.owner_before(w));
+        if (!known) list.push_back(self);
+    }
+    self->memo = std::move(memo);
+    return true;
 }
 
 // Alike enough to be written the same: 3 and 3.0 are equal but are written
@@ -192,14 +236,14 @@ Value Value::at(size_t i) const {
 void Value::push(Value v) {
     auto* n = listNode();
     if (!n) return;
-    n->memo.reset();
+    n->changed();
     n->items.push_back(std::move(v));
 }
 
 void Value::pop() {
     auto* n = listNode();
     if (!n || n->items.empty()) return;
-    n->memo.reset();
+    n->changed();
     n->items.pop_back();
 }
 
@@ -208,7 +252,7 @@ void Value::setAt(size_t i, Value v) {
     if (!n) return;
     List& l = n->items;
     if (i < l.size() && l[i].sameEntry(v)) return;
-    n->memo.reset();
+    n->changed();
     if (i >= l.size()) l.resize(i + 1);
     l[i] = std::move(v);
 }
@@ -238,12 +282,12 @@ void Value::set(const std::string& key, Value v) {
         at = m.lower_bound(key);
         if (at != m.end() && at->first == key) {
             if (at->second.sameEntry(v)) return;
-            n->memo.reset();
+            n->changed();
             at->second = std::move(v);
             return;
         }
     }
-    n->memo.reset();
+    n->changed();
     m.emplace_hint(at, key, std::move(v));
 }
 
@@ -257,7 +301,7 @@ void Value::erase(const std::string& key) {
     if (!n) return;
     auto at = n->items.find(key);
     if (at == n->items.end()) return;
-    n->memo.reset();
+    n->changed();
     n->items.erase(at);
 }
 

@@ -4,9 +4,11 @@
 // copies the tree.
 //
 // A list or map changes only through the members below (list() and map() give
-// read-only views), and every change drops the memo a writer kept on it. So a
-// memo that is still there was made from the list or map as it is now; what
-// is nested in it has memos of its own.
+// read-only views). A writer may keep a memo on a list or map (what it made of
+// it) only while every list and map in it has one too; a change drops the memo
+// of what changed and of every list or map whose memo was kept over it, up to
+// the top. So a memo that is there was made from the whole tree under it as it
+// is now.
 #pragma once
 
 #include <cstdint>
@@ -93,14 +95,16 @@ public:
     void erase(const std::string& key);
     const Map* map() const;
 
-    // What a writer made of a list or map, kept on it until it next changes.
-    // Storing what an entry already holds (the same kind and value, or the
-    // same list or map) is no change.
+    // What a writer made of a list or map, kept on it until it or anything in
+    // it next changes. Storing what an entry already holds (the same kind and
+    // value, or the same list or map) is no change.
     struct Memo {
         virtual ~Memo() = default;
     };
     Memo* memo() const;  // nullptr for anything but a list or map, or when none is kept
-    void keepMemo(std::unique_ptr<Memo> memo) const;
+    // Refused (false) unless this is a list or map and every list and map in
+    // it has a memo.
+    bool keepMemo(std::unique_ptr<Memo> memo) const;
 
     Value deepCopy() const;
     // Lists and maps compare by identity; numbers as numbers; text never
@@ -116,16 +120,22 @@ public:
     std::string dump() const;  // compact JSON text
 
 private:
+    struct Memoed {
+        std::unique_ptr<Memo> memo;
+        // The lists and maps whose memos were kept over this one's.
+        std::vector<std::weak_ptr<Memoed>> over;
+        void changed();
+    };
     template <class Items>
-    struct Node {
+    struct Node : Memoed {
         Items items;
-        mutable std::unique_ptr<Memo> memo;
     };
     using ListPtr = std::shared_ptr<Node<List>>;
     using MapPtr = std::shared_ptr<Node<Map>>;
-    // The items for writing; every member that writes drops the memo first.
+    // The items for writing; every member that writes calls changed() first.
     Node<List>* listNode();
     Node<Map>* mapNode();
+    std::shared_ptr<Memoed> memoed() const;
     bool sameEntry(const Value& o) const;
 
     std::variant<Undefined, Null, bool, int64_t, double, std::string, ListPtr, MapPtr> v_;
