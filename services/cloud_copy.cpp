@@ -152,7 +152,9 @@ void CloudCopy::runAutoSave() {
 void CloudCopy::upload() {
     GameServices* gs = games();
     std::string why;
-    std::optional<std::string> text = writeJson(core().record().sharedobj3, &why);
+    ShellRecord& rec = core().record();
+    rec.fillRecord();  // the record as its fields hold it now
+    std::optional<std::string> text = writeJson(rec.sharedobj3, &why);
     if (!gs || !text) {
         if (!text) core().notify("cloud save: the record cannot be written as JSON: " + why);
         LoadAndSave = false;
@@ -178,9 +180,7 @@ void CloudCopy::automaticCheck() {
                 isAutoCheck = false;
                 // Started once per device: after this answer it is not asked again.
                 CloudCheck1 = true;
-                ShellRecord& rec = core().record();
-                rec.sharedobj3.set("CloudCheck1", true);
-                rec.MainStorage();
+                core().record().MainStorage();
                 if (!text) return;
                 std::optional<Value> cloud = validCloudRecord(*text);
                 if (cloud && progressOf(*cloud) > localProgress()) {
@@ -246,7 +246,7 @@ void CloudCopy::offerChoice(const Value& cloud) {
     const ShellRecord& rec = core().record();
     const std::pair<const char*, int> counts[] = {{"cloudLevels", CloudLevelCount},
                                                   {"cloudCoins", CloudCoinCount},
-                                                  {"localLevels", progressOf(rec.sharedobj3)},
+                                                  {"localLevels", localProgress()},
                                                   {"localCoins", rec.totalCoins}};
     for (const auto& [name, n] : counts)
         if (Clip* t = pop->find(name)) t->setText(std::to_string(n));

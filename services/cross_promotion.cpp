@@ -107,9 +107,7 @@ void CrossPromotion::ReleasedGame() {
 void CrossPromotion::CheckPromoNum() {
     LastShownPromo += 1;
     if (LastShownPromo > PromoRange) LastShownPromo = 1;
-    ShellRecord& rec = core().record();
-    rec.sharedobj3.set("LastShownPromo", LastShownPromo);
-    rec.MainStorage();
+    core().record().MainStorage();
 }
 
 void CrossPromotion::PromoteGame() {
@@ -135,9 +133,7 @@ void CrossPromotion::onPromotionFeed(const XmlFeed& feed) {
     const bool renew = !change.empty() && std::strtod(change.c_str(), nullptr) > std::strtod(CurChange.c_str(), nullptr);
     if (renew) {
         CurChange = change;
-        ShellRecord& rec = core().record();
-        rec.sharedobj3.set("CurChange", CurChange);
-        rec.MainStorage();
+        core().record().MainStorage();
     }
     loadPromotion(renew);
 }

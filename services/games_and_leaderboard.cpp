@@ -12,7 +12,7 @@ using online::show;
 
 GamesAndLeaderboard::GamesAndLeaderboard(ShellCore& core) : OnlinePart(core) {
     core.record().addFields({
-        {"LearderValue", RecordField::Int{&LearderValue, 0, online::kLeaderboardLevels, 0}},
+        {"LearderValue", RecordField::Int{&LearderValue, 0, online::kLeaderboardLevels, 0, &scoreAsText_}},
     });
 }
 
@@ -133,14 +133,13 @@ void GamesAndLeaderboard::showLeaderBoard() {
 
 void GamesAndLeaderboard::setLeaderValue(int completed) {
     LearderValue = completed;
-    core().record().sharedobj3.set("LearderValue", completed);
+    scoreAsText_ = false;
 }
 
 void GamesAndLeaderboard::submitScore(int completedLevels) {
     LearderValue = completedLevels;
-    ShellRecord& rec = core().record();
-    rec.sharedobj3.set("LearderValue", std::to_string(LearderValue));
-    rec.storeData1();
+    scoreAsText_ = true;
+    core().record().storeData1();
     GameServices* gs = games();
     if (!gs || !gs->isSignedIn()) return;
     gs->submitScore(owner, core().context().settings.leaderboardId, LearderValue, [this](const ServiceResult& r) {

@@ -45,6 +45,9 @@ private:
     void signIn();
     void signedIn();
     void swapAccountButtons(bool signedIn);
+    // The score's record key is written as decimal text since the last
+    // submission, as a number since the last count.
+    bool scoreAsText_ = false;
 };
 
 }  // namespace vella

@@ -68,9 +68,7 @@ void ReleaseFeeds::ComingSoon() {
                 return;
             }
             ReleasedLevels = *id;
-            ShellRecord& rec = core().record();
-            rec.sharedobj3.set("ReleasedLevels", ReleasedLevels);
-            rec.MainStorage();
+            core().record().MainStorage();
         },
         [](const std::string&) {});
 }
@@ -108,7 +106,6 @@ void ReleaseFeeds::processUpdateXML(const std::string& id) {
             show(notice);
         }
         rec.IsUpdateClicked = true;
-        rec.sharedobj3.set("IsUpdateClicked", true);
         rec.MainStorage();
     }
     if (core().timeline().currentFrame() == kGameSelection) {

@@ -24,7 +24,7 @@ public:
     void LoadExternalOffers();
     void processUpdateXML(const std::string& id);
     std::string version1;        // the version the offer feed announced
-    std::string ReleasedLevels;  // saved; no record key until the feed writes one
+    std::string ReleasedLevels;  // saved
 };
 
 }  // namespace vella

@@ -27,6 +27,8 @@ struct RecordField {
         int* field;
         int64_t lo, hi;
         int def;
+        // When set and true, the record stores the number as its decimal text.
+        const bool* asText = nullptr;
     };
     struct Real {
         double* field;

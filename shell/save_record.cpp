@@ -121,6 +121,7 @@ Value RecordField::value() const {
         [](const auto& r) -> Value {
             using T = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<T, Map>) return r.get();
+            else if constexpr (std::is_same_v<T, Int>) return r.asText && *r.asText ? Value(std::to_string(*r.field)) : Value(*r.field);
             else return Value(*r.field);
         },
         rule);

@@ -359,7 +359,12 @@ TEST_F(Online, TheLeaderboardAsksForSignInAndGetsTheCompletedLevelCount) {
 
     play(3, 30);
     part<GamesAndLeaderboard>().submitScore(3);
-    EXPECT_EQ(shell().sharedobj3.get("LearderValue"), Value("3"));
+    shell().MainStorage();
+    EXPECT_EQ(onDisk().get("LearderValue"), Value("3")) << "a submitted score is stored as its decimal text";
+    part<GamesAndLeaderboard>().setLeaderValue(3);
+    shell().MainStorage();
+    EXPECT_EQ(onDisk().get("LearderValue"), Value(3)) << "a count as a number";
+    part<GamesAndLeaderboard>().submitScore(3);
     settle(200);
     EXPECT_FALSE(game->games().bestScore(leaderboard)) << "signed out: the count waits in the record";
 
