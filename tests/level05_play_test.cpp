@@ -264,15 +264,7 @@ TEST(Level5Hints, EachStateOfTheRoomGetsTheHintOfItsRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         symbolInStrip = c.strip;
-        FieldReader value = [&](const std::string& f) {
-            auto it = c.fields.find(f);
-            return it == c.fields.end() ? 0 : it->second;
-        };
-        StateReader state = [&](const std::string& clip) {
-            auto it = c.states.find(clip);
-            return it == c.states.end() ? std::string() : it->second;
-        };
-        const HintChoice* h = chooseHint(t.hints, c.view, value, state);
+        const HintChoice* h = chooseHint(t.hints, c.view, fieldsOf(c.fields), statesOf(c.states));
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->kind, c.kind);
         EXPECT_EQ(h->number, c.number);

@@ -216,15 +216,7 @@ TEST(Level6Hints, TheScriptChoosesEachStagesHint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         openedFrom = c.from;
-        auto value = [&](const std::string& f) {
-            auto it = c.fields.find(f);
-            return it == c.fields.end() ? 0 : it->second;
-        };
-        auto stateOf = [&](const std::string& clip) {
-            auto it = c.states.find(clip);
-            return it == c.states.end() ? std::string() : it->second;
-        };
-        const HintChoice* h = chooseHint(t.hints, c.view, value, stateOf);
+        const HintChoice* h = chooseHint(t.hints, c.view, fieldsOf(c.fields), statesOf(c.states));
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->kind, c.kind);
         if (c.kind == K::TapPointer) {

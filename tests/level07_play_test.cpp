@@ -294,15 +294,7 @@ TEST(Level7Hints, EachViewsRulesGiveTheHintOfItsState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FieldReader value = [&](const std::string& f) {
-            auto it = c.fields.find(f);
-            return it == c.fields.end() ? 0 : it->second;
-        };
-        StateReader stateOf = [&](const std::string& clip) {
-            auto it = c.clips.find(clip);
-            return it == c.clips.end() ? std::string() : it->second;
-        };
-        const HintChoice* h = chooseHint(t.hints, c.view, value, stateOf);
+        const HintChoice* h = chooseHint(t.hints, c.view, fieldsOf(c.fields), statesOf(c.clips));
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->kind, c.kind);
         if (c.kind == K::GoBack) {

@@ -254,11 +254,7 @@ TEST(Level8Hints, EachViewGivesTheHintItsStateCallsFor) {
     for (const HintCase& c : cases) {
         SCOPED_TRACE(std::string(c.view) + " case " + std::to_string(&c - cases.data()));
         const LevelTables t = tables({[&c] { return c.firstSymbol; }, [&c] { return c.fromPanel; }});
-        FieldReader read = [&c](const std::string& f) {
-            auto it = c.fields.find(f);
-            return it == c.fields.end() ? 0 : it->second;
-        };
-        const HintChoice* h = chooseHint(t.hints, c.view, read);
+        const HintChoice* h = chooseHint(t.hints, c.view, fieldsOf(c.fields));
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->kind, c.kind);
         if (c.kind == K::TapPointer) {

@@ -250,12 +250,8 @@ TEST(Level9Hints, OffTheRoadEachViewSendsThePlayerToWhatIsStillUndone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.view) + " " + std::to_string(c.number));
-        auto value = [&](const std::string& f) {
-            auto it = c.fields.find(f);
-            return it == c.fields.end() ? 0 : it->second;
-        };
         const HintChoice* h =
-            chooseHint(t.hints, c.view, value, [&](const std::string& clip) { return clip == "mc4" ? c.mc4 : ""; });
+            chooseHint(t.hints, c.view, fieldsOf(c.fields), [&](const std::string& clip) { return clip == "mc4" ? c.mc4 : ""; });
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->kind, c.kind);
         EXPECT_EQ(h->number, c.number);

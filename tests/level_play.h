@@ -34,6 +34,20 @@ struct LookLanguage {
     friend void PrintTo(const LookLanguage& l, std::ostream* os) { *os << l.language; }
 };
 
+// A hint table's case as its readers: a field or clip it does not name reads as 0 or "".
+inline FieldReader fieldsOf(const std::map<std::string, int>& fields) {
+    return [&fields](const std::string& f) {
+        auto it = fields.find(f);
+        return it == fields.end() ? 0 : it->second;
+    };
+}
+inline StateReader statesOf(const std::map<std::string, std::string>& states) {
+    return [&states](const std::string& clip) {
+        auto it = states.find(clip);
+        return it == states.end() ? std::string() : it->second;
+    };
+}
+
 template <class Level>
 struct LevelPlay : GameTest {
     explicit LevelPlay(int number) : levelNo(number), script(walkthroughOf(number)) {}
