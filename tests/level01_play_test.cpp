@@ -401,6 +401,6 @@ TEST_P(Level1Looks, EveryTourStepPointsAtWhatItsLineNames) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, Level1Looks,
                          ::testing::Values(Look{"english", nullptr}, Look{"arabic", "l2"}),
-                         [](const auto& param) { return std::string(param.param.language); });
+                         ByLanguage());
 
 }  // namespace

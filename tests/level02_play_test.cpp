@@ -154,21 +154,17 @@ TEST_P(Level2Looks, EveryScreenOfTheWalkthroughIsDrawnWithItsHudAndTheResultsTel
 
 INSTANTIATE_TEST_SUITE_P(Languages, Level2Looks,
                          ::testing::Values(Look{"english", nullptr}, Look{"russian", "l9"}),
-                         [](const auto& param) { return std::string(param.param.language); });
+                         ByLanguage());
 
 // --- leave and continue
 
 TEST_F(Level2Play, LeftInTheHubAViewAndACloseUpItResumesWithItsStripAndCounters) {
-    struct Stop {
-        std::string marker;  // left just before this line
-        std::string resumes;
-    };
     // The hub after the Hammer; "zoom1" after the Trowel's use; inside the
     // Wheel's close-up (close-ups are never the resume label: its hub).
-    const std::vector<Stop> stops{{"# --- the Trowel and the Brush", "main1"},
+    const std::vector<LeaveStop> stops{{"# --- the Trowel and the Brush", "main1"},
                                   {"tap obj1", "zoom1"},
                                   {"drag i2 imc2", "main1"}};
-    for (const Stop& s : stops) {
+    for (const LeaveStop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
         const std::vector<int> items = strip();

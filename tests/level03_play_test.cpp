@@ -85,20 +85,16 @@ TEST_P(Level3Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Level3Looks, ::testing::Values(LookLanguage{"english", ""}, LookLanguage{"arabic", "2"}, LookLanguage{"japanese", "14"}),
-                         [](const auto& param) { return std::string(param.param.language); });
+                         ByLanguage());
 
 // --- leave and continue
 
 TEST_F(Level3Play, LeftInTheHubAViewAndTheCloseUpItResumesWithItsStripAndCounters) {
-    struct Stop {
-        std::string marker;  // left just before this line
-        std::string resumes;
-    };
     // The hub with the Box; "zoom2" with its panel slid and the Crow bar in
     // hand; the Box's close-up opened (a close-up is never the resume label:
     // the hub it was opened from).
-    const std::vector<Stop> stops{{"# --- the Box opened", "main1"}, {"tap obj2", "main1"}, {"drag i2 mc2", "zoom2"}};
-    for (const Stop& s : stops) {
+    const std::vector<LeaveStop> stops{{"# --- the Box opened", "main1"}, {"tap obj2", "main1"}, {"drag i2 mc2", "zoom2"}};
+    for (const LeaveStop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
         ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "ipuzzle1", "puzzle2", "puzzle3",

@@ -81,22 +81,18 @@ TEST_P(Level4Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Level4Looks, ::testing::Values(LookLanguage{"english", ""}, LookLanguage{"russian", "9"}),
-                         [](const auto& param) { return std::string(param.param.language); });
+                         ByLanguage());
 
 // --- leave and continue
 
 TEST_F(Level4Play, LeftInTheHubTheBoxsDialsAndTheSocketItResumesWithItsStripAndCounters) {
-    struct Stop {
-        std::string marker;  // left just before this line
-        std::string resumes;
-    };
     // The hub with the Sword; the Box's dials shown (a close-up is never the
     // resume label: the hub it was opened from); the socket with the Symbol
     // in and the Buttons still to come.
-    const std::vector<Stop> stops{{"# --- the Cutter", "main1"},
+    const std::vector<LeaveStop> stops{{"# --- the Cutter", "main1"},
                                   {"tap imc2.a1", "main1"},
                                   {"screenshot l4-zoom6-symbol.png", "zoom6"}};
-    for (const Stop& s : stops) {
+    for (const LeaveStop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
         ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "puzzle2", "puzzle3", "puzzle4", "puzzle5",

@@ -103,20 +103,16 @@ TEST_P(Level5Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Level5Looks, ::testing::Values(LookLanguage{"english", ""}, LookLanguage{"arabic", "2"}),
-                         [](const auto& param) { return std::string(param.param.language); });
+                         ByLanguage());
 
 // --- leave and continue
 
 TEST_F(Level5Play, LeftInTheHubTheDoorPanelAndTheCloseUpItResumesWithItsStripAndCounters) {
-    struct Stop {
-        std::string marker;  // left just before this line
-        std::string resumes;
-    };
     // The Symbol Piece's close-up with the halves joined (a close-up is
     // never the resume label: the hub); the hub with the stone Symbol in
     // hand; the door panel on its lock.
-    const std::vector<Stop> stops{{"tap bag_btn", "main1"}, {"tap zoom3", "main1"}, {"tap n1", "zoom6"}};
-    for (const Stop& s : stops) {
+    const std::vector<LeaveStop> stops{{"tap bag_btn", "main1"}, {"tap zoom3", "main1"}, {"tap n1", "zoom6"}};
+    for (const LeaveStop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
         ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "puzzle2", "puzzle3", "puzzle4", "puzzle5",

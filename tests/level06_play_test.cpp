@@ -79,7 +79,7 @@ TEST_P(Level6Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Level6Looks, ::testing::Values(LookLanguage{"english", ""}, LookLanguage{"arabic", "2"}, LookLanguage{"thai", "24"}),
-                         [](const auto& param) { return std::string(param.param.language); });
+                         ByLanguage());
 
 // --- item names
 
@@ -100,15 +100,11 @@ TEST(Level6Items, NamesFollowTheLanguageNumberWithEnglishForNone) {
 // --- leave and continue
 
 TEST_F(Level6Play, LeftInTheHubAViewAndACloseUpItResumesWithItsStripAndCounters) {
-    struct Stop {
-        std::string marker;  // left just before this line
-        std::string resumes;
-    };
     // The hub with the Phone and the clue seen; the lock box's wheels
     // shown; the Phone's close-up switched on (a close-up is never the
     // resume label: the hub it was opened from).
-    const std::vector<Stop> stops{{"tap zoom3", "main1"}, {"tap imc1.n1", "main1"}, {"screenshot l6-zoom4.png", "zoom4"}};
-    for (const Stop& s : stops) {
+    const std::vector<LeaveStop> stops{{"tap zoom3", "main1"}, {"tap imc1.n1", "main1"}, {"screenshot l6-zoom4.png", "zoom4"}};
+    for (const LeaveStop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
         ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "puzzle2", "puzzle3", "puzzle4", "puzzle5",

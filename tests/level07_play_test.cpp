@@ -68,20 +68,16 @@ TEST_P(Level7Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Level7Looks, ::testing::Values(LookLanguage{"english", ""}, LookLanguage{"russian", "9"}, LookLanguage{"thai", "24"}),
-                         [](const auto& param) { return std::string(param.param.language); });
+                         ByLanguage());
 
 // --- leave and continue
 
 TEST_F(Level7Play, LeftInTheHubAViewAndTheCloseUpItResumesWithItsStripAndCounters) {
-    struct Stop {
-        std::string marker;  // left just before this line
-        std::string resumes;
-    };
     // The hub with the Key and the clue seen; the chest between its first
     // and second code; the Book's close-up (a close-up is never the resume
     // label: the hub it was opened from).
-    const std::vector<Stop> stops{{"tap zoom3", "main1"}, {"screenshot l7-zoom6-code2.png", "zoom6"}, {"tap imc1", "main1"}};
-    for (const Stop& s : stops) {
+    const std::vector<LeaveStop> stops{{"tap zoom3", "main1"}, {"screenshot l7-zoom6-code2.png", "zoom6"}, {"tap imc1", "main1"}};
+    for (const LeaveStop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
         ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "puzzle2", "puzzle3", "puzzle6", "puzzle7",

@@ -107,7 +107,7 @@ TEST_P(Level8Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Level8Looks, ::testing::Values(Look{"english", ""}, Look{"arabic", "2"}, Look{"japanese", "14"}),
-                         [](const auto& param) { return std::string(param.param.language); });
+                         ByLanguage());
 
 TEST(Level8Items, EveryLanguageNamesTheRoomsItemsAndLanguageTwelveIsElevensSister) {
     const LevelTables t = tables({});
@@ -129,16 +129,12 @@ TEST(Level8Items, EveryLanguageNamesTheRoomsItemsAndLanguageTwelveIsElevensSiste
 // --- leave and continue
 
 TEST_F(Level8Play, LeftInTheHubAViewAndACloseUpItResumesWithItsStripAndCounters) {
-    struct Stop {
-        std::string marker;  // left just before this line
-        std::string resumes;
-    };
     // The hub with the Sun; the panel with one socket filled; the Box's
     // close-up with two switches set (a close-up is never the resume label:
     // the hub it was opened from).
-    const std::vector<Stop> stops{
+    const std::vector<LeaveStop> stops{
         {"# --- the Box on the desk", "main1"}, {"tap imc1.n12", "main1"}, {"drag i2 mc6.s3", "zoom6"}};
-    for (const Stop& s : stops) {
+    for (const LeaveStop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
         ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "puzzle2", "puzzle3", "puzzle4", "puzzle5",

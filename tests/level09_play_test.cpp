@@ -87,20 +87,16 @@ TEST_P(Level9Looks, EveryScreenIsDrawnInItsLanguageWithItsHud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Level9Looks, ::testing::Values(LookLanguage{"english", ""}, LookLanguage{"arabic", "2"}),
-                         [](const auto& param) { return std::string(param.param.language); });
+                         ByLanguage());
 
 // --- leave and continue
 
 TEST_F(Level9Play, LeftInTheHubAViewAndAPuzzleItResumesWithItsStripAndCounters) {
-    struct Stop {
-        std::string marker;  // left just before this line
-        std::string resumes;
-    };
     // The hub with the Book held; the cabinet's figure half drawn (the
     // stroke is lost, the panel stays); the terminal's board (set up again
     // from its start, the Book gone).
-    const std::vector<Stop> stops{{"press i1", "main1"}, {"tap puz.q5", "zoom2"}, {"tap puzz65.a4", "zoom4"}};
-    for (const Stop& s : stops) {
+    const std::vector<LeaveStop> stops{{"press i1", "main1"}, {"tap puz.q5", "zoom2"}, {"tap puzz65.a4", "zoom4"}};
+    for (const LeaveStop& s : stops) {
         SCOPED_TRACE(s.marker);
         playTo(s.marker);
         ASSERT_NO_FATAL_FAILURE(expectResumesAsLeft(s.resumes, {"puzzle1", "ipuzzle1", "puzzle2", "puzzle3",

@@ -48,6 +48,20 @@ inline StateReader statesOf(const std::map<std::string, std::string>& states) {
     };
 }
 
+// Names each instance of a looked-at walkthrough after its language.
+struct ByLanguage {
+    template <class Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+        return info.param.language;
+    }
+};
+
+// Where a leave-and-continue check leaves the level, and the label it must resume on.
+struct LeaveStop {
+    std::string marker;  // left just before this line
+    std::string resumes;
+};
+
 template <class Level>
 struct LevelPlay : GameTest {
     explicit LevelPlay(int number) : levelNo(number), script(walkthroughOf(number)) {}
